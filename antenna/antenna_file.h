@@ -1,0 +1,23 @@
+#pragma once
+// Antenna data files: a name, 37 horizontal gains in dB every 10 degrees, free text, the marker
+// VERTICAL and up to 45 vertical gains in dB, one per degree of elevation.
+
+#include <string_view>
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace lobemap {
+
+float DbToField(float d);   // 10 x e^(d x ln10 / 10); 6 when it leaves the single range
+float FieldToDb(float v);   // 10 x ln(v / 10) / ln10, for v above 0
+
+// Reads a file into antenna 1 (name, horizontal entries, vertical samples) or antenna 2 (name
+// and horizontal entries).
+void ReadAntennaFile(ProgramState& state, Console& console, std::string_view file_name,
+                     int antenna);
+// Writes result_field and the header lines as an antenna file.
+void WriteAntennaFile(const ProgramState& state, Console& console, std::string_view file_name,
+                      std::string_view description);
+
+}  // namespace lobemap

@@ -1,0 +1,11 @@
+#pragma once
+// The antenna dialog behind F4: two files, their azimuths and antenna 1's tilt.
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace lobemap {
+
+void LoadAntennas(ProgramState& state, Console& console);
+
+}  // namespace lobemap

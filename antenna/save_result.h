@@ -1,0 +1,11 @@
+#pragma once
+// The save dialog behind F6: result_field written as an antenna file.
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace lobemap {
+
+void SaveResult(ProgramState& state, Console& console);
+
+}  // namespace lobemap

@@ -1,0 +1,30 @@
+#pragma once
+// The main routine: start-up, the command loop, the closing sequence and the error handler.
+
+#include <string>
+#include <string_view>
+
+#include "app/program_state.h"
+#include "console/console.h"
+#include "console/program_error.h"
+
+namespace lobemap {
+
+// How the program ended, for the front end that runs it.
+enum class ProgramEnd { kClosed, kFailed, kKeysExhausted };
+
+// The whole run: start-up, command loop, closing sequence; every ProgramError is caught here,
+// once, and handed to HandleError. A SessionEnd from the display ends the run too: a closed
+// window runs the closing sequence, exhausted script keys stop where the program stands.
+ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view command_line);
+
+void StartUp(ProgramState& state, Console& console, std::string_view command_line);
+void CommandLoop(ProgramState& state, Console& console);
+void ClosingSequence(ProgramState& state, Console& console);
+void HandleError(ProgramState& state, Console& console, const ProgramError& error);
+
+// The command-line text from the program's arguments: the words joined by blanks, leading
+// blanks removed, letters a to z in upper case.
+std::string CommandLineText(int argc, char** argv);
+
+}  // namespace lobemap

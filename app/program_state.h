@@ -1,0 +1,45 @@
+#pragma once
+// The one record through which all actions of the program communicate. Every field has its
+// start value here; the start-up sequence then sets the ones that differ.
+
+#include <array>
+#include <string>
+
+namespace lobemap {
+
+using AzimuthArray = std::array<float, 361>;   // one value per whole degree, 0 to 360
+using VerticalArray = std::array<float, 441>;  // one per tenth of a degree, 210 on the axis
+
+struct ProgramState {
+  std::string title;
+  float freq_mhz = 0;
+  float phase1_deg = 0;
+  float phase2_deg = 0;
+  float spacing_deg = 0;
+  float phasor2_re = 0;
+  float phasor2_im = 0;
+  float power1_pct = 0;
+  float power2_pct = 0;
+  float field_mag = 0;
+  AzimuthArray ant1_field{};
+  AzimuthArray ant2_field{};
+  std::string ant1_name;
+  std::string ant2_name;
+  float az = 0;
+  float azimuth1 = 0;
+  float azimuth2 = 0;
+  float text_color = 0;
+  AzimuthArray result_field{};
+  float split_step = 0;
+  VerticalArray vert_field{};
+  float tilt_deg = 0;
+  float grid_color = 0;
+  float vert_ref = 0;
+  float ant_height_ft = 0;
+  float init_index = 0;
+  std::string key_code;
+  std::string entry_text;
+  short error_number = 0;
+};
+
+}  // namespace lobemap

@@ -1,0 +1,12 @@
+#pragma once
+// The horizontal array diagram behind F2: the phasor sum of the two antennas for every whole
+// degree, drawn on the polar frame, with the maximum gain and the deepest null reported.
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace lobemap {
+
+void PlotCombinedField(ProgramState& state, Console& console);
+
+}  // namespace lobemap

@@ -1,0 +1,12 @@
+#pragma once
+// The vertical diagram behind F8: antenna 1's vertical section as a trace on the polar frame.
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace lobemap {
+
+void PlotVerticalDiagram(ProgramState& state, Console& console);
+void PlotPolarTrace(ProgramState& state, Console& console);
+
+}  // namespace lobemap

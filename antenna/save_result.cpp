@@ -1,0 +1,7 @@
+#include "antenna/save_result.h"
+
+namespace lobemap {
+
+void SaveResult(ProgramState&, Console&) {}
+
+}  // namespace lobemap

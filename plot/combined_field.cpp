@@ -1,0 +1,7 @@
+#include "plot/combined_field.h"
+
+namespace lobemap {
+
+void PlotCombinedField(ProgramState&, Console&) {}
+
+}  // namespace lobemap

@@ -1,0 +1,7 @@
+#include "plot/coverage_graph.h"
+
+namespace lobemap {
+
+void DrawCoverageGraph(const ProgramState&, Console&) {}
+
+}  // namespace lobemap

@@ -1,0 +1,1 @@
+#include "console/program_error.h"

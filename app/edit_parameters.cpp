@@ -1,7 +1,67 @@
 #include "app/edit_parameters.h"
 
+#include <string_view>
+
+#include "console/checked_math.h"
+#include "console/number_format.h"
+#include "console/text_functions.h"
+#include "plot/polar_frame.h"
+
 namespace lobemap {
 
-void EditParameters(ProgramState&, Console&) {}
+namespace {
+
+enum class Answer { kTaken, kKept, kRefused };
+
+// One prompt on the panel's prompt line (row 12): label, current value, "):" and the answer.
+// An empty answer keeps the value; a frequency of 0 would leave the spacing in feet without
+// a meaning, so that answer is refused and the frequency kept.
+Answer AskParameter(ProgramState& state, Console& console, std::string_view label,
+                    float& field, bool last, bool refuse_zero) {
+  console.MoveCursor(12, 2);
+  console.PrintText(label);
+  console.PrintNumber(field);
+  console.PrintText("):");
+  console.ReadField("", state.entry_text);
+  console.MoveCursor(12, 2);
+  if (last) {
+    console.PrintLine(Repeat(20, 32));
+  } else {
+    console.PrintText(Repeat(20, 32));
+  }
+  Answer answer = Answer::kKept;
+  if (!state.entry_text.empty()) {
+    const float value = ToSingle(ParseNumber(state.entry_text));
+    if (refuse_zero && value == 0) {
+      answer = Answer::kRefused;
+    } else {
+      field = value;
+      answer = Answer::kTaken;
+    }
+  }
+  state.entry_text = "";
+  return answer;
+}
+
+}  // namespace
+
+void EditParameters(ProgramState& state, Console& console) {
+  AskParameter(state, console, "Space(", state.spacing_deg, false, false);
+  AskParameter(state, console, "\xE9 deg(", state.phase2_deg, false, false);
+  if (AskParameter(state, console, "Mhz(", state.freq_mhz, true, true) == Answer::kRefused) {
+    console.Beep();
+  }
+
+  console.MoveCursor(12, 2);
+  console.MoveCursor(12, 2);
+  console.PrintLine(Repeat(20, 32));
+  for (int row = 1; row <= 5; ++row) {
+    console.MoveCursor(row, 2);
+    console.PrintLine(Repeat(20, 32));
+    PrintParameterRow(state, console, row);
+  }
+  console.SetColor(RoundToInt(state.text_color));
+  DrawPanelFrame(console);
+}
 
 }  // namespace lobemap

@@ -1,8 +1,154 @@
 #include "plot/polar_frame.h"
 
+#include <cmath>
+
+#include "console/checked_math.h"
+#include "console/text_functions.h"
+
 namespace lobemap {
 
-void DrawPolarFrame(const ProgramState&, Console&) {}
-float SpacingFeet(float, float) { return 0; }
+namespace {
+
+constexpr float kCentreX = 400;
+constexpr float kCentreY = 230;
+constexpr float kOuterRadius = 226;
+constexpr float kDegreesToRadians = 0.01745329252f;
+
+// A radial line from the centre at `angle_deg` (clockwise on the screen) out to the rim.
+void DrawRadial(Console& console, float angle_deg, int color) {
+  const float radians = angle_deg * kDegreesToRadians;
+  const float x = kCentreX + kOuterRadius * std::cos(radians);
+  const float y = kCentreY + kOuterRadius * std::sin(radians);
+  console.DrawLine(kCentreX, kCentreY, x, y, color);
+}
+
+void PrintAt(Console& console, int row, int col, std::string_view text) {
+  console.MoveCursor(row, col);
+  console.PrintText(text);
+}
+
+}  // namespace
+
+float SpacingFeet(float spacing_deg, float freq_mhz) {
+  const float wavelength_span = CheckSingle(freq_mhz * 360.0f);
+  return CheckSingle(Divide(spacing_deg, wavelength_span) * 936.0f);
+}
+
+void PrintParameterRow(const ProgramState& state, Console& console, int row) {
+  struct NumberRow {
+    std::string_view label;
+    float ProgramState::*value;
+    std::string_view unit;
+  };
+  static constexpr NumberRow kRows[] = {
+      {"Freq :", &ProgramState::freq_mhz, "Mhz"},
+      {"Space:", &ProgramState::spacing_deg, "\xF8"},
+      {},  // row 3: the spacing in feet
+      {"\xE9 T1 :", &ProgramState::phase1_deg, "\xF8"},
+      {"\xE9 T2 :", &ProgramState::phase2_deg, "\xF8"},
+  };
+  if (row < 1 || row > 5) return;
+  console.MoveCursor(row, 2);
+  if (row == 3) {
+    console.PrintText("     :");
+    console.PrintUsing("###.#", SpacingFeet(state.spacing_deg, state.freq_mhz));
+    console.PrintLine("ft");
+    return;
+  }
+  const NumberRow& r = kRows[row - 1];
+  console.PrintText(r.label);
+  console.PrintNumber(state.*r.value);
+  console.PrintLine(r.unit);
+}
+
+std::string_view SplitLabel(float split_step) {
+  if (split_step == 1) return "0 dB";
+  if (split_step == 2) return "3 dB";
+  if (split_step == 3) return "4.7 dB";
+  if (split_step == 4) return "6 dB";
+  return "";
+}
+
+void DrawPanelFrame(Console& console) {
+  console.DrawLine(1, 1, 1, 450, 3);
+  console.DrawLine(1, 1, 170, 1, 3);
+  console.DrawLine(170, 1, 170, 450, 3);
+  console.DrawLine(1, 450, 170, 450, 3);
+  console.DrawLine(1, 160, 170, 160, 3);
+}
+
+void DrawPolarFrame(const ProgramState& state, Console& console) {
+  const int text_color = RoundToInt(state.text_color);
+  const int grid_color = RoundToInt(state.grid_color);
+
+  console.SetGraphicsMode();
+  console.SetColor(text_color);
+  console.ClearScreen();
+
+  // Rings 3 dB apart: field values 3.125 to 400 on the logarithmic radius scale, the 10 dB
+  // ring (field 100) drawn again in yellow.
+  float v = 1.5625f;
+  while (v < 220) {
+    v = v * 2;
+    const float radius = 86.9156f * Ln(v) / 2.3025848f;
+    console.DrawCircle(kCentreX, kCentreY, radius, grid_color);
+    if (v == 100) console.DrawCircle(kCentreX, kCentreY, radius, 14);
+  }
+
+  for (float a = 0; a <= 360; a += 5) DrawRadial(console, a, grid_color);
+  for (float a = 0; a <= 360; a += 45) DrawRadial(console, a, 10);
+
+  // Twenty black circles blank the radial lines around the centre.
+  for (int r = 1; r <= 20; ++r) console.DrawCircle(kCentreX, kCentreY, static_cast<float>(r), 0);
+  console.DrawCircle(kCentreX, kCentreY - 20, 3, 15);
+  console.DrawCircle(kCentreX, kCentreY + 20, 3, 15);
+
+  // The information panel, in the panel colour.
+  PrintAt(console, 1, 69, Left(state.title, 12));
+  for (int row = 1; row <= 5; ++row) PrintParameterRow(state, console, row);
+  PrintAt(console, 6, 2, "T1PWR:");
+  console.PrintNumber(state.power1_pct);
+  PrintAt(console, 7, 2, "T2PWR:");
+  console.PrintNumber(state.power2_pct);
+  PrintAt(console, 20, 2, "LOBEMAP ANT 1:");
+  PrintAt(console, 21, 2, state.ant1_name);
+  PrintAt(console, 22, 2, "Azimuth :");
+  console.PrintNumberLine(state.azimuth1);
+  PrintAt(console, 23, 2, "Tilt:");
+  console.PrintNumberLine(state.tilt_deg);
+  PrintAt(console, 24, 2, "LOBEMAP ANT 2:");
+  PrintAt(console, 25, 2, state.ant2_name);
+  PrintAt(console, 26, 2, "Azimuth :");
+  console.PrintNumberLine(state.azimuth2);
+  PrintAt(console, 30, 1,
+          "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:     F8-Ver F9-Graph");
+
+  // The power split in the gap after "F7-Split:".
+  console.SetColor(10);
+  console.MoveCursor(30, 57);
+  console.PrintText(SplitLabel(state.split_step));
+
+  // Ring levels in dB and the direction labels, counter-clockwise from the right.
+  console.SetColor(3);
+  PrintAt(console, 15, 59, "-2 +1 +4 +7 +10 +13 0\xF8");
+  console.MoveCursor(15, 23);
+  console.PrintLine("180\xF8");
+  PrintAt(console, 1, 50, "90\xF8");
+  PrintAt(console, 29, 50, "270\xF8");
+  PrintAt(console, 2, 70, "HORIZONTAL");
+  PrintAt(console, 3, 70, "Geometric");
+  console.MoveCursor(4, 70);
+  console.PrintLine("Scale: dB");
+
+  console.SetColor(text_color);
+  DrawPanelFrame(console);
+
+  if (state.tilt_deg != 0) {
+    PrintAt(console, 5, 74, "Tilt");
+    console.DrawLine(570, 80, 635, 80);
+    console.DrawLine(635, 80, 625, 75);
+    console.DrawLine(635, 80, 625, 85);
+  }
+}
 
 }  // namespace lobemap

@@ -4,6 +4,7 @@
 // and hands it to a Display; it never knows which front end is behind that.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -83,10 +84,14 @@ class Console {
   void put_char(unsigned char ch);
   void new_line();
   void draw_cell(int row, int col, unsigned char ch);
+  void erase_last_echo();  // the cell before the cursor, for backspace editing
   void plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, unsigned style);
   int resolve_color(int color) const;
   std::optional<Key> next_key(bool wait);
   std::string read_line();  // echoed, with backspace editing, up to Enter
+  // Reads lines after prompt and "? " until `accept` takes one.
+  template <typename Accept>
+  void read_item(std::string_view prompt, Accept accept);
 
   Display& display_;
   const Font& font_;
@@ -101,6 +106,7 @@ class Console {
   Point last_point_{0, 0};
   std::array<std::string, 10> bindings_;
   std::deque<unsigned char> pending_;  // the rest of a function key's text
+  std::optional<std::uint64_t> presented_;  // raster generation last handed to the display
   FileChannel file_;
 };
 

@@ -1,1 +1,68 @@
-#include "console/display.h"
+#include "frontend/headless/headless_display.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "console/png_file.h"
+#include "console/program_error.h"
+
+namespace lobemap {
+
+HeadlessDisplay::HeadlessDisplay(std::vector<ScriptEvent> events, std::ostream& beeps)
+    : events_(events.begin(), events.end()), beeps_(beeps) {}
+
+std::optional<Key> HeadlessDisplay::next_key(bool /*wait*/) {
+  // Markers stand between keys: the screen they save is the one the program shows when it
+  // asks for the key that follows them.
+  while (!events_.empty() && events_.front().kind != ScriptEvent::Kind::kKey) {
+    save(events_.front());
+    events_.pop_front();
+  }
+  // A script never waits: with nothing left to type the run is over, polled or not.
+  if (events_.empty()) throw SessionEnd{SessionEnd::Reason::kKeysExhausted};
+  const Key key = events_.front().key;
+  events_.pop_front();
+  return key;
+}
+
+void HeadlessDisplay::beep() { beeps_ << "BEEP" << std::endl; }
+
+const Screen& HeadlessDisplay::last_screen() const {
+  static const Screen kBlank;
+  return screen_ != nullptr ? *screen_ : kBlank;
+}
+
+void HeadlessDisplay::save(const ScriptEvent& marker) {
+  try {
+    if (marker.kind == ScriptEvent::Kind::kShot) {
+      WriteScreenPng(last_screen(), marker.path);
+    } else {
+      WriteScreenText(last_screen(), marker.path);
+    }
+  } catch (const std::exception& e) {
+    failed_.push_back(e.what());
+  }
+}
+
+void WriteScreenText(const Screen& screen, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << screen.text.to_utf8();
+  if (out) out.close();
+  if (!out) {
+    throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+  }
+}
+
+void WriteScreenPng(const Screen& screen, const std::string& path) {
+  try {
+    WritePng(screen.raster, path);
+  } catch (const ProgramError& e) {
+    throw std::runtime_error("cannot write " + path + " (" + e.what() + ")");
+  }
+}
+
+}  // namespace lobemap

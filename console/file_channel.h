@@ -8,15 +8,26 @@
 
 namespace lobemap {
 
-// The first ordinary file of the current directory that matches `name` (an exact match is
-// preferred to one that differs only in letter case), or "" when none does. A name longer than
-// eight characters before the point or three after it, or one with a directory part or a
-// wildcard, is never reported under that name. Raises 64 for characters no file name may hold.
+// Whether a file of the current directory answers to `name`, for the test "FileExists(name) ==
+// name" that loading makes:
+// - A short name (at most eight characters before the point and three after it, no directory
+//   part, no wildcard) is looked up among the ordinary files of the current directory without
+//   regard to letter case. When one matches, the result is `name` itself, in the caller's own
+//   spelling, so "ANT1.ANT" finds a file kept as "ant1.ant"; OpenForRead then opens that file.
+//   When none matches, the result is "".
+// - A name with a directory part is looked up in that directory; the result is the bare name
+//   of the matching file (or ""), so it never equals the name.
+// - A wildcard name (* or ?) gives the first matching file (or ""), never the name itself.
+// - A longer name gives the file found under its cut form (ShortFileName), or "".
+// - An empty name, or one that ends in a directory separator, gives the first ordinary file of
+//   the directory, in name order (hidden files left out), or "" when it has none.
+// Raises 64 for a control character or one of " + , : ; < = > [ ] | (a colon is allowed only
+// after a drive letter).
 std::string FileExists(std::string_view name);
 
-// The name a file is created under: a longer name is cut to eight characters before the point
-// and three after it, so that what is saved can be found again; a name with a directory part
-// is used as typed.
+// The name a file is created under: a longer name is cut to eight characters before the (last)
+// point and three after it, so that what is saved can be found again; a name with a directory
+// part is used as typed.
 std::string ShortFileName(std::string_view name);
 
 class FileChannel {
@@ -26,11 +37,19 @@ class FileChannel {
   FileChannel& operator=(const FileChannel&) = delete;
   ~FileChannel();  // an open file is closed; an unfinished file being written is discarded
 
+  // Opens `name` for reading: the file of exactly that name, else the one that matches it
+  // without regard to letter case (as FileExists finds it). The whole file is read at once.
+  // Raises 53 (not found), 76 (a directory of the path missing), 75 (a directory), 70
+  // (permission), 64 (bad name). A file already open is closed first.
   void OpenForRead(std::string_view name);
-  // The file is written beside its old version under a temporary name and takes the real name
-  // only when CloseFile finishes it, so a failure never leaves a partial file or loses the old.
+  // Creates or replaces the file ShortFileName(name); a file that already answers to the name
+  // without regard to letter case is the one replaced, keeping its spelling. The file is
+  // written beside its old version under a temporary name and takes the real name only when
+  // CloseFile finishes it, so a failure never leaves a partial file or loses the old one.
+  // Raises 76, 75, 70 or 64 as OpenForRead does. For both opens a wildcard or an empty name is
+  // 64 and a drive letter 76. Reading or writing with no file open for it raises 52.
   void OpenForWrite(std::string_view name);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || reading_; }
 
   // The next item as text: leading blanks skipped; ends at a comma or the line end, trailing
   // blanks removed; a double quote runs to the next double quote. Then blanks, and one comma or
@@ -39,7 +58,9 @@ class FileChannel {
   // The next item as a number: ends at a comma, a blank or the line end; read like ParseNumber.
   double ReadItemNumber();
   std::string ReadTextLine();  // the rest of the current line, without its line end
-  // True when no character is left, only blanks are left, or the next one is Ctrl-Z.
+  // True when no character is left, only blanks are left, or the next one is Ctrl-Z (a Ctrl-Z
+  // ends the file's text). A line end is carriage return and line feed, a lone line feed or a
+  // lone carriage return.
   bool AtEndOfFile();
 
   void WriteText(std::string_view s);
@@ -47,18 +68,30 @@ class FileChannel {
   void WriteNumber(float x);           // free format and one trailing blank
   void WriteUsing(std::string_view picture, float x);
 
-  void CloseFile();  // raises the number of a failure to finish a file being written
+  // Closes the file. A file being written is flushed to the disk and takes its name; a failure
+  // raises its number (61 for a full disk, 57 for an input or output error), removes the
+  // unfinished file and leaves the earlier file of that name as it was.
+  void CloseFile();
 
  private:
-  int peek();
+  int peek() const;  // the next character, or -1 at the end
   int get();
+  bool at_line_end() const;
+  void skip_line_end();
+  void skip_blanks();
+  void finish_item();  // the blanks after an item, then one comma or one line end
+  void require_item() const;  // 62 when no item is left
   void write_raw(std::string_view s);
+  void fail_writing(int err);  // discards the unfinished file and raises the error of err
   void discard();
 
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;  // the file being written
   bool writing_ = false;
   std::string final_path_;  // the name a file being written takes when it is closed
   std::string temp_path_;
+  bool reading_ = false;
+  std::string input_;  // the text of the file being read, up to its first Ctrl-Z
+  std::size_t pos_ = 0;
 };
 
 }  // namespace lobemap

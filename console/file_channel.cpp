@@ -1,0 +1,406 @@
+#include "console/file_channel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "console/number_format.h"
+#include "console/program_error.h"
+
+namespace lobemap {
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// 64 for a character that no file name may hold.
+void CheckNameCharacters(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) throw ProgramError(kBadFileName);
+    switch (c) {
+      case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[':
+      case ']': case '|':
+        throw ProgramError(kBadFileName);
+      case ':':
+        if (i != 1 || !IsLetter(name[0])) throw ProgramError(kBadFileName);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool HasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The directory part of a name (with its separator, '\' read as '/') and the bare name.
+struct SplitName {
+  std::string dir;  // "" for the current directory, else ends in '/'
+  std::string base;
+};
+
+SplitName Split(std::string_view name) {
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (IsSeparator(name[i])) cut = i + 1;
+  }
+  SplitName s{std::string(name.substr(0, cut)), std::string(name.substr(cut))};
+  std::replace(s.dir.begin(), s.dir.end(), '\\', '/');
+  return s;
+}
+
+// A short name: one to eight characters, optionally a point and at most three more.
+bool IsShortName(std::string_view base) {
+  const std::size_t dot = base.rfind('.');
+  const std::string_view stem = base.substr(0, dot);
+  if (stem.empty() || stem.size() > 8 || stem.find('.') != std::string_view::npos) return false;
+  return dot == std::string_view::npos || base.size() - dot - 1 <= 3;
+}
+
+bool IsOrdinaryFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The ordinary files of a directory ("" for the current one), hidden files left out, in name
+// order, so that "the first file" is the same on every run.
+std::vector<std::string> OrdinaryFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.empty() || n[0] == '.') continue;
+    if (IsOrdinaryFile(dir + n)) names.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bare name on disk of the ordinary file in `dir` that answers to `base`: the exact name
+// first, else the first one that differs only in letter case.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& base) {
+  if (IsOrdinaryFile(dir + base)) return base;
+  for (const std::string& n : OrdinaryFiles(dir)) {
+    if (SameIgnoringCase(n, base)) return n;
+  }
+  return std::nullopt;
+}
+
+// The path a name is opened under: the file that answers to it without regard to letter
+// case, or the name as typed when none does.
+std::string ResolveExisting(std::string_view name) {
+  const SplitName s = Split(name);
+  if (s.base.empty()) return s.dir;
+  const auto found = FindIgnoringCase(s.dir, s.base);
+  return s.dir + (found ? *found : s.base);
+}
+
+// The error of a failed open: a missing file is 53 while its directory exists, 76 otherwise.
+[[noreturn]] void RaiseOpenError(int err, const std::string& path) {
+  if (err == ENOENT) {
+    const SplitName s = Split(path);
+    struct stat st {};
+    if (!s.dir.empty() && (::stat(s.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+      throw ProgramError(kPathNotFound);
+    }
+  }
+  throw ProgramError(ErrorNumberFromErrno(err));
+}
+
+// A name the program can open: legal characters, no drive, a bare name that is not empty.
+void CheckOpenName(std::string_view name) {
+  CheckNameCharacters(name);
+  if (HasWildcard(name)) throw ProgramError(kBadFileName);
+  if (HasDrive(name)) throw ProgramError(kPathNotFound);  // there are no drives here
+  if (name.empty() || IsSeparator(name.back())) throw ProgramError(kBadFileName);
+}
+
+}  // namespace
+
+std::string FileExists(std::string_view name) {
+  CheckNameCharacters(name);
+  if (HasDrive(name)) return {};
+  const SplitName s = Split(name);
+  if (s.base.empty()) {
+    const std::vector<std::string> files = OrdinaryFiles(s.dir);
+    return files.empty() ? std::string() : files.front();
+  }
+  if (HasWildcard(s.base)) {
+    for (const std::string& n : OrdinaryFiles(s.dir)) {
+      if (n != name && ::fnmatch(s.base.c_str(), n.c_str(), FNM_CASEFOLD) == 0) return n;
+    }
+    return {};
+  }
+  if (!IsShortName(s.base)) {
+    const std::string cut = ShortFileName(s.base);
+    if (!IsShortName(cut) || !FindIgnoringCase(s.dir, cut)) return {};
+    return cut;  // never the name itself: the name is longer
+  }
+  const auto found = FindIgnoringCase(s.dir, s.base);
+  if (!found) return {};
+  if (!s.dir.empty()) return *found;  // the bare name, without the directory typed
+  return std::string(name);
+}
+
+std::string ShortFileName(std::string_view name) {
+  for (char c : name) {
+    if (IsSeparator(c)) return std::string(name);
+  }
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::string(name.substr(0, 8));
+  return std::string(name.substr(0, std::min<std::size_t>(dot, 8))) + "." +
+         std::string(name.substr(dot + 1, 3));
+}
+
+FileChannel::~FileChannel() {
+  if (writing_) {
+    discard();
+  } else if (file_ != nullptr) {
+    std::fclose(file_);
+  }
+}
+
+void FileChannel::OpenForRead(std::string_view name) {
+  if (is_open()) CloseFile();
+  CheckOpenName(name);
+  const std::string path = ResolveExisting(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw ProgramError(kPathFileAccessError);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) RaiseOpenError(errno, path);
+  std::string text;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) throw ProgramError(err == 0 ? kDeviceIoError : ErrorNumberFromErrno(err));
+  // A Ctrl-Z ends the text of a file; whatever follows it is not read.
+  const std::size_t eof = text.find(static_cast<char>(kCtrlZ));
+  if (eof != std::string::npos) text.resize(eof);
+  input_ = std::move(text);
+  pos_ = 0;
+  reading_ = true;
+}
+
+void FileChannel::OpenForWrite(std::string_view name) {
+  if (is_open()) CloseFile();
+  CheckOpenName(name);
+  std::string path = ResolveExisting(ShortFileName(name));
+
+  // Through a symbolic link the file it points to is replaced, not the link.
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw ProgramError(kPathFileAccessError);
+  if (exists) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+    if (::access(path.c_str(), W_OK) != 0) throw ProgramError(ErrorNumberFromErrno(errno));
+  }
+
+  const SplitName s = Split(path);
+  std::string temp = s.dir + "." + s.base + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) RaiseOpenError(errno, path);
+  // The finished file gets the mode of the one it replaces, or the usual mode of a new file.
+  mode_t mode = 0;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = static_cast<mode_t>(0666 & ~mask);
+  }
+  ::fchmod(fd, mode);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw ProgramError(ErrorNumberFromErrno(err));
+  }
+  writing_ = true;
+  final_path_ = path;
+  temp_path_ = temp;
+}
+
+int FileChannel::peek() const {
+  return pos_ < input_.size() ? static_cast<unsigned char>(input_[pos_]) : -1;
+}
+
+int FileChannel::get() {
+  const int c = peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool FileChannel::at_line_end() const {
+  const int c = peek();
+  return c == '\r' || c == '\n';
+}
+
+void FileChannel::skip_line_end() {
+  if (peek() == '\r') {
+    get();
+    if (peek() == '\n') get();
+  } else if (peek() == '\n') {
+    get();
+  }
+}
+
+void FileChannel::skip_blanks() {
+  while (IsBlank(peek())) get();
+}
+
+void FileChannel::finish_item() {
+  skip_blanks();
+  if (peek() == ',') {
+    get();
+  } else {
+    skip_line_end();
+  }
+}
+
+void FileChannel::require_item() const {
+  if (!reading_) throw ProgramError(kBadFileNameOrNumber);
+  std::size_t i = pos_;
+  while (i < input_.size() && IsBlank(input_[i])) ++i;
+  if (i == input_.size()) throw ProgramError(kInputPastEnd);
+}
+
+bool FileChannel::AtEndOfFile() {
+  if (!reading_) throw ProgramError(kBadFileNameOrNumber);
+  std::size_t i = pos_;
+  while (i < input_.size() && IsBlank(input_[i])) ++i;
+  return i == input_.size();
+}
+
+std::string FileChannel::ReadItemText() {
+  require_item();
+  skip_blanks();
+  std::string item;
+  if (peek() == '"') {
+    get();
+    while (peek() >= 0 && peek() != '"') item += static_cast<char>(get());
+    get();  // the closing quote, when there is one
+  } else {
+    while (peek() >= 0 && peek() != ',' && !at_line_end()) item += static_cast<char>(get());
+    while (!item.empty() && IsBlank(item.back())) item.pop_back();
+  }
+  finish_item();
+  return item;
+}
+
+double FileChannel::ReadItemNumber() {
+  require_item();
+  skip_blanks();
+  std::string item;
+  while (peek() >= 0 && peek() != ',' && !IsBlank(peek()) && !at_line_end()) {
+    item += static_cast<char>(get());
+  }
+  finish_item();
+  return ParseNumber(item);
+}
+
+std::string FileChannel::ReadTextLine() {
+  if (!reading_) throw ProgramError(kBadFileNameOrNumber);
+  if (pos_ >= input_.size()) throw ProgramError(kInputPastEnd);
+  std::string line;
+  while (peek() >= 0 && !at_line_end()) line += static_cast<char>(get());
+  skip_line_end();
+  return line;
+}
+
+void FileChannel::write_raw(std::string_view s) {
+  if (!writing_) throw ProgramError(kBadFileNameOrNumber);
+  if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) fail_writing(errno);
+}
+
+void FileChannel::WriteText(std::string_view s) { write_raw(s); }
+
+void FileChannel::WriteLine(std::string_view s) {
+  write_raw(s);
+  write_raw("\r\n");
+}
+
+void FileChannel::WriteNumber(float x) { write_raw(FormatFree(x) + " "); }
+
+void FileChannel::WriteUsing(std::string_view picture, float x) {
+  write_raw(FormatUsing(picture, x));
+}
+
+void FileChannel::CloseFile() {
+  if (reading_) {
+    reading_ = false;
+    input_.clear();
+    pos_ = 0;
+    return;
+  }
+  if (!writing_) return;
+  if (std::fflush(file_) != 0) fail_writing(errno);
+  if (::fsync(::fileno(file_)) != 0) fail_writing(errno);
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) fail_writing(errno);
+  if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) fail_writing(errno);
+  writing_ = false;
+  // The new name is made lasting with the directory that holds it.
+  const SplitName s = Split(final_path_);
+  const int dir = ::open(s.dir.empty() ? "." : s.dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  final_path_.clear();
+  temp_path_.clear();
+}
+
+void FileChannel::fail_writing(int err) {
+  discard();
+  throw ProgramError(err == 0 ? kDeviceIoError : ErrorNumberFromErrno(err));
+}
+
+void FileChannel::discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  writing_ = false;
+  final_path_.clear();
+  temp_path_.clear();
+}
+
+}  // namespace lobemap

@@ -1,8 +1,56 @@
 #include "plot/vertical_diagram.h"
 
+#include <cstddef>
+
+#include "console/checked_math.h"
+#include "plot/phasor_sum.h"
+#include "plot/vertical_trace.h"
+
 namespace lobemap {
 
-void PlotVerticalDiagram(ProgramState&, Console&) {}
-void PlotPolarTrace(ProgramState&, Console&) {}
+namespace {
+
+constexpr int kTraceColor = 15;
+
+// Puts antenna 1's horizontal field back however the trace ends.
+class FieldLoan {
+ public:
+  explicit FieldLoan(AzimuthArray& field) : field_(field), saved_field_(field) {}
+  FieldLoan(const FieldLoan&) = delete;
+  FieldLoan& operator=(const FieldLoan&) = delete;
+  ~FieldLoan() { field_ = saved_field_; }
+
+ private:
+  AzimuthArray& field_;
+  AzimuthArray saved_field_;
+};
+
+}  // namespace
+
+void PlotVerticalDiagram(ProgramState& state, Console& console) {
+  console.MoveCursor(2, 70);
+  console.SetColor(3);
+  console.PrintText("VERTICAL  ");
+  console.SetColor(15);
+  const AzimuthArray trace = VerticalTraceField(state.vert_field, state.vert_ref);
+  const FieldLoan loan(state.ant1_field);
+  state.ant1_field = trace;
+  PlotPolarTrace(state, console);
+}
+
+void PlotPolarTrace(ProgramState& state, Console& console) {
+  for (state.az = 0; state.az <= 360.0f; state.az += 2.0f) {
+    const auto i = static_cast<std::size_t>(RoundToInt(state.az));
+    state.phasor2_re = 0;
+    state.phasor2_im = 0;
+    state.field_mag = PhasorMagnitude(state.ant1_field[i], state.phasor2_re, state.phasor2_im);
+    const float w = Divide(state.field_mag, state.split_step);
+    state.result_field[i] = state.field_mag;
+    const TracePoint p = PolarTracePoint(state.az, PlotRadius(w));
+    if (state.az == 0.0f) console.PlotPoint(p.x, p.y);
+    console.DrawLineTo(p.x, p.y, kTraceColor);
+  }
+  console.MoveCursor(1, 1);
+}
 
 }  // namespace lobemap

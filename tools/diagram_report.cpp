@@ -1,0 +1,91 @@
+#include "tools/diagram_report.h"
+
+#include <cstdio>
+
+#include "console/code_page.h"
+#include "console/number_format.h"
+#include "plot/phasor_sum.h"
+
+namespace lobemap::tools {
+namespace {
+
+void Consider(Extremes& e, const AzimuthArray& field, std::size_t i, bool first) {
+  const float v = field[i];
+  const auto index = static_cast<float>(i);
+  if (first || v > e.max_field) {
+    e.max_field = v;
+    e.max_az = index;
+  }
+  if (first || v < e.min_field) {
+    e.min_field = v;
+    e.min_az = index;
+  }
+}
+
+std::string LevelLine(const char* label, float field, float split_step) {
+  const std::optional<float> level = LevelDb(field, split_step);
+  return std::string(label) + (level ? FormatUsing("####.#", *level) : std::string("  -Inf")) +
+         "dB";
+}
+
+std::string AzimuthLine(float index) {
+  return "      AZ:" + FormatFree(360.0f - index) + " " + Cp437ToUtf8("\xF8");
+}
+
+}  // namespace
+
+Extremes FindExtremes(const AzimuthArray& field, int step) {
+  Extremes e;
+  for (std::size_t i = 0; i < field.size(); i += static_cast<std::size_t>(step)) {
+    Consider(e, field, i, i == 0);
+  }
+  return e;
+}
+
+Extremes FindVerticalExtremes(const AzimuthArray& field) {
+  Extremes e;
+  for (std::size_t i = 0; i <= 20; i += 2) Consider(e, field, i, i == 0);
+  for (std::size_t i = 340; i <= 360; i += 2) Consider(e, field, i, false);
+  return e;
+}
+
+std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field,
+                                       float min_az, float split_step) {
+  return {LevelLine("Max gain:", max_field, split_step), AzimuthLine(max_az),
+          LevelLine("Max null:", min_field, split_step), AzimuthLine(min_az)};
+}
+
+std::array<std::string, 4> PanelReportLines(const Screen& screen) {
+  std::array<std::string, 4> lines;
+  for (int k = 0; k < 4; ++k) {
+    std::string cells = screen.text.row_cp437(6 + k).substr(1, 20);
+    const auto last = cells.find_last_not_of(' ');
+    cells.erase(last == std::string::npos ? 0 : last + 1);
+    lines[static_cast<std::size_t>(k)] = Cp437ToUtf8(cells);
+  }
+  return lines;
+}
+
+std::string CsvNumber(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
+}
+
+std::string CsvLevel(float level) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(level));
+  return buffer;
+}
+
+std::string DiagramCsv(const AzimuthArray& field, int step, float split_step) {
+  std::string csv = "index,azimuth,field,level_db\n";
+  for (std::size_t i = 0; i < field.size(); i += static_cast<std::size_t>(step)) {
+    const std::optional<float> level = field[i] > 0 ? LevelDb(field[i], split_step) : std::nullopt;
+    csv += std::to_string(i) + "," + std::to_string(360 - i) + "," + CsvNumber(field[i]) + "," +
+           (level ? CsvLevel(*level) : std::string()) + "\n";
+  }
+  return csv;
+}
+
+}  // namespace lobemap::tools

@@ -1,0 +1,65 @@
+#pragma once
+// The text format in which radio planning tools exchange antenna patterns (files ending .msi or
+// .pln): "KEY value" header lines, then a HORIZONTAL and a VERTICAL block of "angle value" rows,
+// each value an attenuation in dB below the antenna's maximum. Horizontal angles run clockwise
+// from the main direction; vertical angle 0 is the horizon, 90 straight down, 270 straight up.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lobemap::tools {
+
+enum class GainUnit { kDbd, kDbi };
+
+inline constexpr float kDbiOverDbd = 2.15f;  // a half-wave dipole's gain over isotropic
+
+std::string_view GainUnitName(GainUnit unit);  // "dBd" or "dBi"
+// A gain figure moved from one unit to the other.
+float ConvertGain(float gain, GainUnit from, GainUnit to);
+
+// One row of a block: an angle in degrees, 0 up to (not including) 360, and its attenuation.
+struct PatternSample {
+  float angle = 0;
+  float value = 0;
+  bool operator==(const PatternSample&) const = default;
+};
+
+struct MsiPattern {
+  std::string name;
+  std::string make;
+  std::string frequency;  // as the file gives it (MHz)
+  std::string tilt;       // as the file gives it
+  std::vector<std::string> comments;
+  float gain = 0;  // the maximum, in gain_unit
+  GainUnit gain_unit = GainUnit::kDbd;
+  bool gain_unit_given = false;              // false: the GAIN line named no unit
+  std::vector<PatternSample> horizontal;     // sorted by angle, never empty once read
+  std::vector<PatternSample> vertical;       // sorted by angle; empty when there is no block
+};
+
+// A file that cannot be read as a pattern; the message is "FILE:LINE: what is wrong".
+class MsiError : public std::runtime_error {
+ public:
+  MsiError(std::string_view file, int line, std::string_view what);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Reads a whole file's text. `file` names it in messages. Throws MsiError for a missing GAIN
+// or HORIZONTAL, a block given twice, a row count that does not match its block header, a
+// value that is not a number, an angle outside 0 to 360 or given twice.
+MsiPattern ParseMsi(std::string_view text, std::string_view file);
+
+// The pattern as file text: header lines, HORIZONTAL and (when it has one) VERTICAL, values to
+// two decimals, lines ending in carriage return and line feed.
+std::string FormatMsi(const MsiPattern& pattern);
+
+// The attenuation of a block at any angle: the row at that angle, or the straight line between
+// the rows on either side of it, around the circle. The block must not be empty.
+float SampleAt(const std::vector<PatternSample>& block, float angle);
+
+}  // namespace lobemap::tools

@@ -1,0 +1,168 @@
+#include "tools/pattern_convert.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "antenna/antenna_file.h"
+#include "antenna/orientation.h"
+#include "console/code_page.h"
+#include "console/console.h"
+#include "console/file_channel.h"
+#include "plot/vertical_trace.h"
+#include "tools/quiet_display.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+// A text as the antenna file's item reader takes it whole: a comma would end the item and a
+// leading double quote would run on to the next one, so they are replaced; control characters
+// (a Ctrl-Z would end the file) become blanks.
+std::string ItemSafe(std::string_view utf8) {
+  std::string text = Utf8ToCp437(utf8);
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == ',') c = ';';
+    if (c == '"') c = '\'';
+    if (code < 32 || code == 127) c = ' ';
+  }
+  return text;
+}
+
+std::string FormatDb(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+  return buffer;
+}
+
+int CountLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  if (!text.empty() && text.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace
+
+float VerticalAngleOfFigure(int n) {
+  const int below = n - kVerticalAbove;
+  return static_cast<float>(below < 0 ? below + 360 : below);
+}
+
+AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit> unit,
+                              const std::string& source_name) {
+  const GainUnit to = unit.value_or(pattern.gain_unit);
+  const float gain = ConvertGain(pattern.gain, pattern.gain_unit, to);
+  AntennaFigures figures;
+  figures.name = ItemSafe(pattern.name);
+  for (std::size_t n = 0; n < figures.horizontal.size(); ++n) {
+    const float angle = static_cast<float>((10 * n) % 360);
+    figures.horizontal[n] = gain - SampleAt(pattern.horizontal, angle);
+  }
+  if (!pattern.vertical.empty()) {
+    VerticalFigures vertical{};
+    for (std::size_t n = 0; n < vertical.size(); ++n) {
+      vertical[n] = gain - SampleAt(pattern.vertical, VerticalAngleOfFigure(static_cast<int>(n)));
+    }
+    figures.vertical = vertical;
+  }
+  figures.notes.push_back(ItemSafe("Converted from " + source_name));
+  if (!pattern.make.empty()) figures.notes.push_back(ItemSafe("Make     : " + pattern.make));
+  if (!pattern.frequency.empty()) {
+    figures.notes.push_back(ItemSafe("Frequency: " + pattern.frequency));
+  }
+  figures.notes.push_back(ItemSafe("Gain     : " + FormatDb(gain) + " " +
+                                   std::string(GainUnitName(to))));
+  if (!pattern.tilt.empty()) figures.notes.push_back(ItemSafe("Tilt     : " + pattern.tilt));
+  for (const std::string& comment : pattern.comments) {
+    figures.notes.push_back(ItemSafe("Comment  : " + comment));
+  }
+  return figures;
+}
+
+void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
+  FileChannel file;
+  file.OpenForWrite(path);
+  file.WriteLine(figures.name);
+  for (float gain : figures.horizontal) {
+    file.WriteUsing("####.##", gain);
+    file.WriteLine("");
+  }
+  for (const std::string& note : figures.notes) file.WriteLine(note);
+  if (figures.vertical) {
+    file.WriteLine("VERTICAL");
+    for (float gain : *figures.vertical) {
+      file.WriteUsing("####.##", gain);
+      file.WriteLine("");
+    }
+    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
+    file.WriteLine("END");
+  }
+  file.CloseFile();
+}
+
+LoadedAntenna LoadAntennaFile(const std::string& path) {
+  QuietDisplay display;
+  Console console(display);
+  ProgramState state;
+  // No figure is ever negative on the field scale: what stays negative was not in the file.
+  constexpr float kMissing = -1;
+  state.ant1_field.fill(kMissing);
+  ReadAntennaFile(state, console, path, 1);
+  for (std::size_t n = 0; n <= 36; ++n) {
+    if (state.ant1_field[10 * n] == kMissing) {
+      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(path)) +
+                                         ": the file ends after " + std::to_string(n) +
+                                         " of the 37 horizontal figures");
+    }
+  }
+  LoadedAntenna antenna;
+  antenna.name = state.ant1_name;
+  antenna.field = state.ant1_field;
+  // Antenna 1 keeps the figure for 0 degrees at both ends of the circle.
+  antenna.field[360] = antenna.field[0];
+  InterpolateHorizontal(antenna.field);
+  VerticalFigures vertical{};
+  bool any = false;
+  for (std::size_t n = 0; n < vertical.size(); ++n) {
+    vertical[n] = state.vert_field[10 * n];
+    any = any || vertical[n] != 0.0f;
+  }
+  if (any) antenna.vertical = vertical;
+  return antenna;
+}
+
+MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<VerticalFigures>& vertical,
+                          std::optional<GainUnit> unit, const std::string& source_name) {
+  MsiPattern pattern;
+  pattern.name = Cp437ToUtf8(antenna.name);
+  pattern.comments.push_back("Converted from " + source_name);
+  if (unit) {
+    pattern.gain_unit = *unit;
+    pattern.gain_unit_given = true;
+  }
+  std::array<float, 360> gains{};
+  for (std::size_t d = 0; d < gains.size(); ++d) gains[d] = FieldToDb(antenna.field[d]);
+  pattern.gain = *std::max_element(gains.begin(), gains.end());
+  for (std::size_t d = 0; d < gains.size(); ++d) {
+    pattern.horizontal.push_back({static_cast<float>(d), pattern.gain - gains[d]});
+  }
+  if (vertical) {
+    // Beyond the figures the level is the program's floor, 90 dB below the horizon figure.
+    const float floor = (*vertical)[kVerticalAbove] + kVerticalFloorDb;
+    std::array<float, 360> levels;
+    levels.fill(floor);
+    for (std::size_t n = 0; n < vertical->size(); ++n) {
+      levels[static_cast<std::size_t>(VerticalAngleOfFigure(static_cast<int>(n)))] = (*vertical)[n];
+    }
+    const float top = *std::max_element(levels.begin(), levels.end());
+    for (std::size_t d = 0; d < levels.size(); ++d) {
+      pattern.vertical.push_back({static_cast<float>(d), top - levels[d]});
+    }
+  }
+  return pattern;
+}
+
+}  // namespace lobemap::tools

@@ -1,0 +1,48 @@
+#include "tools/tool_error.h"
+
+#include <ostream>
+
+namespace lobemap::tools {
+
+std::string ErrorMeaning(int error_number) {
+  switch (error_number) {
+    case 5: return "an argument the computation cannot take";
+    case 6: return "overflow";
+    case 7: return "out of memory";
+    case 9: return "an index outside an array";
+    case 11: return "division by zero";
+    case 52: return "bad file name or number";
+    case 53: return "file not found";
+    case 57: return "device input or output error";
+    case 61: return "disk full";
+    case 62: return "input past the end of a file";
+    case 64: return "bad file name";
+    case 70: return "permission denied";
+    case 71: return "disk not ready";
+    case 75: return "path or file access error";
+    case 76: return "path not found";
+    default: return "error " + std::to_string(error_number);
+  }
+}
+
+int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,
+            const std::function<int()>& work, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << help;
+      return 0;
+    }
+  }
+  try {
+    return work();
+  } catch (const ToolError& e) {
+    err << name << ": " << e.what() << "\n";
+    if (e.status() == kExitBadInput && args.size() < 2) err << "(" << name << " --help)\n";
+    return e.status();
+  } catch (const std::exception& e) {
+    err << name << ": " << e.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace lobemap::tools

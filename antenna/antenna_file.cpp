@@ -1,10 +1,106 @@
 #include "antenna/antenna_file.h"
 
+#include <string>
+
+#include "console/checked_math.h"
+#include "console/file_channel.h"
+#include "console/number_format.h"
+
 namespace lobemap {
 
-float DbToField(float d) { return d; }
-float FieldToDb(float v) { return v; }
-void ReadAntennaFile(ProgramState&, Console&, std::string_view, int) {}
-void WriteAntennaFile(const ProgramState&, Console&, std::string_view, std::string_view) {}
+namespace {
+
+constexpr float kLn10 = 2.3025848f;
+// The item that ends the free text of a file and starts its vertical section.
+constexpr const char* kMarker = "VERTICAL";
+
+}  // namespace
+
+float DbToField(float d) {
+  const float scaled = CheckSingle(d * kLn10);
+  const float exponent = scaled / 10.0f;
+  const float ratio = Exp(exponent);
+  return CheckSingle(10.0f * ratio);
+}
+
+float FieldToDb(float v) {
+  const float ratio = Divide(v, 10.0f);
+  const float ln = Ln(ratio);
+  const float tenfold = 10.0f * ln;
+  return tenfold / kLn10;
+}
+
+void ReadAntennaFile(ProgramState& state, Console& console, std::string_view file_name,
+                     int antenna) {
+  FileChannel& file = console.file();
+  std::string& name = antenna == 1 ? state.ant1_name : state.ant2_name;
+  AzimuthArray& field = antenna == 1 ? state.ant1_field : state.ant2_field;
+
+  file.OpenForRead(file_name);
+  if (!file.AtEndOfFile()) name = file.ReadItemText();
+  for (std::size_t n = 0; n <= 36; ++n) {
+    if (!file.AtEndOfFile()) {
+      const float d = ToSingle(file.ReadItemNumber());
+      field[10 * n] = DbToField(d);
+    }
+  }
+  if (antenna != 1) {
+    file.CloseFile();
+    return;
+  }
+
+  // Free text up to the marker; a file without one is read to its end.
+  std::string text;
+  while (text != kMarker) {
+    if (!file.AtEndOfFile()) text = file.ReadItemText();
+    if (file.AtEndOfFile()) text = kMarker;
+  }
+
+  // The test after the read stores 0 for the sample that ends the file, as for every one after.
+  for (std::size_t n = 0; n <= 44; ++n) {
+    if (!file.AtEndOfFile()) {
+      const std::string item = file.ReadItemText();
+      state.vert_field[10 * n] = ToSingle(ParseNumber(item));
+    }
+    if (file.AtEndOfFile()) state.vert_field[10 * n] = 0;
+  }
+  file.CloseFile();
+}
+
+void WriteAntennaFile(const ProgramState& state, Console& console, std::string_view file_name,
+                      std::string_view description) {
+  FileChannel& file = console.file();
+  file.OpenForWrite(file_name);
+  file.WriteLine(description);
+
+  // An entry of 0 or below has no dB figure and repeats the one before it.
+  float g = 0;
+  for (std::size_t i = 0; i <= 360; i += 10) {
+    if (state.result_field[i] > 0.0f) g = FieldToDb(state.result_field[i]);
+    file.WriteUsing("####.##", g);
+    file.WriteLine("");
+  }
+  file.WriteLine("");
+  file.WriteLine("");
+
+  // Header lines for the reader of the file: a 10-character label, then the value.
+  const auto text_line = [&file](std::string_view label, std::string_view text) {
+    file.WriteText(label);
+    file.WriteLine(text);
+  };
+  const auto number_line = [&file](std::string_view label, float value) {
+    file.WriteText(label);
+    file.WriteNumber(value);
+    file.WriteLine("");
+  };
+  text_line("Antenna 1:", state.ant1_name);
+  number_line("Azimuth 1:", state.azimuth1);
+  number_line("Tilt deg :", state.tilt_deg);
+  text_line("Antenna 2:", state.ant2_name);
+  number_line("Azimuth 2:", state.azimuth2);
+  number_line("Spacing  :", state.spacing_deg);
+  number_line("Delay    :", state.phase1_deg);
+  file.CloseFile();
+}
 
 }  // namespace lobemap

@@ -9,8 +9,10 @@
 
 namespace lobemap {
 
-float DbToField(float d);   // 10 x e^(d x ln10 / 10); 6 when it leaves the single range
-float FieldToDb(float v);   // 10 x ln(v / 10) / ln10, for v above 0
+// 10 x e^(d x ln10 / 10); raises 6 (overflow) when the value leaves the single range.
+float DbToField(float d);
+// 10 x ln(v / 10) / ln10; raises 5 for v of 0 or below.
+float FieldToDb(float v);
 
 // Reads a file into antenna 1 (name, horizontal entries, vertical samples) or antenna 2 (name
 // and horizontal entries).

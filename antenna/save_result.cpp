@@ -1,7 +1,39 @@
 #include "antenna/save_result.h"
 
+#include <string>
+
+#include "antenna/antenna_file.h"
+#include "console/text_functions.h"
+
 namespace lobemap {
 
-void SaveResult(ProgramState&, Console&) {}
+void SaveResult(ProgramState& state, Console& console) {
+  console.MoveCursor(12, 2);
+  std::string name;
+  console.ReadField("File:", name);
+  if (name.empty()) name = "RESULT.ANT";
+  // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
+  if (Find(name, ".") == 0) name += ".ANT";
+
+  console.MoveCursor(12, 2);
+  console.PrintText(Repeat(20, 32));
+  console.MoveCursor(12, 2);
+  console.PrintText("Description:");
+  console.MoveCursor(13, 2);
+  const std::string description = console.ReadWholeLine("");
+
+  console.MoveCursor(12, 2);
+  console.PrintLine(Repeat(20, 32));
+  console.MoveCursor(13, 2);
+  console.PrintLine(Repeat(20, 32));
+  console.MoveCursor(12, 2);
+  console.PrintLine("** SAVING **");
+  console.Present();
+
+  WriteAntennaFile(state, console, name, description);
+
+  console.MoveCursor(12, 2);
+  console.PrintLine(Repeat(20, 32));
+}
 
 }  // namespace lobemap

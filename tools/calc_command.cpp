@@ -195,6 +195,9 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       }
     } else if (arg == "--freq") {
       options.inputs.freq = NumberArgument(arg, value());
+      if (ParseNumber(options.inputs.freq) == 0) {
+        throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+      }
     } else if (arg == "--split") {
       const std::string& text = value();
       if (text.size() != 1 || text[0] < '1' || text[0] > '4') {

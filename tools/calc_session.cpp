@@ -122,7 +122,7 @@ CalcSession RunCalcSession(const CalcInputs& inputs) {
                                       Trim(session.screen.text.row_utf8(1)) + " (" +
                                       ErrorMeaning(session.state.error_number) + ")");
   }
-  if (!beeps.str().empty()) throw ToolError(kExitFailure, "the program refused an antenna file");
+  if (!beeps.str().empty()) throw ToolError(kExitFailure, "the program refused an answer (it beeped)");
   if (inputs.save) session.saved_file = ReadBytes(kResultFile);
   return session;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "console/checked_math.h"
+#include "console/number_format.h"
+#include "console/text_functions.h"
 #include "plot/phasor_sum.h"
 
 namespace lobemap::tools {
@@ -59,15 +61,11 @@ std::string Marker(const SvgDiagram& d, float index, const char* colour, const s
 std::string LevelText(float field, float split_step) {
   const std::optional<float> level = LevelDb(field, split_step);
   if (!level) return "-Inf dB";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f dB", static_cast<double>(*level));
-  return buffer;
+  return Trim(FormatUsing("####.#", *level)) + " dB";
 }
 
 std::string AzimuthText(float index) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g\xC2\xB0", static_cast<double>(360.0f - index));
-  return buffer;
+  return Trim(FormatFree(360.0f - index)) + "\xC2\xB0";
 }
 
 }  // namespace

@@ -1,0 +1,387 @@
+// lobemap-calc: the program run on keys without a person. Its saved file, screen and report
+// must be those of lobemap-script after the same keys typed by hand; its CSV must be the
+// program's result_field; the physical model must give the textbook figures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "antenna_test_support.h"
+#include "app/program.h"
+#include "console/text_functions.h"
+#include "plot/phasor_sum.h"
+#include "support/scripted_display.h"
+#include "tools/calc_command.h"
+#include "tools/msi_format.h"
+#include "tools/pattern_convert.h"
+#include "tools/sweep.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+using lobemap::testing::InTempDir;
+using lobemap::testing::ReadBytes;
+using lobemap::testing::WriteBytes;
+
+// An antenna file with the same gain in every direction.
+std::string OmniFile(const char* name, const char* figure) {
+  std::string text = std::string(name) + "\r\n";
+  for (int n = 0; n <= 36; ++n) text += std::string(figure) + "\r\n";
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Calc {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Calc RunCalcTool(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCalc(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The files of the tests: the panel fixture as an antenna file, a 10 dB and a 0 dB omni.
+class ToolsCalc : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
+    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"),
+                        (dir() / "PANEL.ANT").string());
+    WriteBytes("OMNI10.ANT", OmniFile("Omni 10", "  10.00"));
+    WriteBytes("OMNI0.ANT", OmniFile("Omni 0", "   0.00"));
+    std::filesystem::create_directory("script");
+    std::filesystem::copy_file("PANEL.ANT", "script/PANEL.ANT");
+    std::filesystem::copy_file("OMNI10.ANT", "script/OMNI10.ANT");
+  }
+
+  // lobemap-script in the folder script/, on keys written out as a user types them.
+  void RunScript(const std::string& keys, const std::string& extra = "") {
+    const std::string command = std::string(LOBEMAP_SCRIPT_BIN) + " -C script --keys '" + keys +
+                                "' " + extra + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+};
+
+// One setting: the calc options and the keys a user types for the same thing.
+struct Setting {
+  std::vector<std::string> args;
+  std::string keys;
+};
+
+// --out is the file F6 writes after the same keys, byte for byte, and the screens are the same.
+TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
+  const Setting settings[] = {
+      {{}, "{F4}PANEL{ENTER}{ENTER}{ENTER}OMNI10{ENTER}{ENTER}{F1}{ENTER}{ENTER}{ENTER}{F2}"
+           "{F6}{ENTER}{ENTER}"},
+      {{"--az1", "30", "--tilt", "5", "--az2", "200", "--spacing", "120", "--phase", "45",
+        "--split", "2", "--desc", "Site A, sector 1"},
+       "{F4}PANEL{ENTER}30{ENTER}5{ENTER}OMNI10{ENTER}200{ENTER}{F1}120{ENTER}45{ENTER}{ENTER}"
+       "{F7}{F2}{F6}{ENTER}Site A, sector 1{ENTER}"},
+      // Half degrees take some entries twice; a tilt of 30 is held at 21.
+      {{"--az1", "0.5", "--tilt", "30", "--az2", "359.5", "--spacing", "90", "--phase", "-90",
+        "--freq", "100", "--split", "3", "--desc", "12\xC2\xB0 apart"},
+       "{F4}PANEL{ENTER}0.5{ENTER}30{ENTER}OMNI10{ENTER}359.5{ENTER}{F1}90{ENTER}-90{ENTER}"
+       "100{ENTER}{F7}{F7}{F2}{F6}{ENTER}12\xC2\xB0 apart{ENTER}"},
+      {{"--tilt", "-3", "--az2", "90", "--spacing", "0"},
+       "{F4}PANEL{ENTER}{ENTER}-3{ENTER}OMNI10{ENTER}90{ENTER}{F1}0{ENTER}{ENTER}{ENTER}{F2}"
+       "{F6}{ENTER}{ENTER}"},
+      {{"--vertical", "--split", "4", "--az1", "45"},
+       "{F4}PANEL{ENTER}45{ENTER}{ENTER}OMNI10{ENTER}{ENTER}{F1}{ENTER}{ENTER}{ENTER}"
+       "{F7}{F7}{F7}{F8}{F6}{ENTER}{ENTER}"},
+  };
+  for (const Setting& s : settings) {
+    RunScript(s.keys, "--screenshot script.png --text script.txt");
+    std::vector<std::string> args = {"PANEL.ANT", "OMNI10.ANT", "--out", "CALC.ANT", "--png",
+                                     "calc.png"};
+    args.insert(args.end(), s.args.begin(), s.args.end());
+    const Calc calc = RunCalcTool(args);
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    EXPECT_EQ(ReadBytes("CALC.ANT"), ReadBytes("script/RESULT.ANT")) << s.keys;
+    EXPECT_EQ(ReadBytes("calc.png"), ReadBytes("script.png")) << s.keys;
+    // The report is the panel's rows 6 to 9 (without the panel's first column).
+    if (s.keys.find("{F2}") != std::string::npos) {
+      const std::vector<std::string> screen = Lines(ReadBytes("script.txt"));
+      const std::vector<std::string> report = Lines(calc.out);
+      ASSERT_EQ(report.size(), 4u);
+      for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(" " + report[k], screen[5 + k].substr(0, report[k].size() + 1)) << s.keys;
+      }
+    }
+    std::filesystem::remove("script/RESULT.ANT");
+  }
+}
+
+// The CSV holds result_field as the program leaves it after F2: the field to the last bit,
+// the reported azimuth 360 - index, the level with the split.
+TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
+  lobemap::testing::ScriptedDisplay display;
+  display.press(4).type("PANEL\n30\n5\nOMNI10\n200\n").press(1).type("120\n45\n\n");
+  display.press(7).press(2);
+  Console console(display);
+  ProgramState state;
+  ASSERT_EQ(RunProgram(state, console, ""), ProgramEnd::kKeysExhausted);
+
+  const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--tilt", "5",
+                                 "--az2", "200", "--spacing", "120", "--phase", "45", "--split",
+                                 "2", "--csv", "-"});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const std::vector<std::string> rows = Lines(calc.out);
+  ASSERT_EQ(rows.size(), 362u);  // the header and 361 degrees; no report with "-"
+  EXPECT_EQ(rows[0], "index,azimuth,field,level_db");
+  for (std::size_t i = 0; i <= 360; ++i) {
+    std::istringstream row(rows[i + 1]);
+    std::string index, azimuth, field, level;
+    std::getline(row, index, ',');
+    std::getline(row, azimuth, ',');
+    std::getline(row, field, ',');
+    std::getline(row, level, ',');
+    EXPECT_EQ(std::stoul(index), i);
+    EXPECT_EQ(std::stoi(azimuth), 360 - static_cast<int>(i));
+    EXPECT_EQ(std::stof(field), state.result_field[i]) << i;
+    EXPECT_NEAR(std::stof(level), *LevelDb(state.result_field[i], 2), 0.005f) << i;
+  }
+}
+
+TEST_F(ToolsCalc, VerticalCsvHasTheEvenDegrees) {
+  const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--vertical", "--csv", "v.csv"});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const std::vector<std::string> rows = Lines(ReadBytes("v.csv"));
+  ASSERT_EQ(rows.size(), 182u);
+  // The panel's figures: 14.10 on the horizon, 17.10 at 6 degrees below it (index 6).
+  EXPECT_EQ(rows[1].substr(0, 6), "0,360,");
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "14.10");
+  EXPECT_EQ(rows[4].substr(0, 6), "6,354,");
+  EXPECT_EQ(rows[4].substr(rows[4].rfind(',') + 1), "17.10");
+  // The report gives the maximum of the covered directions and its index as the panel would.
+  const std::vector<std::string> report = Lines(calc.out);
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[0], "Max gain:  17.1dB");
+  EXPECT_EQ(report[1], "      AZ: 354 \xC2\xB0");
+}
+
+// Two equal antennas: the textbook pairs in both models (field values of the CSV, 10 is 0 dB).
+TEST_F(ToolsCalc, PhysicalModelOnTheTextbookPairs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::size_t index;
+    float level_db;
+  };
+  const std::vector<std::string> cardioid = {"--spacing", "90", "--phase", "90"};
+  const std::vector<std::string> broadside = {"--spacing", "180", "--phase", "0"};
+  const Case cases[] = {
+      // A quarter wave apart, fed 90 degrees apart: the maximum at index 270, the null opposite,
+      // 3.01 dB down at right angles in the physical model, 1.51 dB down in the program's.
+      {"cardioid max, physical", cardioid, 270, 13.0103f},
+      {"cardioid side, physical", cardioid, 0, 10.0f},
+      {"cardioid other side, physical", cardioid, 180, 10.0f},
+      {"cardioid max, program", {"--spacing", "90", "--phase", "90", "--program"}, 270, 13.0103f},
+      {"cardioid side, program", {"--spacing", "90", "--phase", "90", "--program"}, 0, 11.5051f},
+      // Half a wave apart in phase: 13.01 dB broadside in both models.
+      {"broadside, physical", broadside, 0, 13.0103f},
+      {"broadside, program", {"--spacing", "180", "--phase", "0", "--program"}, 180, 13.0103f},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"OMNI10.ANT", "OMNI10.ANT", "--csv", "pair.csv"};
+    bool program = false;
+    for (const std::string& a : c.args) {
+      if (a == "--program") {
+        program = true;
+      } else {
+        args.push_back(a);
+      }
+    }
+    if (!program) args.push_back("--physical");
+    const Calc calc = RunCalcTool(args);
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const std::vector<std::string> rows = Lines(ReadBytes("pair.csv"));
+    const std::string& row = rows[c.index + 1];
+    const float field = std::stof(row.substr(row.find(',', row.find(',') + 1) + 1));
+    EXPECT_NEAR(10 * std::log10(field / 10), c.level_db, 0.0005f) << c.what;
+  }
+  // The nulls: opposite the cardioid's maximum, and along the line through the antennas.
+  for (const auto& [args, index] : {std::pair{cardioid, 90}, std::pair{broadside, 90},
+                                    std::pair{broadside, 270}}) {
+    std::vector<std::string> all = {"OMNI10.ANT", "OMNI10.ANT", "--physical", "--csv", "n.csv"};
+    all.insert(all.end(), args.begin(), args.end());
+    ASSERT_EQ(RunCalcTool(all).status, 0);
+    const std::string row = Lines(ReadBytes("n.csv"))[static_cast<std::size_t>(index) + 1];
+    const float field = std::stof(row.substr(row.find(',', row.find(',') + 1) + 1));
+    EXPECT_LT(field, 1e-3f) << index;  // more than 40 dB below 0 dB
+  }
+}
+
+// Unequal antennas show the rule itself: half the power each, amplitudes sqrt(value / 2).
+// 10 dB and 0 dB in phase: (sqrt 50 + sqrt 5)^2 = 86.62, 9.38 dB; the program adds 100 + 10.
+TEST_F(ToolsCalc, PhysicalModelHalvesThePower) {
+  const std::vector<std::string> common = {"OMNI10.ANT", "OMNI0.ANT", "--spacing", "0"};
+  std::vector<std::string> physical = common;
+  physical.push_back("--physical");
+  const Calc p = RunCalcTool(physical);
+  const Calc q = RunCalcTool(common);
+  ASSERT_EQ(p.status, 0) << p.err;
+  ASSERT_EQ(q.status, 0) << q.err;
+  EXPECT_EQ(Lines(p.out)[0], "Max gain:   9.4dB");
+  EXPECT_EQ(Lines(q.out)[0], "Max gain:  10.4dB");
+  // The split lowers the physical level as it lowers the program's: 9.38 - 6.02.
+  physical.insert(physical.end(), {"--split", "4"});
+  EXPECT_EQ(Lines(RunCalcTool(physical).out)[0], "Max gain:   3.4dB");
+}
+
+TEST(ToolsCalcSweep, Ranges) {
+  struct Case {
+    const char* text;
+    std::vector<float> values;
+  };
+  const Case cases[] = {
+      {"0:180:45", {0, 45, 90, 135, 180}},
+      {"0:1:0.25", {0, 0.25f, 0.5f, 0.75f, 1}},
+      {"10:0:-5", {10, 5, 0}},
+      {"0:10:4", {0, 4, 8}},
+      {"5:5:1", {5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSweep("--phase", c.text).values, c.values) << c.text;
+  EXPECT_EQ(ParseSweep("--phase", "0:1:0.1").values.size(), 11u);
+  EXPECT_FLOAT_EQ(ParseSweep("--phase", "0:1:0.1").values.back(), 1.0f);
+  for (const char* bad : {"0:10", "0:10:0", "0:10:-1", "a:10:1", "0:10:1:2", "0:1e9:0.001"}) {
+    EXPECT_THROW(ParseSweep("--phase", bad), ToolError) << bad;
+  }
+}
+
+// Every row of a sweep is what the panel reports for that one setting.
+TEST_F(ToolsCalc, SweepRowsMatchSingleRuns) {
+  const Calc sweep = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az2", "120", "--spacing",
+                                  "90:180:90", "--phase", "0:180:60", "--csv", "-"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const std::vector<std::string> rows = Lines(sweep.out);
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], "spacing,phase,max_db,max_azimuth,null_db,null_azimuth");
+  std::size_t r = 1;
+  for (const char* spacing : {"90", "180"}) {
+    for (const char* phase : {"0", "60", "120", "180"}) {
+      const Calc one = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az2", "120", "--spacing",
+                                    spacing, "--phase", phase});
+      ASSERT_EQ(one.status, 0) << one.err;
+      const std::vector<std::string> report = Lines(one.out);
+      std::vector<std::string> cells;
+      std::istringstream row(rows[r++]);
+      for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+      ASSERT_EQ(cells.size(), 6u);
+      EXPECT_EQ(cells[0], spacing);
+      EXPECT_EQ(cells[1], phase);
+      // The panel shows one decimal of what the row gives to two.
+      EXPECT_NEAR(std::stof(cells[2]), std::stof(report[0].substr(9, 6)), 0.051f);
+      EXPECT_EQ("      AZ: " + cells[3] + " \xC2\xB0", report[1]);
+      EXPECT_NEAR(std::stof(cells[4]), std::stof(report[2].substr(9, 6)), 0.051f);
+      EXPECT_EQ("      AZ: " + cells[5] + " \xC2\xB0", report[3]);
+    }
+  }
+  // Without --csv, a table with a header line.
+  const Calc table = RunCalcTool({"OMNI10.ANT", "OMNI10.ANT", "--phase", "0:90:90"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(Lines(table.out).size(), 3u);
+  EXPECT_NE(Lines(table.out)[0].find("null az"), std::string::npos);
+}
+
+TEST_F(ToolsCalc, SvgShowsTheFrameTheCurveAndTheMarkers) {
+  const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--svg", "d.svg"});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const std::string svg = ReadBytes("d.svg");
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<circle cx=\"400\" cy=\"230\""), 8u);  // the rings
+  EXPECT_EQ(count("<line "), 8u);                         // every 45 degrees
+  for (const char* label : {">0\xC2\xB0<", ">90\xC2\xB0<", ">180\xC2\xB0<", ">270\xC2\xB0<",
+                            ">+10<", ">-2<"}) {
+    EXPECT_EQ(count(label), 1u) << label;
+  }
+  // The 90 degree label stands above the centre, as the screen's frame has it.
+  const auto ninety = svg.rfind("<text", svg.find(">90\xC2\xB0<"));
+  EXPECT_NE(svg.find("y=\"-2.00\"", ninety), std::string::npos);
+  // The markers carry the report's figures, and the caption names the settings.
+  const std::vector<std::string> report = Lines(calc.out);
+  EXPECT_NE(svg.find("max " + Trim(report[0].substr(9, 6)) + " dB at " +
+                     report[1].substr(10, report[1].size() - 13) + "\xC2\xB0"),
+            std::string::npos)
+      << report[0] << report[1];
+  EXPECT_NE(svg.find("null " + Trim(report[2].substr(9, 6)) + " dB at " +
+                     report[3].substr(10, report[3].size() - 13) + "\xC2\xB0"),
+            std::string::npos)
+      << report[2] << report[3];
+  EXPECT_NE(svg.find("Antenna 1: ACME Panel 65/17 T6, azimuth 30\xC2\xB0"), std::string::npos);
+  EXPECT_NE(svg.find("Spacing 180\xC2\xB0, phase 0\xC2\xB0, 875 MHz, split 0 dB"),
+            std::string::npos);
+  EXPECT_EQ(count("<path d=\"M"), 1u);
+  EXPECT_EQ(count(" L"), 360u);  // 361 points, closed
+}
+
+TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
+  WriteBytes("BIG.ANT", OmniFile("Too loud", "400"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"PANEL.ANT"}, 2, "lobemap-calc: needs two antenna files\n(lobemap-calc --help)\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--split", "5"}, 2, "lobemap-calc: --split is 1, 2, 3 or 4, not: 5\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--az1", "12x"}, 2, "lobemap-calc: --az1 needs a number, not: 12x\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--spacing", "1,5"}, 2,
+       "lobemap-calc: --spacing needs a number, not: 1,5\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--tilt"}, 2, "lobemap-calc: --tilt needs a value\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--frob"}, 2, "lobemap-calc: unknown option --frob\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--desc", "x"}, 2, "lobemap-calc: --desc goes with --out\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--phase", "0:90:10", "--out", "X.ANT"}, 2,
+       "lobemap-calc: a sweep prints a table (or --csv); --vertical, --out, --svg and --png are "
+       "for one setting\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--physical", "--png", "x.png"}, 2,
+       "lobemap-calc: --png shows the program's own screen, which has no physical model\n"},
+      {{"PANEL.ANT", "NONE.ANT"}, 1, "lobemap-calc: "},
+      {{"PANEL.ANT", "OMNI10.ANT", "--freq", "0"}, 2,
+       "lobemap-calc: --freq must not be 0: a frequency of 0 has no wavelength\n"},
+      // 400 dB leaves the single range on the field scale: the program's own error.
+      {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"}, 1,
+       "lobemap-calc: the program stopped: Error occured:  6 (overflow)\n"},
+  };
+  for (const Case& c : cases) {
+    const Calc calc = RunCalcTool(c.args);
+    EXPECT_EQ(calc.status, c.status) << calc.err;
+    EXPECT_EQ(calc.err.rfind(c.message, 0), 0u) << calc.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("X.ANT"));
+  EXPECT_FALSE(std::filesystem::exists("Z.ANT"));
+}
+
+TEST_F(ToolsCalc, BinaryEndToEnd) {
+  const std::string bin = LOBEMAP_CALC_BIN;
+  ASSERT_EQ(std::system((bin + " OMNI10.ANT OMNI10.ANT > report.txt").c_str()), 0);
+  EXPECT_EQ(ReadBytes("report.txt"),
+            "Max gain:  13.0dB\n      AZ: 360 \xC2\xB0\nMax null:-141.2dB\n      AZ: 270 \xC2\xB0\n");
+  EXPECT_EQ(std::system((bin + " --help > help.txt").c_str()), 0);
+  EXPECT_EQ(ReadBytes("help.txt").rfind("Usage: lobemap-calc ANT1 ANT2", 0), 0u);
+  const int status = std::system((bin + " OMNI10.ANT OMNI10.ANT --split 0 2> err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace lobemap::tools

@@ -29,7 +29,9 @@ constexpr unsigned char kEnterChar = '\r';
 constexpr unsigned char kBackspaceChar = '\b';
 constexpr unsigned char kEscapeChar = 0x1B;
 
-[[noreturn]] void IllegalCall() { throw ProgramError(kIllegalFunctionCall); }
+[[noreturn]] void IllegalCall() {
+  throw ProgramError(kIllegalFunctionCall);
+}
 
 // A coordinate already in pixels (still single precision) to the nearest pixel.
 int ToPixel(float v) {
@@ -212,7 +214,9 @@ void Console::PrintLine(std::string_view s) {
   new_line();
 }
 
-void Console::PrintNumber(float x) { PrintText(FormatFree(x) + " "); }
+void Console::PrintNumber(float x) {
+  PrintText(FormatFree(x) + " ");
+}
 
 void Console::PrintNumberLine(float x) {
   PrintNumber(x);
@@ -502,7 +506,9 @@ void Console::SetWorldWindow(float x1, float y1, float x2, float y2) {
   window_ = WorldWindow{x1, y1, x2, y2};
 }
 
-void Console::Beep() { display_.beep(); }
+void Console::Beep() {
+  display_.beep();
+}
 
 void Console::Present() {
   display_.present(screen_);

@@ -104,7 +104,11 @@ void ParsePsf1(const std::string& path, const std::vector<unsigned char>& d, Par
 // One UTF-8 character from d at `at`; `at` moves past it. Malformed bytes give no code point.
 bool NextUtf8(const std::vector<unsigned char>& d, std::size_t& at, std::size_t end, char32_t& cp) {
   unsigned char b = d[at++];
-  int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+  int more = b < 0x80             ? 0
+             : (b & 0xE0) == 0xC0 ? 1
+             : (b & 0xF0) == 0xE0 ? 2
+             : (b & 0xF8) == 0xF0 ? 3
+                                  : -1;
   if (more < 0) return false;
   cp = more == 0 ? b : b & (0x3F >> more);
   for (int i = 0; i < more; ++i) {

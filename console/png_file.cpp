@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "console/program_error.h"
 
@@ -34,7 +36,9 @@ void FlushBytes(png_structp png) {
   }
 }
 
-[[noreturn]] void StopEncoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void StopEncoding(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Encodes the raster into the open file. Only plain C objects live here, because a failure
@@ -88,7 +92,9 @@ void WritePng(const Raster& raster, const std::string& path) {
   int close_errno = 0;
   if (std::fclose(file) != 0) close_errno = errno != 0 ? errno : EIO;
   if (encoded && close_errno == 0) return;
-  std::remove(path.c_str());  // no half-written picture is left behind
+  // No half-written picture is left behind; a device written to is left alone.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
   if (sink.write_errno != 0) throw ProgramError(ErrorNumberFromErrno(sink.write_errno));
   if (close_errno != 0) throw ProgramError(ErrorNumberFromErrno(close_errno));
   throw ProgramError(kDeviceIoError);

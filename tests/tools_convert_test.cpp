@@ -281,21 +281,35 @@ TEST_F(ToolsConvertFiles, VerticalFromAnotherFile) {
   EXPECT_EQ(err, "lobemap-convert: R.ANT: has no vertical section\n");
 }
 
+// The unit a conversion noted in the antenna file comes back on the GAIN line, and --dbi or
+// --dbd convert from it; an antenna file without the note has its unit named by the option.
 TEST_F(ToolsConvertFiles, GainUnitOnTheWayBack) {
-  ASSERT_EQ(Convert({kOmni, "O.ANT"}), 0);
+  ASSERT_EQ(Convert({kOmni, "O.ANT"}), 0);   // dBd
+  ASSERT_EQ(Convert({kPanel, "P.ANT"}), 0);  // dBi
+  std::string plain = "Plain\r\n";
+  for (int n = 0; n <= 36; ++n) plain += "   3.00\r\n";
+  WriteBytes("R.ANT", plain);
   struct Case {
     std::vector<std::string> args;
     const char* gain_line;
   };
   const Case cases[] = {
-      {{"O.ANT", "o.msi"}, "GAIN 6.00"},
-      {{"O.ANT", "o.msi", "--dbi"}, "GAIN 6.00 dBi"},
+      {{"O.ANT", "o.msi"}, "GAIN 6.00 dBd"},
+      {{"O.ANT", "o.msi", "--dbi"}, "GAIN 8.15 dBi"},
       {{"--dbd", "O.ANT", "o.msi"}, "GAIN 6.00 dBd"},
+      {{"P.ANT", "o.msi"}, "GAIN 17.10 dBi"},
+      {{"P.ANT", "o.msi", "--dbd"}, "GAIN 14.95 dBd"},
+      {{"R.ANT", "o.msi"}, "GAIN 3.00"},
+      {{"R.ANT", "o.msi", "--dbi"}, "GAIN 3.00 dBi"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Convert(c.args), 0);
-    EXPECT_EQ(Lines(ReadBytes("o.msi"))[1], c.gain_line);
+    EXPECT_EQ(Lines(ReadBytes("o.msi"))[1], c.gain_line) << c.args[0] << " " << c.args.back();
   }
+  // Converted to dBd, the panel's antenna file notes dBd and gives it back.
+  ASSERT_EQ(Convert({kPanel, "PD.ANT", "--dbd"}), 0);
+  ASSERT_EQ(Convert({"PD.ANT", "o.msi"}), 0);
+  EXPECT_EQ(Lines(ReadBytes("o.msi"))[1], "GAIN 14.95 dBd");
 }
 
 // Bad input: exit status 2, the message names the file and the line, and nothing is written.

@@ -155,9 +155,11 @@ format. The direction follows the extensions.
                       from --vertical-from, and none where there is neither.
 
 Options:
-  --dbi, --dbd          the antenna file's gain unit. Into an antenna file the figures are
-                        converted to it (2.15 dB); from one, it is the unit written on the GAIN
-                        line. Without either, the pattern's own unit is kept.
+  --dbi, --dbd          the gain unit wanted, 2.15 dB apart. Into an antenna file the figures
+                        are converted to it, and the file notes its unit; from an antenna file
+                        GAIN is converted from the noted unit, or, where the file notes none
+                        (a saved result), the option names the unit of its figures. Without
+                        either the unit stays the file's.
   --vertical-from FILE  an antenna file or a pattern whose vertical diagram is used when the
                         antenna file has none.
   --help                this text.

@@ -19,7 +19,7 @@ PatternFileKind KindOfPath(const std::string& path);
 struct ConvertOptions {
   std::string input;
   std::string output;
-  std::optional<GainUnit> unit;  // --dbi, --dbd: the antenna file's unit
+  std::optional<GainUnit> unit;  // --dbi, --dbd: the unit wanted
   std::string vertical_from;     // --vertical-from: an antenna file or a pattern
 };
 

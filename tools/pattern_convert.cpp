@@ -36,9 +36,31 @@ std::string FormatDb(float value) {
   return buffer;
 }
 
-int CountLines(const std::string& path) {
+constexpr std::string_view kGainNote = "Gain     : ";
+
+std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The unit of the gain note that AntennaFromMsi writes before the marker.
+std::optional<GainUnit> NotedUnit(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "VERTICAL") break;
+    if (line.substr(0, kGainNote.size()) != kGainNote) continue;
+    if (line.ends_with(" dBi")) return GainUnit::kDbi;
+    if (line.ends_with(" dBd")) return GainUnit::kDbd;
+  }
+  return std::nullopt;
+}
+
+int CountLines(const std::string& text) {
   int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   if (!text.empty() && text.back() != '\n') ++lines;
   return lines;
@@ -73,7 +95,7 @@ AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit>
   if (!pattern.frequency.empty()) {
     figures.notes.push_back(ItemSafe("Frequency: " + pattern.frequency));
   }
-  figures.notes.push_back(ItemSafe("Gain     : " + FormatDb(gain) + " " +
+  figures.notes.push_back(ItemSafe(std::string(kGainNote) + FormatDb(gain) + " " +
                                    std::string(GainUnitName(to))));
   if (!pattern.tilt.empty()) figures.notes.push_back(ItemSafe("Tilt     : " + pattern.tilt));
   for (const std::string& comment : pattern.comments) {
@@ -113,7 +135,7 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
   ReadAntennaFile(state, console, path, 1);
   for (std::size_t n = 0; n <= 36; ++n) {
     if (state.ant1_field[10 * n] == kMissing) {
-      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(path)) +
+      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(FileText(path))) +
                                          ": the file ends after " + std::to_string(n) +
                                          " of the 37 horizontal figures");
     }
@@ -131,6 +153,7 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
     any = any || vertical[n] != 0.0f;
   }
   if (any) antenna.vertical = vertical;
+  antenna.noted_unit = NotedUnit(FileText(path));
   return antenna;
 }
 
@@ -139,8 +162,9 @@ MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<Vert
   MsiPattern pattern;
   pattern.name = Cp437ToUtf8(antenna.name);
   pattern.comments.push_back("Converted from " + source_name);
-  if (unit) {
-    pattern.gain_unit = *unit;
+  const std::optional<GainUnit> to = unit ? unit : antenna.noted_unit;
+  if (to) {
+    pattern.gain_unit = *to;
     pattern.gain_unit_given = true;
   }
   std::array<float, 360> gains{};
@@ -149,6 +173,7 @@ MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<Vert
   for (std::size_t d = 0; d < gains.size(); ++d) {
     pattern.horizontal.push_back({static_cast<float>(d), pattern.gain - gains[d]});
   }
+  if (antenna.noted_unit && to) pattern.gain = ConvertGain(pattern.gain, *antenna.noted_unit, *to);
   if (vertical) {
     // Beyond the figures the level is the program's floor, 90 dB below the horizon figure.
     const float floor = (*vertical)[kVerticalAbove] + kVerticalFloorDb;

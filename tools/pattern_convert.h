@@ -47,6 +47,9 @@ struct LoadedAntenna {
   std::string name;  // code page 437
   AzimuthArray field{};
   std::optional<VerticalFigures> vertical;
+  // The unit noted in the free text by a conversion from a pattern ("Gain     : 17.10 dBi");
+  // none for any other antenna file.
+  std::optional<GainUnit> noted_unit;
 };
 // Throws ToolError (bad input) for a file with fewer than 37 horizontal figures.
 LoadedAntenna LoadAntennaFile(const std::string& path);
@@ -54,7 +57,8 @@ LoadedAntenna LoadAntennaFile(const std::string& path);
 // The pattern of a loaded antenna: HORIZONTAL at every degree, GAIN its maximum and each row
 // the attenuation below it; VERTICAL from `vertical` (the attenuation below that block's
 // maximum) where given, with the directions the figures do not cover 90 dB below the horizon
-// figure. `unit`, when given, is the unit the antenna's figures are in.
+// figure. GAIN is in the antenna's noted unit, or in `unit` when given (converted from the
+// noted unit where there is one); with neither, the GAIN line names no unit.
 MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<VerticalFigures>& vertical,
                           std::optional<GainUnit> unit, const std::string& source_name);
 

@@ -51,11 +51,13 @@ TracePoint CurvePoint(const SvgDiagram& d, std::size_t i) {
 std::string Marker(const SvgDiagram& d, float index, const char* colour, const std::string& label,
                    double dy) {
   const TracePoint p = CurvePoint(d, static_cast<std::size_t>(index));
+  // The label on the side of the marker that faces the centre, so that it stays in the picture.
+  const bool right = static_cast<double>(p.x) > kCentreX;
   return "<circle cx=\"" + Num(static_cast<double>(p.x)) + "\" cy=\"" +
          Num(static_cast<double>(p.y)) + "\" r=\"4\" fill=\"none\" stroke=\"" + colour +
          "\" stroke-width=\"2\"/>\n" +
-         Text(static_cast<double>(p.x) + 7, static_cast<double>(p.y) + dy, label, "start",
-              (std::string(" fill=\"") + colour + "\"").c_str());
+         Text(static_cast<double>(p.x) + (right ? -7 : 7), static_cast<double>(p.y) + dy, label,
+              right ? "end" : "start", (std::string(" fill=\"") + colour + "\"").c_str());
 }
 
 std::string LevelText(float field, float split_step) {

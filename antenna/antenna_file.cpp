@@ -67,11 +67,26 @@ void ReadAntennaFile(ProgramState& state, Console& console, std::string_view fil
   file.CloseFile();
 }
 
+std::string DescriptionLine(std::string_view description) {
+  // The reader ends a name at a comma and runs a name that starts with a double quote to the
+  // next one; either would cut the description short and push the rest of the line into the
+  // gain figures. Such a description is written between double quotes (its own double quotes
+  // turned into apostrophes), so that it loads again whole and the figures stay in place.
+  const std::size_t first = description.find_first_not_of(" \t");
+  const bool reads_whole = description.find(',') == std::string_view::npos &&
+                           (first == std::string_view::npos || description[first] != '"');
+  if (reads_whole) return std::string(description);
+  std::string quoted = "\"";
+  for (char c : description) quoted += c == '"' ? '\'' : c;
+  quoted += '"';
+  return quoted;
+}
+
 void WriteAntennaFile(const ProgramState& state, Console& console, std::string_view file_name,
                       std::string_view description) {
   FileChannel& file = console.file();
   file.OpenForWrite(file_name);
-  file.WriteLine(description);
+  file.WriteLine(DescriptionLine(description));
 
   // An entry of 0 or below has no dB figure and repeats the one before it.
   float g = 0;

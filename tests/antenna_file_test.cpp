@@ -204,6 +204,21 @@ TEST_F(AntennaFileReadTest, FigureBeyondTheSingleRangeRaisesOverflow) {
 
 class AntennaFileWriteTest : public AntennaConsoleTest {};
 
+TEST(AntennaDescriptionLine, QuotesWhatWouldNotReadBackWhole) {
+  const struct {
+    const char* description;
+    const char* line;
+  } cases[] = {
+      {"Two bay array", "Two bay array"},
+      {"", ""},
+      {"Panel 90 deg \"wide\"", "Panel 90 deg \"wide\""},  // a quote inside is harmless
+      {"Two bay array, 90 deg", "\"Two bay array, 90 deg\""},
+      {"  \"Big\" panel", "\"  'Big' panel\""},  // a leading quote would end the name early
+      {"a,\"b\"", "\"a,'b'\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescriptionLine(c.description), c.line) << c.description;
+}
+
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -231,7 +246,7 @@ TEST_F(AntennaFileWriteTest, EntriesWithoutAFigureRepeatThePreviousLine) {
   const std::vector<std::string> lines = SplitCrLf(ReadBytes("OUT.ANT"));
 
   ASSERT_EQ(lines.size(), 47u);
-  EXPECT_EQ(lines[0], "Test, with comma");
+  EXPECT_EQ(lines[0], "\"Test, with comma\"");  // quoted, so it reads back whole
   EXPECT_EQ(lines[1], "   0.00");  // no figure yet: 0
   EXPECT_EQ(lines[2], "  10.00");
   EXPECT_EQ(lines[3], "  10.00");

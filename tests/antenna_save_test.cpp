@@ -135,15 +135,16 @@ TEST_F(AntennaSaveTest, ResultBeforeAnyPlotIsAllZeroDb) {
 
 TEST_F(AntennaSaveTest, SavedResultLoadsAgainAsAnAntenna) {
   FillResult(state);
-  Save("longername\nTwo bay array\n");
+  // The comma would end the name and push "90 deg" into the figures if it were not quoted.
+  Save("longername\nTwo bay array, 90 deg\n");
   state.vert_field.fill(3);
 
   display.type("LONGERNA\n0\n0\nlongerna.ant\n0\n");
   LoadAntennas(state, console);
   EXPECT_EQ(display.beeps, 0);
 
-  EXPECT_EQ(state.ant1_name, "Two bay array");
-  EXPECT_EQ(state.ant2_name, "Two bay array");
+  EXPECT_EQ(state.ant1_name, "Two bay array, 90 deg");
+  EXPECT_EQ(state.ant2_name, "Two bay array, 90 deg");
   const struct {
     std::size_t index;
     float db;

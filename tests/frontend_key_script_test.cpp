@@ -1,8 +1,10 @@
 // The key notation of lobemap-script, and the headless display that delivers it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,10 +115,15 @@ TEST(KeyScriptParse, RejectsWhatItCannotType) {
 class HeadlessDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ::testing::TempDir() + "headless_display_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+    std::string pattern = ::testing::TempDir() + "headless_display_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  std::string Path(const std::string& name) const { return dir_ + name; }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -112,7 +112,7 @@ expect_closed() {
 
 # Compares a screenshot the window saved with the one lobemap-script saves for the same keys.
 expect_same_png() {
-  "$script" --keys "$2" --screenshot script.png || fail "lobemap-script --keys '$2' failed"
+  "$script" --keys "$2" --screenshot script.png 2>script.err || fail "lobemap-script --keys '$2' failed"
   cmp -s "$1" script.png || fail "$1 differs from lobemap-script's PNG for '$2'"
 }
 
@@ -141,14 +141,19 @@ if [ -n "$tests" ] && command -v xwd >/dev/null; then
 else
   echo "note: xwd or the test binary missing, the window's own pixels are not compared"
 fi
+# A refused antenna file beeps (here through SDL's dummy audio) and the program goes on.
+xdotool key --window "$window" F4 N O P E Return 0 Return 0 Return
+shoot
+expect_same_png "LOBEMAP$shots.PNG" '{F7}{F7}{F4}NOPE{ENTER}0{ENTER}0{ENTER}'
 xdotool key --window "$window" F5
 expect_closed F5
 
-# 2. A prompt waits (F1, a partly typed answer) when the session is ended from outside.
-start run2
-xdotool key --window "$window" F1 1 2
+# 2. No audio device at all: the beep is silent and nothing fails. Then a prompt waits (F1, a
+# partly typed answer) when the session is ended from outside.
+SDL_AUDIODRIVER=no-such-audio-driver start run2
+xdotool key --window "$window" F4 N O P E Return 0 Return 0 Return F1 1 2
 shoot
-expect_same_png "LOBEMAP$shots.PNG" '{F1}12'
+expect_same_png "LOBEMAP$shots.PNG" '{F4}NOPE{ENTER}0{ENTER}0{ENTER}{F1}12'
 kill -TERM "$app_pid"
 expect_closed "SIGTERM at a prompt"
 

@@ -278,6 +278,33 @@ TEST_F(ConsoleDrawTest, SmallCirclesFollowTheMidpointAlgorithm) {
   }
 }
 
+TEST_F(ConsoleDrawTest, CirclesAreClosedRingsOfPixelsNearestTheRadius) {
+  for (int r : {4, 6, 7, 9, 10, 11, 43, 122, 226}) {
+    console.ClearScreen();
+    console.DrawCircle(400, 230, static_cast<float>(r));
+    const Pixels ring = LitAround(400, 230, r + 1);
+    // Each pixel lies within half a pixel of the radius, mirrored in both axes and the diagonal.
+    for (auto [x, y] : ring) {
+      const double off = std::sqrt(static_cast<double>(x * x + y * y)) - r;
+      EXPECT_LT(std::fabs(off), 0.5) << r << " at " << x << "," << y;
+      EXPECT_TRUE(ring.count({-x, y}) && ring.count({x, -y}) && ring.count({y, x}))
+          << r << " at " << x << "," << y;
+    }
+    // In the octant from the right-hand point down to the diagonal, one pixel per row: the
+    // one whose cell the circle crosses, (x - 1/2)^2 + y^2 < r^2 < (x + 1/2)^2 + y^2.
+    for (int y = 0; y * y * 2 <= r * r; ++y) {
+      std::vector<int> in_row;
+      for (int x = y; x <= r; ++x) {
+        if (ring.count({x, y})) in_row.push_back(x);
+      }
+      ASSERT_EQ(in_row.size(), 1u) << r << " row " << y;
+      const int x = in_row[0];
+      EXPECT_LT((2 * x - 1) * (2 * x - 1) + 4 * y * y, 4 * r * r) << r << " row " << y;
+      EXPECT_GT((2 * x + 1) * (2 * x + 1) + 4 * y * y, 4 * r * r) << r << " row " << y;
+    }
+  }
+}
+
 TEST_F(ConsoleDrawTest, RingRadiiLandOnTheirPixels) {
   // The radii of the polar frame's rings, drawn around its centre (400, 230).
   for (int r : {43, 69, 95, 122, 148, 174, 200, 226}) {

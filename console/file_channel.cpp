@@ -233,6 +233,8 @@ void FileChannel::OpenForWrite(std::string_view name) {
   const SplitName s = Split(path);
   std::string temp = s.dir + "." + s.base + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
+  // Creating a file fails with ENOENT only where its directory does not exist (any more).
+  if (fd < 0 && errno == ENOENT) throw ProgramError(kPathNotFound);
   if (fd < 0) RaiseOpenError(errno, path);
   // The finished file gets the mode of the one it replaces, or the usual mode of a new file.
   mode_t mode = 0;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (with AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a bounded time.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+# SECONDS (default 60) is the time per target; without TARGETs all of them run. Each starts from
+# its seed corpus in fuzz/corpus/<target>/ and grows a working corpus in build-fuzz/corpus/;
+# a crash, a hang (over 10 s for one input) or a sanitizer report fails the run and leaves the
+# input in build-fuzz/artifacts/<target>/. FUZZ_JOBS=N runs N targets side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/sanitizer-env.sh
+# libFuzzer reports leaks itself; an input that leaks counts as a crash.
+seconds=${1:-60}
+shift || true
+all_targets=(antenna_file_fuzz line_input_fuzz number_parse_fuzz script_keys_fuzz)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+flags+=" -fno-omit-frame-pointer -Wno-unknown-warning-option"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
+  -DLOBEMAP_FUZZ=ON -DLOBEMAP_TESTS=OFF -DLOBEMAP_WINDOW=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+
+run_one() {
+  local t=$1 name=${1%_fuzz}
+  # Absolute paths: some targets work in a directory of their own.
+  local seeds=$PWD/fuzz/corpus/$name work=$PWD/build-fuzz/corpus/$name
+  local art=$PWD/build-fuzz/artifacts/$name
+  local dict=() log=build-fuzz/$t.log
+  mkdir -p "$work" "$art"
+  if [ -f "fuzz/$name.dict" ]; then dict=(-dict="$PWD/fuzz/$name.dict"); fi
+  local rc=0
+  /usr/bin/time -f "%U %S" -o "build-fuzz/$t.time" \
+    "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=8192 -print_final_stats=1 -artifact_prefix="$art/" "${dict[@]}" \
+    "$work" "$seeds" >"$log" 2>&1 || rc=$?
+  local runs cpu
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cpu=$(awk '{printf "%.1f", $1 + $2}' "build-fuzz/$t.time" 2>/dev/null || echo "?")
+  if [ "$rc" -ne 0 ]; then
+    tail -60 "$log"
+    echo "fuzz $t: FAILED (exit $rc) after ${runs:-?} executions; input in $art/"
+    return 1
+  fi
+  echo "fuzz $t: ${runs:-?} executions, ${cpu} s CPU, corpus $(ls "$work" | wc -l) inputs"
+}
+
+# The antenna and script targets write files; a memory file system keeps that quick.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+status=0
+jobs=${FUZZ_JOBS:-1}
+if [ "$jobs" -le 1 ]; then
+  for t in "${targets[@]}"; do run_one "$t" || status=1; done
+else
+  for t in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || status=1; done
+    run_one "$t" &
+  done
+  while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || status=1; done
+fi
+exit $status

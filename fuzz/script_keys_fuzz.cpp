@@ -1,0 +1,125 @@
+// Any text as a lobemap-script key script. It must either be refused with a KeyScriptError or
+// read into events that, written back in the notation, read again into the same events. The
+// events then drive the headless display and the program for a bounded number of keys: the run
+// must end with the keys, through F5 or in the error handler with a number of the error table.
+//
+// The keys may save files under any name they type; a '/' is never typed, so every file stays
+// in the target's own work directory, and a marker's file is always one of two fixed names.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "console/code_page.h"
+#include "frontend/headless/headless_display.h"
+#include "frontend/headless/key_script.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using lobemap::Key;
+using lobemap::NamedKey;
+using lobemap::ScriptEvent;
+using lobemap::fuzz::Fail;
+
+constexpr std::size_t kMaxKeys = 256;
+constexpr int kMaxMarkers = 2;
+
+std::string NamedText(NamedKey k) {
+  switch (k) {
+    case NamedKey::kEnter: return "{ENTER}";
+    case NamedKey::kBackspace: return "{BS}";
+    case NamedKey::kEscape: return "{ESC}";
+    case NamedKey::kUp: return "{UP}";
+    case NamedKey::kDown: return "{DOWN}";
+    case NamedKey::kLeft: return "{LEFT}";
+    case NamedKey::kRight: return "{RIGHT}";
+    case NamedKey::kNone: break;
+  }
+  Fail("a script event holds no key");
+}
+
+// The events written in the key notation.
+std::string Notation(const std::vector<ScriptEvent>& events) {
+  std::string out;
+  for (const ScriptEvent& e : events) {
+    switch (e.kind) {
+      case ScriptEvent::Kind::kShot: out += "{SHOT " + e.path + "}"; break;
+      case ScriptEvent::Kind::kText: out += "{TEXT " + e.path + "}"; break;
+      case ScriptEvent::Kind::kKey:
+        if (e.key.kind == Key::Kind::kFunction) {
+          if (e.key.function < 1 || e.key.function > 10) Fail("function key %d", e.key.function);
+          out += "{F" + std::to_string(e.key.function) + "}";
+        } else if (e.key.kind == Key::Kind::kNamed) {
+          out += NamedText(e.key.named);
+        } else if (e.key.ch == '{') {
+          out += "{{";
+        } else if (e.key.ch == '}') {
+          out += "}}";
+        } else {
+          // A character as its Unicode form; one that shares that form with another (code 0 is
+          // shown as a blank) as its own byte, which a script may hold too.
+          const std::string byte(1, static_cast<char>(e.key.ch));
+          const std::string utf8 = lobemap::Cp437ToUtf8(byte);
+          out += lobemap::Utf8ToCp437(utf8) == byte || e.key.ch >= 0x80 ? utf8 : byte;
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+void CleanWorkDirectory() {
+  for (const std::string& name : lobemap::fuzz::ListDirectory()) std::remove(name.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  lobemap::fuzz::EnterFuzzDirectory("script");
+  const std::string_view script(reinterpret_cast<const char*>(data), size);
+  std::vector<ScriptEvent> events;
+  try {
+    events = lobemap::ParseKeyScript(script);
+  } catch (const lobemap::KeyScriptError&) {
+    return 0;
+  }
+  for (const ScriptEvent& e : events) {
+    if (e.kind != ScriptEvent::Kind::kKey && e.path.empty()) Fail("a marker without a file name");
+  }
+  const std::string written = Notation(events);
+  std::vector<ScriptEvent> again;
+  try {
+    again = lobemap::ParseKeyScript(written);
+  } catch (const lobemap::KeyScriptError& e) {
+    Fail("the script written back is refused: %s", e.what());
+  }
+  if (again != events) Fail("the script written back reads as %zu other events", again.size());
+
+  std::vector<ScriptEvent> run;
+  int markers = 0;
+  for (ScriptEvent e : events) {
+    if (run.size() == kMaxKeys) break;
+    if (e.kind == ScriptEvent::Kind::kKey) {
+      if (e.key.kind == Key::Kind::kChar && e.key.ch == '/') continue;
+    } else {
+      if (++markers > kMaxMarkers) continue;
+      e.path = e.kind == ScriptEvent::Kind::kShot ? "SHOT.PNG" : "SCREEN.TXT";
+    }
+    run.push_back(e);
+  }
+  std::ostringstream beeps;
+  lobemap::HeadlessDisplay display(run, beeps);
+  lobemap::Console console(display);
+  lobemap::ProgramState state;
+  const lobemap::ProgramEnd end = lobemap::RunProgram(state, console, "");
+  if (end == lobemap::ProgramEnd::kFailed && !lobemap::fuzz::IsTableError(state.error_number)) {
+    Fail("error number %d is not in the table", state.error_number);
+  }
+  CleanWorkDirectory();
+  return 0;
+}

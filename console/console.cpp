@@ -110,18 +110,12 @@ std::optional<std::string> TextItem(std::string_view line) {
 std::optional<float> NumberItem(std::string_view line) {
   if (Trim(line).empty()) return 0.0f;
   if (!IsWholeNumber(line)) return std::nullopt;
-  double value = 0;
-  try {
-    value = ParseNumber(line);
-  } catch (const ProgramError& error) {
-    // A number too large to read is a mistyped entry, answered like any other.
-    if (error.number() != kOverflow) throw;
+  // A number too large to read, or to hold as a single, is a mistyped entry like any other.
+  const std::optional<double> value = ReadDouble(line);
+  if (!value || !(std::fabs(*value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
     return std::nullopt;
   }
-  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-    return std::nullopt;
-  }
-  return ToSingle(value);
+  return ToSingle(*value);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "console/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/program_error.h"
@@ -23,13 +25,15 @@ Decimal ExactDecimal(double magnitude) {
   Decimal d;
   if (magnitude == 0.0) return d;
   // 767 significant digits hold the exact value of any double, subnormals included.
+  // std::to_chars writes them as printf's "%.766e" would, without its slow multiprecision path.
   char buf[800];
-  std::snprintf(buf, sizeof buf, "%.766e", magnitude);
-  const std::string s(buf);
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 766);
+  const std::string s(buf, written.ptr);
   const std::size_t e = s.find('e');
   d.digits = s.substr(0, 1) + s.substr(2, e - 2);
   d.point = std::atoi(s.c_str() + e + 1) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
   return d;
 }
 
@@ -180,13 +184,19 @@ std::string FormatUsing(std::string_view picture, float x) {
   return std::string(static_cast<std::size_t>(before - needed), ' ') + number;
 }
 
-double ParseNumber(std::string_view s) {
+std::optional<double> ReadDouble(std::string_view s) {
   bool whole = false;
   const std::string prefix = NumberPrefix(s, whole);
   if (prefix.empty()) return 0.0;
   const double value = std::strtod(prefix.c_str(), nullptr);
-  if (std::isinf(value)) throw ProgramError(kOverflow);
+  if (std::isinf(value)) return std::nullopt;
   return value;
+}
+
+double ParseNumber(std::string_view s) {
+  const std::optional<double> value = ReadDouble(s);
+  if (!value) throw ProgramError(kOverflow);
+  return *value;
 }
 
 bool IsWholeNumber(std::string_view s) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's two ways of writing a number, and its way of reading one.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ std::string FormatUsing(std::string_view picture, float x);
 // (optional sign, digits, point, exponent with E or D), blanks skipped; 0 when there is none.
 // Raises error 6 when the number is too large for a double.
 double ParseNumber(std::string_view s);
+// The same reading, with no value (instead of an error) for a number beyond the double range.
+std::optional<double> ReadDouble(std::string_view s);
 
 // True when the whole of s (blanks skipped) is one number, or s is blank; what the keyboard
 // accepts for a numeric item.

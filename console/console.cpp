@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +27,17 @@ constexpr std::size_t kMaxEntryLength = 255;
 // A pixel coordinate further off the screen than this is taken as an overflow.
 constexpr float kPixelLimit = 1e7f;
 
+// A glyph row's eight bits as pixel masks, bit 7 the leftmost pixel: 0xFF for a set bit.
+constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kGlyphRowMasks = [] {
+  std::array<std::array<std::uint8_t, kCellWidth>, 256> masks{};
+  for (unsigned bits = 0; bits < masks.size(); ++bits) {
+    for (std::size_t x = 0; x < kCellWidth; ++x) {
+      masks[bits][x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
+    }
+  }
+  return masks;
+}();
+
 constexpr unsigned char kEnterChar = '\r';
 constexpr unsigned char kBackspaceChar = '\b';
 constexpr unsigned char kEscapeChar = 0x1B;
@@ -33,9 +46,11 @@ constexpr unsigned char kEscapeChar = 0x1B;
   throw ProgramError(kIllegalFunctionCall);
 }
 
+[[noreturn]] void PixelOverflow() { throw ProgramError(kOverflow); }
+
 // A coordinate already in pixels (still single precision) to the nearest pixel.
 int ToPixel(float v) {
-  if (!std::isfinite(v) || std::fabs(v) > kPixelLimit) throw ProgramError(kOverflow);
+  if (!std::isfinite(v) || std::fabs(v) > kPixelLimit) PixelOverflow();
   return RoundToInt(static_cast<double>(v));
 }
 
@@ -79,6 +94,10 @@ std::string NamedKeyText(NamedKey key) {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+bool OnRaster(int x, int y) {
+  return x >= 0 && y >= 0 && x < Raster::kWidth && y < Raster::kHeight;
 }
 
 // The steps i for which start + sign * i lies within 0 to size - 1, narrowed into [lo, hi].
@@ -173,11 +192,10 @@ void Console::draw_cell(int row, int col, unsigned char ch) {
   const int top = (row - 1) * kCellHeight;
   const auto fg = static_cast<std::uint8_t>(fg_);
   for (int y = 0; y < kCellHeight; ++y) {
-    const std::uint8_t bits = font_.row_bits(ch, y);
-    for (int x = 0; x < kCellWidth; ++x) {
-      const bool lit = (bits & (0x80u >> x)) != 0;
-      screen_.raster.set(left + x, top + y, lit ? fg : std::uint8_t{0});
-    }
+    const std::array<std::uint8_t, kCellWidth>& lit = kGlyphRowMasks[font_.row_bits(ch, y)];
+    std::array<std::uint8_t, kCellWidth> colors;
+    for (std::size_t x = 0; x < colors.size(); ++x) colors[x] = lit[x] & fg;
+    screen_.raster.set_span(left, top + y, colors);
   }
   screen_.text.put(row, col, ch);
 }
@@ -391,28 +409,46 @@ void Console::plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, uns
 
   std::int64_t lo = 0;
   std::int64_t hi = major;
-  KeepStepsOnAxis(major_start, major_sign, major_size, lo, hi);
-  // The minor offset of step i lies within half a pixel of i * minor / major, so the steps
-  // whose minor coordinate is on the raster lie inside these bounds, with a margin.
-  std::int64_t offset_lo = 0;
-  std::int64_t offset_hi = major;
-  KeepStepsOnAxis(minor_start, minor_sign, minor_size, offset_lo, offset_hi);
-  if (minor == 0) {
-    if (offset_lo > 0) return;  // the line runs along a row or column off the raster
-  } else {
-    lo = std::max(lo, FloorDiv((offset_lo - 1) * major, minor));
-    hi = std::min(hi, FloorDiv((offset_hi + 1) * major, minor) + 1);
+  // A line whose two ends lie on the raster lies on it all along; only other lines are cut.
+  if (!OnRaster(x1, y1) || !OnRaster(x2, y2)) {
+    KeepStepsOnAxis(major_start, major_sign, major_size, lo, hi);
+    // The minor offset of step i lies within half a pixel of i * minor / major, so the steps
+    // whose minor coordinate is on the raster lie inside these bounds, with a margin.
+    std::int64_t offset_lo = 0;
+    std::int64_t offset_hi = major;
+    KeepStepsOnAxis(minor_start, minor_sign, minor_size, offset_lo, offset_hi);
+    if (minor == 0) {
+      if (offset_lo > 0) return;  // the line runs along a row or column off the raster
+    } else {
+      lo = std::max(lo, FloorDiv((offset_lo - 1) * major, minor));
+      hi = std::min(hi, FloorDiv((offset_hi + 1) * major, minor) + 1);
+    }
   }
 
+  // The minor offset of step i is floor((2 i minor + major) / (2 major)). It is worked out
+  // once for the first step and then carried along: each step adds 2 minor to the remainder,
+  // and as minor <= major the offset grows by at most one.
   const auto c = static_cast<std::uint8_t>(color);
+  const std::int64_t denominator = 2 * std::max<std::int64_t>(major, 1);
+  std::int64_t offset = 0;  // step 0
+  std::int64_t remainder = major;
+  if (lo > 0) {
+    offset = FloorDiv(2 * lo * minor + major, denominator);
+    remainder = 2 * lo * minor + major - offset * denominator;
+  }
   for (std::int64_t i = lo; i <= hi; ++i) {
-    if (((style >> (15 - i % 16)) & 1u) == 0) continue;
-    const std::int64_t offset = major == 0 ? 0 : FloorDiv(2 * i * minor + major, 2 * major);
-    const std::int64_t a = major_start + major_sign * i;
-    const std::int64_t b = minor_start + minor_sign * offset;
-    const auto px = static_cast<int>(x_major ? a : b);
-    const auto py = static_cast<int>(x_major ? b : a);
-    screen_.raster.set(px, py, c);
+    if (((style >> (15 - i % 16)) & 1u) != 0) {
+      const std::int64_t a = major_start + major_sign * i;
+      const std::int64_t b = minor_start + minor_sign * offset;
+      const auto px = static_cast<int>(x_major ? a : b);
+      const auto py = static_cast<int>(x_major ? b : a);
+      screen_.raster.set(px, py, c);
+    }
+    remainder += 2 * minor;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++offset;
+    }
   }
 }
 

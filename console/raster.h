@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace lobemap {
@@ -27,6 +28,17 @@ class Raster {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
     pixels_[index(x, y)] = color;
     ++generation_;
+  }
+  // Sets the pixels of row y from x rightward to the colours given, as one call of set for
+  // each would; pixels off the raster are ignored.
+  template <std::size_t N>
+  void set_span(int x, int y, const std::array<std::uint8_t, N>& colors) {
+    if (x >= 0 && y >= 0 && x <= kWidth - static_cast<int>(N) && y < kHeight) {
+      std::memcpy(&pixels_[index(x, y)], colors.data(), N);
+      ++generation_;
+      return;
+    }
+    for (std::size_t i = 0; i < N; ++i) set(x + static_cast<int>(i), y, colors[i]);
   }
   void clear(std::uint8_t color = 0);
   // Moves the pixel rows from `top` to `bottom` - 1 up by `rows` and blanks the freed rows.

@@ -97,6 +97,12 @@ bool SdlDisplay::Sdl::Open() {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture is small and changes only when the program draws, so SDL's software renderer
+  // on the window's own framebuffer serves; starting OpenGL (on Xvfb or a remote display a
+  // software OpenGL) would hold the first frame back by a tenth of a second. The environment
+  // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) can still ask for another renderer.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int scale = FittingScale();
   window = SDL_CreateWindow("lobemap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);

@@ -82,6 +82,29 @@ std::string DescriptionLine(std::string_view description) {
   return quoted;
 }
 
+namespace {
+
+// A name in a header line is free text that the reader skips up to the marker. A name read from
+// a quoted item may hold line ends and commas, and with them the marker as an item of its own;
+// the reader would then take the rest of the header for vertical figures. Such a name is written
+// on one line (its line ends as blanks), and one that holds the marker word also with its commas
+// and double quotes as semicolons and apostrophes, so that no header line reads as the marker.
+std::string HeaderName(std::string_view name) {
+  std::string line(name);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  if (line.find(kMarker) != std::string::npos) {
+    for (char& c : line) {
+      if (c == ',') c = ';';
+      if (c == '"') c = '\'';
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
 void WriteAntennaFile(const ProgramState& state, Console& console, std::string_view file_name,
                       std::string_view description) {
   FileChannel& file = console.file();
@@ -108,10 +131,10 @@ void WriteAntennaFile(const ProgramState& state, Console& console, std::string_v
     file.WriteNumber(value);
     file.WriteLine("");
   };
-  text_line("Antenna 1:", state.ant1_name);
+  text_line("Antenna 1:", HeaderName(state.ant1_name));
   number_line("Azimuth 1:", state.azimuth1);
   number_line("Tilt deg :", state.tilt_deg);
-  text_line("Antenna 2:", state.ant2_name);
+  text_line("Antenna 2:", HeaderName(state.ant2_name));
   number_line("Azimuth 2:", state.azimuth2);
   number_line("Spacing  :", state.spacing_deg);
   number_line("Delay    :", state.phase1_deg);

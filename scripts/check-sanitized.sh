@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer-env.sh
-scripts/build.sh build-asan -DLOBEMAP_SANITIZE=ON -DLOBEMAP_FUZZ=ON
+# The library's own checks too: an index outside a std::array inside one record (the program
+# state) is no error to AddressSanitizer, which sees only the bounds of the whole record.
+scripts/build.sh build-asan -DLOBEMAP_SANITIZE=ON -DLOBEMAP_FUZZ=ON -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
 cd build-asan
 ctest --output-on-failure -j "$(nproc)" -E '^window_test$' "$@"
 # The window program loads the system's X11, GL and D-Bus libraries at run time, and some of

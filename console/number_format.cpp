@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/program_error.h"
 
@@ -24,16 +26,23 @@ struct Decimal {
 Decimal ExactDecimal(double magnitude) {
   Decimal d;
   if (magnitude == 0.0) return d;
-  // 767 significant digits hold the exact value of any double, subnormals included.
-  // std::to_chars writes them as printf's "%.766e" would, without its slow multiprecision path.
+  // 767 significant digits hold the exact value of any double, subnormals included, and 112
+  // that of any single. std::to_chars writes them as printf's "%.766e" would, without its slow
+  // multiprecision path.
+  const bool single = magnitude <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                      static_cast<double>(static_cast<float>(magnitude)) == magnitude;
   char buf[800];
-  const std::to_chars_result written =
-      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 766);
-  const std::string s(buf, written.ptr);
-  const std::size_t e = s.find('e');
-  d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-  d.point = std::atoi(s.c_str() + e + 1) + 1;
-  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  const std::to_chars_result written = std::to_chars(
+      buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, single ? 111 : 766);
+  *written.ptr = '\0';
+  const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
+  const std::size_t e = s.rfind('e');
+  std::string_view fraction = s.substr(2, e - 2);
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  d.digits.reserve(1 + fraction.size());
+  d.digits.push_back(s[0]);
+  d.digits.append(fraction);
+  d.point = std::atoi(buf + e + 1) + 1;
   return d;
 }
 

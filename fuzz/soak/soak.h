@@ -310,7 +310,12 @@ class SessionGenerator {
       case 2: return "sub/SAVED" + std::to_string(Below(3));
       case 3: return "VERYLONGNAME" + std::to_string(Below(3));
       case 4: return OneIn(2) ? "OUT.TXT" : "*.ANT";
-      case 5: return PlainName(1 + Below(10));
+      case 5: {
+        // One of a few more names, so that the directory stays small over a long soak.
+        std::string name = "SAVE" + std::to_string(Below(24));
+        if (OneIn(2)) name[0] = 's';
+        return name;
+      }
       default: return KnownName();
     }
   }

@@ -3,8 +3,9 @@
 // events then drive the headless display and the program for a bounded number of keys: the run
 // must end with the keys, through F5 or in the error handler with a number of the error table.
 //
-// The keys may save files under any name they type; a '/' is never typed, so every file stays
-// in the target's own work directory, and a marker's file is always one of two fixed names.
+// The keys may save files under any name they type; no directory separator (a slash or a
+// backslash) is ever typed, so every file stays in the target's own work directory, and a
+// marker's file is always one of two fixed names.
 
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ScriptEvent e : events) {
     if (run.size() == kMaxKeys) break;
     if (e.kind == ScriptEvent::Kind::kKey) {
-      if (e.key.kind == Key::Kind::kChar && e.key.ch == '/') continue;
+      if (e.key.kind == Key::Kind::kChar && (e.key.ch == '/' || e.key.ch == '\\')) continue;
     } else {
       if (++markers > kMaxMarkers) continue;
       e.path = e.kind == ScriptEvent::Kind::kShot ? "SHOT.PNG" : "SCREEN.TXT";

@@ -12,29 +12,39 @@
 namespace lobemap::soak {
 namespace {
 
-bool IsArrow(const Key& k) {
-  return k.kind == Key::Kind::kNamed && (k.named == NamedKey::kUp || k.named == NamedKey::kDown ||
-                                         k.named == NamedKey::kLeft || k.named == NamedKey::kRight);
-}
-bool IsChar(const Key& k, char c) { return k.kind == Key::Kind::kChar && k.ch == static_cast<unsigned char>(c); }
-
 TEST(SoakGeneratorTest, KeysNeverLeadOutsideTheDirectory) {
   for (std::uint64_t seed : {1u, 2u, 99u}) {
     for (std::uint64_t index = 0; index < 60; ++index) {
       SCOPED_TRACE(::testing::Message() << "seed " << seed << " session " << index);
       const std::vector<Key> keys = SessionGenerator(seed, index).Keys(3000);
       ASSERT_EQ(keys.size(), 3000u);
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (IsChar(keys[i], '/')) {
-          ASSERT_GE(i, 3u);
-          EXPECT_TRUE(IsChar(keys[i - 3], 's') && IsChar(keys[i - 2], 'u') && IsChar(keys[i - 1], 'b'))
-              << "a '/' at key " << i << " does not follow \"sub\"";
-        }
-        if (IsArrow(keys[i]) && i + 1 < keys.size()) {
-          EXPECT_EQ(keys[i + 1], Key::Named(NamedKey::kEnter)) << "a cursor key at " << i;
-        }
-      }
+      EXPECT_EQ(OutsideKey(keys), "");
     }
+  }
+}
+
+// The rule itself: the keys a session may not hold.
+TEST(SoakGeneratorTest, RuleRefusesKeysThatLeadOutside) {
+  struct Case {
+    const char* typed;
+    std::vector<Key> extra;  // pressed after the typed text
+    const char* outside;
+  };
+  const Case cases[] = {
+      {"sub/DIPOLE", {}, ""},
+      {"nosub/X\n", {Key::Named(NamedKey::kLeft), Key::Named(NamedKey::kEnter)}, ""},
+      {"..\\X", {}, "a backslash at key 2"},
+      {"/etc/x", {}, "a slash not after \"sub\" at key 0"},
+      {"su/x", {}, "a slash not after \"sub\" at key 2"},
+      {"sub", {Key::Named(NamedKey::kLeft), Key::Char('/')}, "a cursor key not followed by Enter at key 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testing::ScriptedDisplay d;
+    d.type(c.typed);
+    std::vector<Key> keys(d.keys.begin(), d.keys.end());
+    keys.insert(keys.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(OutsideKey(keys), c.outside);
   }
 }
 

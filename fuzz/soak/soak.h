@@ -13,9 +13,11 @@
 // number of the error table, shown on the error screen. Every file it saved must load again as
 // both antennas, and no temporary file may be left in the directory.
 //
-// The keys never leave the soak's directory: a '/' is typed only right after "sub" (as in
-// "sub/NAME" or "nosub/NAME"), and a cursor key is always followed by Enter, so no edit can put
-// a '/' anywhere else. Every name the program is given is therefore inside the directory.
+// The keys never leave the soak's directory: of the two directory separators the program knows,
+// a backslash is never typed and a slash only right after "sub" (as in "sub/NAME" or
+// "nosub/NAME"), and a cursor key is always followed by Enter, so no edit can put a slash
+// anywhere else. Every name the program is given is therefore inside the directory; RunSession
+// refuses keys that break this rule.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,13 +206,13 @@ class SessionGenerator {
     }
   }
 
-  // Printable characters and code page 437 ones above 127, never '/'.
+  // Printable characters and code page 437 ones above 127, never a directory separator.
   std::string RandomText(int length) {
     std::string s;
     for (int i = 0; i < length; ++i) {
       unsigned char c = OneIn(8) ? static_cast<unsigned char>(128 + Below(127))
                                  : static_cast<unsigned char>(' ' + Below(95));
-      if (c == '/') c = '\\';
+      if (c == '/' || c == '\\') c = '#';
       s.push_back(static_cast<char>(c));
     }
     return s;
@@ -337,6 +339,30 @@ class SessionGenerator {
 
 // ---------------------------------------------------------------------------------------------
 // Running and checking sessions.
+
+inline bool IsCharKey(const Key& k, char c) {
+  return k.kind == Key::Kind::kChar && k.ch == static_cast<unsigned char>(c);
+}
+inline bool IsCursorKey(const Key& k) {
+  return k.kind == Key::Kind::kNamed && (k.named == NamedKey::kUp || k.named == NamedKey::kDown ||
+                                         k.named == NamedKey::kLeft || k.named == NamedKey::kRight);
+}
+
+// "" when the keys keep every name inside the soak's directory (the rule at the top of this
+// file), otherwise the first key that breaks the rule.
+inline std::string OutsideKey(const std::vector<Key>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (IsCharKey(keys[i], '\\')) return "a backslash at key " + std::to_string(i);
+    if (IsCharKey(keys[i], '/') && (i < 3 || !IsCharKey(keys[i - 3], 's') ||
+                                    !IsCharKey(keys[i - 2], 'u') || !IsCharKey(keys[i - 1], 'b'))) {
+      return "a slash not after \"sub\" at key " + std::to_string(i);
+    }
+    if (IsCursorKey(keys[i]) && i + 1 < keys.size() && keys[i + 1] != Key::Named(NamedKey::kEnter)) {
+      return "a cursor key not followed by Enter at key " + std::to_string(i);
+    }
+  }
+  return "";
+}
 
 struct Totals {
   std::uint64_t sessions = 0;
@@ -480,6 +506,9 @@ inline std::string CheckFiles(const Files& before, const Files& after, Totals& t
 // the session was sound, or what was wrong with it.
 inline std::string RunSession(const std::vector<Key>& keys, std::string_view command_line,
                               Totals& totals) {
+  if (const std::string outside = OutsideKey(keys); !outside.empty()) {
+    fuzz::Fail("keys that could lead outside the soak's directory: %s", outside.c_str());
+  }
   const Files before = Snapshot();
   ProgramState state;
   testing::ScriptedDisplay display;

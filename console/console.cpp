@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -49,8 +50,8 @@ constexpr unsigned char kEscapeChar = 0x1B;
 [[noreturn]] void PixelOverflow() { throw ProgramError(kOverflow); }
 
 // A coordinate already in pixels (still single precision) to the nearest pixel.
-int ToPixel(float v) {
-  if (!std::isfinite(v) || std::fabs(v) > kPixelLimit) PixelOverflow();
+inline int ToPixel(float v) {
+  if (!(std::fabs(v) <= kPixelLimit)) PixelOverflow();  // an infinity or a NaN fails too
   return RoundToInt(static_cast<double>(v));
 }
 
@@ -157,6 +158,7 @@ void Console::SetGraphicsMode() {
   row_ = 1;
   col_ = 1;
   window_.reset();
+  last_pixel_.reset();
 }
 
 void Console::SetTextMode() {
@@ -191,6 +193,23 @@ void Console::draw_cell(int row, int col, unsigned char ch) {
   const int left = (col - 1) * kCellWidth;
   const int top = (row - 1) * kCellHeight;
   const auto fg = static_cast<std::uint8_t>(fg_);
+  if (left >= 0 && top >= 0 && left + kCellWidth <= Raster::kWidth &&
+      top + kCellHeight <= Raster::kHeight) {
+    // The whole cell lies on the raster: each glyph row goes in as eight bytes at once, the
+    // masks of its set bits taken with the colour in every byte.
+    const std::uint64_t fg_bytes = fg * 0x0101010101010101ull;
+    std::uint8_t* cell = screen_.raster.mutable_pixels() + top * Raster::kWidth + left;
+#pragma GCC unroll 16
+    for (int y = 0; y < kCellHeight; ++y) {
+      std::uint64_t lit = 0;
+      std::memcpy(&lit, kGlyphRowMasks[font_.row_bits(ch, y)].data(), sizeof lit);
+      lit &= fg_bytes;
+      std::memcpy(cell + y * Raster::kWidth, &lit, sizeof lit);
+    }
+    screen_.raster.touch();
+    screen_.text.put(row, col, ch);
+    return;
+  }
   for (int y = 0; y < kCellHeight; ++y) {
     const std::array<std::uint8_t, kCellWidth>& lit = kGlyphRowMasks[font_.row_bits(ch, y)];
     std::array<std::uint8_t, kCellWidth> colors;
@@ -372,12 +391,12 @@ std::string Console::ReadWholeLine(std::string_view prompt) {
 
 // ---- Drawing ----
 
-int Console::pixel_x(float x) const {
+inline int Console::pixel_x(float x) const {
   if (!window_) return ToPixel(x);
   return ToPixel(WorldToPixels(x, window_->x1, 639.0f, window_->x2 - window_->x1));
 }
 
-int Console::pixel_y(float y) const {
+inline int Console::pixel_y(float y) const {
   if (!window_) return ToPixel(y);
   return ToPixel(WorldToPixels(y, window_->y1, 479.0f, window_->y2 - window_->y1));
 }
@@ -388,11 +407,44 @@ int Console::resolve_color(int color) const {
   return color;
 }
 
+namespace {
+
+// A solid line whose two ends lie on the raster, written straight into the pixel rows: the
+// same pixels as the general loop of plot_line_steps, without a bounds check, a style
+// test or a change count for each pixel.
+void PlotSolidLineOnRaster(Raster& raster, int x1, int y1, int x2, int y2, std::uint8_t color) {
+  const int dx = std::abs(x2 - x1);
+  const int dy = std::abs(y2 - y1);
+  const std::ptrdiff_t step_x = x2 >= x1 ? 1 : -1;
+  const std::ptrdiff_t step_y = y2 >= y1 ? Raster::kWidth : -Raster::kWidth;
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy;
+  const int minor = x_major ? dy : dx;
+  const std::ptrdiff_t major_step = x_major ? step_x : step_y;
+  const std::ptrdiff_t minor_step = x_major ? step_y : step_x;
+  const int denominator = 2 * std::max(major, 1);
+  int remainder = major;
+  std::uint8_t* pixels = raster.mutable_pixels();
+  std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y1) * Raster::kWidth + x1;
+  for (int i = 0; i <= major; ++i) {
+    pixels[at] = color;
+    at += major_step;
+    remainder += 2 * minor;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      at += minor_step;
+    }
+  }
+  raster.touch();
+}
+
+}  // namespace
+
 // Bresenham's line from (x1, y1) to (x2, y2), both end points included: step i of the major
 // axis moves the other coordinate by round(i * minor / major), halves toward the end point.
 // Only the steps that can land on the raster are visited; the style mask keeps its phase
 // (bit 15 for step 0, bit 14 for step 1, and so on, repeating every 16 steps).
-void Console::plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, unsigned style) {
+void Console::plot_line_steps(int x1, int y1, int x2, int y2, int color, unsigned style) {
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(x2) - x1);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(y2) - y1);
   const int sx = x2 >= x1 ? 1 : -1;
@@ -452,18 +504,40 @@ void Console::plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, uns
   }
 }
 
+inline void Console::plot_pixels_of_line(int x1, int y1, int x2, int y2, int color,
+                                         unsigned style) {
+  if (style == kSolid && OnRaster(x1, y1) && OnRaster(x2, y2)) {
+    PlotSolidLineOnRaster(screen_.raster, x1, y1, x2, y2, static_cast<std::uint8_t>(color));
+  } else {
+    plot_line_steps(x1, y1, x2, y2, color, style);
+  }
+}
+
+inline void Console::set_last_point(Point world, PixelPoint pixel) {
+  last_point_ = world;
+  last_pixel_ = pixel;
+}
+
+inline void Console::draw_line_from(PixelPoint from, float x2, float y2, int color,
+                                    unsigned style) {
+  const PixelPoint to{pixel_x(x2), pixel_y(y2)};
+  plot_pixels_of_line(from.x, from.y, to.x, to.y, color, style);
+  set_last_point({x2, y2}, to);
+}
+
 void Console::DrawLine(float x1, float y1, float x2, float y2, int color, unsigned style) {
   const int c = resolve_color(color);
-  const int px1 = pixel_x(x1);
-  const int py1 = pixel_y(y1);
-  const int px2 = pixel_x(x2);
-  const int py2 = pixel_y(y2);
-  plot_pixels_of_line(px1, py1, px2, py2, c, style);
-  last_point_ = {x2, y2};
+  const PixelPoint from{pixel_x(x1), pixel_y(y1)};
+  draw_line_from(from, x2, y2, c, style);
 }
 
 void Console::DrawLineTo(float x2, float y2, int color, unsigned style) {
-  DrawLine(last_point_.x, last_point_.y, x2, y2, color, style);
+  const int c = resolve_color(color);
+  // The last point's pixel as it was worked out when the point was referenced, unless the
+  // world window has changed since.
+  const PixelPoint from =
+      last_pixel_ ? *last_pixel_ : PixelPoint{pixel_x(last_point_.x), pixel_y(last_point_.y)};
+  draw_line_from(from, x2, y2, c, style);
 }
 
 void Console::DrawBox(float x1, float y1, float x2, float y2, int color) {
@@ -476,7 +550,7 @@ void Console::DrawBox(float x1, float y1, float x2, float y2, int color) {
   plot_pixels_of_line(right, top, right, bottom, c, kSolid);
   plot_pixels_of_line(right, bottom, left, bottom, c, kSolid);
   plot_pixels_of_line(left, bottom, left, top, c, kSolid);
-  last_point_ = {x2, y2};
+  set_last_point({x2, y2}, {right, bottom});
 }
 
 // The midpoint circle: one octant stepped, mirrored into the other seven, aspect 1.
@@ -487,7 +561,7 @@ void Console::DrawCircle(float x, float y, float r, int color) {
   const int cy = pixel_y(y);
   const int radius =
       window_ ? ToPixel(WorldToPixels(r, 0.0f, 639.0f, window_->x2 - window_->x1)) : ToPixel(r);
-  last_point_ = {x, y};
+  set_last_point({x, y}, {cx, cy});
   Raster& raster = screen_.raster;
   const auto ci = static_cast<std::uint8_t>(c);
   if (cx + radius < 0 || cx - radius >= Raster::kWidth || cy + radius < 0 ||
@@ -524,7 +598,7 @@ void Console::PlotPoint(float x, float y) {
   const int px = pixel_x(x);
   const int py = pixel_y(y);
   screen_.raster.set(px, py, static_cast<std::uint8_t>(fg_));
-  last_point_ = {x, y};
+  set_last_point({x, y}, {px, py});
 }
 
 void Console::SetWorldWindow(float x1, float y1, float x2, float y2) {
@@ -534,6 +608,7 @@ void Console::SetWorldWindow(float x1, float y1, float x2, float y2) {
   CheckSingle(x2 - x1);
   CheckSingle(y2 - y1);
   window_ = WorldWindow{x1, y1, x2, y2};
+  last_pixel_.reset();
 }
 
 void Console::Beep() {

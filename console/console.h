@@ -78,6 +78,9 @@ class Console {
   struct Point {
     float x, y;
   };
+  struct PixelPoint {
+    int x, y;
+  };
   // World (or pixel) coordinates to a pixel.
   int pixel_x(float x) const;
   int pixel_y(float y) const;
@@ -86,6 +89,9 @@ class Console {
   void draw_cell(int row, int col, unsigned char ch);
   void erase_last_echo();  // the cell before the cursor, for backspace editing
   void plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, unsigned style);
+  void plot_line_steps(int x1, int y1, int x2, int y2, int color, unsigned style);
+  void draw_line_from(PixelPoint from, float x2, float y2, int color, unsigned style);
+  void set_last_point(Point world, PixelPoint pixel);
   int resolve_color(int color) const;
   std::optional<Key> next_key(bool wait);
   std::string read_line();  // echoed, with backspace editing, up to Enter
@@ -104,6 +110,9 @@ class Console {
   };
   std::optional<WorldWindow> window_;
   Point last_point_{0, 0};
+  // The pixel of last_point_ under the world window in force when it was referenced; none
+  // until a drawing call works it out, and again after the window changes.
+  std::optional<PixelPoint> last_pixel_;
   std::array<std::string, 10> bindings_;
   std::deque<unsigned char> pending_;  // the rest of a function key's text
   std::optional<std::uint64_t> presented_;  // raster generation last handed to the display

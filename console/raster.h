@@ -45,6 +45,9 @@ class Raster {
   void scroll_up(int top, int bottom, int rows);
 
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // The pixels row after row, kWidth to a row, for drawing loops that keep to the raster by
+  // themselves; such a loop calls touch() once for all the pixels it wrote.
+  std::uint8_t* mutable_pixels() { return pixels_.data(); }
   // Counts changes, so a front end can tell whether there is anything new to show.
   std::uint64_t generation() const { return generation_; }
   void touch() { ++generation_; }

@@ -384,6 +384,20 @@ TEST_F(ConsoleDrawTest, UnderTheWindowCircleRadiiAreHorizontalWorldUnits) {
   EXPECT_EQ(Pixel(100, 52), 4);
 }
 
+// A line drawn on from the last point starts where the window in force now maps that point,
+// whichever window was in force when it was referenced.
+TEST_F(ConsoleDrawTest, ALineOnStartsAtTheLastPointUnderTheWindowNowInForce) {
+  console.PlotPoint(100, 100);
+  console.SetWorldWindow(0, 0, 1278, 958);  // half a pixel per unit
+  console.DrawLineTo(104, 100, 4);          // (100, 100) is now pixel (50, 50)
+  EXPECT_EQ(Lit(0, 639, 0, 99), Span(50, 52, 50));
+  console.ClearScreen();
+  console.SetTextMode();
+  console.SetGraphicsMode();        // no window any more
+  console.DrawLineTo(106, 100, 4);  // from (104, 100), now pixel (104, 100)
+  EXPECT_EQ(Lit(), Span(104, 106, 100));
+}
+
 TEST_F(ConsoleDrawTest, TheWindowOutlivesClearScreenAndTheGraphicsModeInForce) {
   // After the coverage graph's last window, the line (1, 1) to (11, 1) covers pixels 0 to 10
   // of pixel row 0.

@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ShortTracePiece", 573, 231, 571, 233, kSolid},
         LineCase{"HalfStepTies", 10, 10, 14, 12, kSolid},
         LineCase{"SinglePoint", 320, 240, 320, 240, kSolid},
+        // Solid lines on the raster in each direction, and from corner to corner.
+        LineCase{"LeftwardShallow", 300, 200, 250, 190, kSolid},
+        LineCase{"UpwardSteepToTheLeft", 300, 200, 295, 150, kSolid},
+        LineCase{"DownwardSteepToTheLeft", 300, 200, 290, 260, kSolid},
+        LineCase{"UpwardDiagonalToTheRight", 100, 300, 180, 220, kSolid},
+        LineCase{"CornerToCorner", 639, 479, 0, 0, kSolid},
+        LineCase{"UpTheFirstColumn", 0, 479, 0, 0, kSolid},
         LineCase{"DottedFromTheFarEnd", 600, 300, 20, 100, 0x5555},
         LineCase{"StyleOfOneBitInSixteen", 5, 470, 630, 20, 0x8000},
         // One end or both off the raster: only the steps that land on it are drawn, at the

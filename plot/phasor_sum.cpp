@@ -1,6 +1,8 @@
 #include "plot/phasor_sum.h"
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "console/checked_math.h"
 
@@ -8,21 +10,23 @@ namespace lobemap {
 
 namespace {
 
-// Degrees to radians: the long constant for the array phases, the short one for drawing.
-constexpr double kArrayRadians = 0.0174532925199433;
-constexpr double kDrawRadians = 0.01745329252;
 // A wavelength in the length unit of the spacing, times the frequency in MHz.
 constexpr float kWaveLengthMhz = 10032.0f;
 constexpr float kDegreesPerCycle = 360.0f;
-constexpr float kPixelsPerDecade = 86.9f;
-constexpr float kLn10 = 2.3025848f;
-constexpr float kCentreX = 400.0f;
-constexpr float kCentreY = 230.0f;
 
 // degrees / (freq x 360) x 10032: an angle in degrees as a length at this frequency.
 float DegreesAsLength(float degrees, float freq_mhz) {
   const float per_cycle = CheckSingle(freq_mhz * kDegreesPerCycle);
   return CheckSingle(Divide(degrees, per_cycle) * kWaveLengthMhz);
+}
+
+// The index of a whole degree 0 to 360, or none for any other angle, -0 too (its sine is -0,
+// the table's +0).
+std::optional<std::size_t> WholeDegreeIndex(float az) {
+  if (!(az >= 0.0f && az <= 360.0f) || std::signbit(az)) return std::nullopt;
+  const auto i = static_cast<std::size_t>(az);
+  if (static_cast<float>(i) != az) return std::nullopt;
+  return i;
 }
 
 }  // namespace
@@ -33,11 +37,12 @@ CombinedField ComputeCombinedField(const AzimuthArray& ant1_field,
   CombinedField out;
   const float spacing_len = DegreesAsLength(spacing_deg, freq_mhz);
   const float wave_len = Divide(kWaveLengthMhz, freq_mhz);
-  for (float az = 0; az <= 360.0f; az += 1.0f) {
-    const auto i = static_cast<std::size_t>(RoundToInt(az));
-    const float a = ToSingle(static_cast<double>(az) * kArrayRadians);
-    float path_len = CheckSingle(std::sin(a) * spacing_len);
-    const float delay_len = DegreesAsLength(phase2_deg, freq_mhz);
+  // Antenna 2's feed phase as a length is the same at every index.
+  const float delay_len = DegreesAsLength(phase2_deg, freq_mhz);
+  const std::array<float, kWholeDegrees>& sine = WholeDegreeTables().array_sine;
+  for (std::size_t i = 0; i < kWholeDegrees; ++i) {
+    const auto az = static_cast<float>(i);
+    float path_len = CheckSingle(sine[i] * spacing_len);
     path_len = CheckSingle(path_len + delay_len);
     const float phase_deg = std::fabs(CheckSingle(Divide(path_len, wave_len) * kDegreesPerCycle));
     const double phase_rad = static_cast<double>(phase_deg) * kArrayRadians;
@@ -58,30 +63,29 @@ CombinedField ComputeCombinedField(const AzimuthArray& ant1_field,
   return out;
 }
 
-float PhasorMagnitude(float ant1, float phasor2_re, float phasor2_im) {
-  const float sum_re = CheckSingle(ant1 + phasor2_re);
-  const float re_sq = CheckSingle(sum_re * sum_re);
-  const float im_sq = CheckSingle(phasor2_im * phasor2_im);
-  return Sqrt(CheckSingle(re_sq + im_sq));
-}
-
-float PlotRadius(float v) {
-  if (v > 1.0f) return Ln(std::fabs(v)) * kPixelsPerDecade / kLn10;
-  return v;
-}
-
 TracePoint PolarTracePoint(float az, float plot_radius) {
+  if (const std::optional<std::size_t> i = WholeDegreeIndex(az)) {
+    return PolarTracePointAt(*i, plot_radius);
+  }
   const float b = ToSingle(static_cast<double>(az) * kDrawRadians);
-  const float x = std::cos(b) * plot_radius + kCentreX;
-  const float y = std::sin(b) * plot_radius + kCentreY;
+  const float x = std::cos(b) * plot_radius + kTraceCentreX;
+  const float y = std::sin(b) * plot_radius + kTraceCentreY;
   return {x, y};
+}
+
+TracePoints PolarTracePoints(const AzimuthArray& field, float split_step, std::size_t count) {
+  TracePoints points{};
+  for (std::size_t i = 0; i < count; ++i) {
+    points[i] = PolarTracePointAt(i, PlotRadius(Divide(field[i], split_step)));
+  }
+  return points;
 }
 
 std::optional<float> LevelDb(float field, float split_step) {
   const float reference = CheckSingle(split_step * 10.0f);
   const float ratio = Divide(field, reference);
   if (ratio == 0.0f) return std::nullopt;
-  return Ln(ratio) * 10.0f / kLn10;
+  return Ln(ratio) * 10.0f / kLn10Single;
 }
 
 }  // namespace lobemap

@@ -18,29 +18,10 @@
 #include "app/program.h"
 #include "app/program_state.h"
 #include "console/console.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_display.h"
 
 namespace lobemap::testing {
-
-// Writes `bytes` exactly as given (no line-end translation).
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The names in a directory, to show that nothing was left behind.
-inline std::set<std::string> NamesIn(const std::filesystem::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // Lines joined with CR LF, each one ended.
 inline std::string CrLf(std::initializer_list<std::string_view> lines) {

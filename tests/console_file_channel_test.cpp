@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 #include "console/file_channel.h"
 #include "console/program_error.h"
 #include "support/program_error_number.h"
@@ -45,20 +47,11 @@ class FileChannelTest : public ::testing::Test {
   }
 
   static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
+    testing::WriteBytes(name, bytes);
   }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Every entry of a directory, hidden ones included.
+  static std::string Get(const std::string& name) { return testing::ReadBytes(name); }
   static std::set<std::string> Entries(const fs::path& dir = ".") {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
+    return testing::NamesIn(dir);
   }
 
   fs::path old_dir_;

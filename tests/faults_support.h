@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/file_bytes.h"
 #include "support/scripted_display.h"
 
 namespace lobemap::testing {
@@ -85,24 +86,11 @@ class FaultTest : public ::testing::Test {
 
   // A file with these bytes, owned by the ordinary user when the tests run as root.
   static void Put(const fs::path& path, const std::string& bytes) {
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << bytes;
-    }
+    WriteBytes(path, bytes);
     if (::geteuid() == 0) (void)!::chown(path.c_str(), kNobody, kNobody);
   }
-  static std::string Get(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Every entry of a directory, hidden ones included.
-  static std::set<std::string> Entries(const fs::path& dir = ".") {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-  }
+  static std::string Get(const fs::path& path) { return ReadBytes(path); }
+  static std::set<std::string> Entries(const fs::path& dir = ".") { return NamesIn(dir); }
   // Fills the file system that holds `dir` with the file FILLER until no byte more fits.
   static void Fill(const fs::path& dir) {
     std::FILE* f = std::fopen((dir / "FILLER").c_str(), "wb");

@@ -11,8 +11,8 @@ namespace lobemap {
 
 inline constexpr float kDegToRad = 0.017453292f;
 inline constexpr float kRadToDeg = 57.29578f;
-inline constexpr float kTiltLimit = 21;          // degrees, either way
-inline constexpr int kAxisEntry = 210;           // vert_field entry of the main axis
+inline constexpr float kTiltLimit = 21;           // degrees, either way
+inline constexpr int kAxisEntry = 210;            // vert_field entry of the main axis
 inline constexpr float kFlatTiltFactor = 999999;  // tilt_factor for no tilt
 
 // Makes every sample (entries 0, 10, ..., 440) relative to the on-axis sample at entry 210 and

@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "app/edit_parameters.h"
-#include "app/program.h"
 #include "antenna/load_antennas.h"
 #include "antenna/save_result.h"
+#include "app/edit_parameters.h"
+#include "app/program.h"
 #include "console/text_functions.h"
 #include "plot/combined_field.h"
 #include "plot/coverage_graph.h"

@@ -16,8 +16,8 @@ enum class Answer { kTaken, kKept, kRefused };
 // One prompt on the panel's prompt line (row 12): label, current value, "):" and the answer.
 // An empty answer keeps the value; a frequency of 0 would leave the spacing in feet without
 // a meaning, so that answer is refused and the frequency kept.
-Answer AskParameter(ProgramState& state, Console& console, std::string_view label,
-                    float& field, bool last, bool refuse_zero) {
+Answer AskParameter(ProgramState& state, Console& console, std::string_view label, float& field,
+                    bool last, bool refuse_zero) {
   console.MoveCursor(12, 2);
   console.PrintText(label);
   console.PrintNumber(field);

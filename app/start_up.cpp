@@ -10,8 +10,7 @@ namespace lobemap {
 namespace {
 
 constexpr const char* kTitle = "LOBEMAP 1.3 two-antenna array diagrams";
-constexpr const char* kClosingNotice =
-    "Antenna files are saved in the current directory. Goodbye.";
+constexpr const char* kClosingNotice = "Antenna files are saved in the current directory. Goodbye.";
 
 }  // namespace
 

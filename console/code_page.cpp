@@ -105,7 +105,9 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(unsigned char ch) { return kCp437[ch]; }
+char32_t Cp437ToUnicode(unsigned char ch) {
+  return kCp437[ch];
+}
 
 unsigned char UnicodeToCp437(char32_t cp) {
   // The control codes stand for themselves, so a typed tab or carriage return keeps its code.

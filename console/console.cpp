@@ -47,7 +47,9 @@ constexpr unsigned char kEscapeChar = 0x1B;
   throw ProgramError(kIllegalFunctionCall);
 }
 
-[[noreturn]] void PixelOverflow() { throw ProgramError(kOverflow); }
+[[noreturn]] void PixelOverflow() {
+  throw ProgramError(kOverflow);
+}
 
 // A coordinate already in pixels (still single precision) to the nearest pixel.
 inline int ToPixel(float v) {

@@ -114,7 +114,7 @@ class Console {
   // until a drawing call works it out, and again after the window changes.
   std::optional<PixelPoint> last_pixel_;
   std::array<std::string, 10> bindings_;
-  std::deque<unsigned char> pending_;  // the rest of a function key's text
+  std::deque<unsigned char> pending_;       // the rest of a function key's text
   std::optional<std::uint64_t> presented_;  // raster generation last handed to the display
   FileChannel file_;
 };

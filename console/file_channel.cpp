@@ -21,11 +21,19 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -41,8 +49,16 @@ void CheckNameCharacters(std::string_view name) {
     const auto c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || c == 0x7F) throw ProgramError(kBadFileName);
     switch (c) {
-      case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[':
-      case ']': case '|':
+      case '"':
+      case '+':
+      case ',':
+      case ';':
+      case '<':
+      case '=':
+      case '>':
+      case '[':
+      case ']':
+      case '|':
         throw ProgramError(kBadFileName);
       case ':':
         if (i != 1 || !IsLetter(name[0])) throw ProgramError(kBadFileName);
@@ -53,7 +69,9 @@ void CheckNameCharacters(std::string_view name) {
   }
 }
 
-bool HasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':';
+}
 bool HasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
@@ -350,14 +368,18 @@ void FileChannel::write_raw(std::string_view s) {
   if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) fail_writing(errno);
 }
 
-void FileChannel::WriteText(std::string_view s) { write_raw(s); }
+void FileChannel::WriteText(std::string_view s) {
+  write_raw(s);
+}
 
 void FileChannel::WriteLine(std::string_view s) {
   write_raw(s);
   write_raw("\r\n");
 }
 
-void FileChannel::WriteNumber(float x) { write_raw(FormatFree(x) + " "); }
+void FileChannel::WriteNumber(float x) {
+  write_raw(FormatFree(x) + " ");
+}
 
 void FileChannel::WriteUsing(std::string_view picture, float x) {
   write_raw(FormatUsing(picture, x));

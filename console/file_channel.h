@@ -79,7 +79,7 @@ class FileChannel {
   bool at_line_end() const;
   void skip_line_end();
   void skip_blanks();
-  void finish_item();  // the blanks after an item, then one comma or one line end
+  void finish_item();         // the blanks after an item, then one comma or one line end
   void require_item() const;  // 62 when no item is left
   void write_raw(std::string_view s);
   void fail_writing(int err);  // discards the unfinished file and raises the error of err

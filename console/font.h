@@ -17,7 +17,9 @@ class Font {
   static std::string DefaultPath();
 
   // Row `y` (0 to 15) of the glyph for a code page 437 character; bit 7 is the left pixel.
-  std::uint8_t row_bits(unsigned char ch, int y) const { return glyphs_[ch][static_cast<std::size_t>(y)]; }
+  std::uint8_t row_bits(unsigned char ch, int y) const {
+    return glyphs_[ch][static_cast<std::size_t>(y)];
+  }
 
  private:
   std::array<std::array<std::uint8_t, 16>, 256> glyphs_{};

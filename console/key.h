@@ -6,13 +6,22 @@
 
 namespace lobemap {
 
-enum class NamedKey : std::uint8_t { kNone, kEnter, kBackspace, kEscape, kUp, kDown, kLeft, kRight };
+enum class NamedKey : std::uint8_t {
+  kNone,
+  kEnter,
+  kBackspace,
+  kEscape,
+  kUp,
+  kDown,
+  kLeft,
+  kRight
+};
 
 struct Key {
   enum class Kind : std::uint8_t { kChar, kFunction, kNamed };
   Kind kind = Kind::kChar;
-  unsigned char ch = 0;       // kChar: the character in code page 437
-  int function = 0;           // kFunction: 1 to 10 for F1 to F10
+  unsigned char ch = 0;  // kChar: the character in code page 437
+  int function = 0;      // kFunction: 1 to 10 for F1 to F10
   NamedKey named = NamedKey::kNone;
 
   static Key Char(unsigned char c) { return Key{Kind::kChar, c, 0, NamedKey::kNone}; }

@@ -107,8 +107,12 @@ std::string FormatFreeDigits(double x, int significant, char exponent_letter) {
   return out + buf;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The blanks of s removed, then the longest leading part that forms a number, written for
 // strtod: optional sign, digits, point, digits, and an exponent with at least one digit.

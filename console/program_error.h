@@ -28,7 +28,8 @@ enum ErrorNumber : short {
 class ProgramError : public std::exception {
  public:
   explicit ProgramError(ErrorNumber number, bool graphics_unavailable = false)
-      : number_(number), graphics_unavailable_(graphics_unavailable),
+      : number_(number),
+        graphics_unavailable_(graphics_unavailable),
         what_("error " + std::to_string(static_cast<int>(number))) {}
 
   ErrorNumber number() const { return number_; }

@@ -34,10 +34,13 @@ inline std::string TerminalText(const Screen& screen) {
 
 // Writes the closing or error screen to standard output, so that it stays in the terminal.
 inline void LeaveTextScreen(const Console& console) {
-  if (console.mode() == ScreenMode::kText) std::cout << TerminalText(console.screen()) << std::flush;
+  if (console.mode() == ScreenMode::kText)
+    std::cout << TerminalText(console.screen()) << std::flush;
 }
 
 // 0 after the closing sequence or a finished script, 1 after the error handler.
-inline int ExitStatus(ProgramEnd end) { return end == ProgramEnd::kFailed ? 1 : 0; }
+inline int ExitStatus(ProgramEnd end) {
+  return end == ProgramEnd::kFailed ? 1 : 0;
+}
 
 }  // namespace lobemap

@@ -26,7 +26,8 @@ ProgramEnd Run(lobemap::testing::ScriptedDisplay& display, lobemap::ProgramState
 void CheckEnd(ProgramEnd end, const lobemap::ProgramState& state, const char* run) {
   if (end == ProgramEnd::kClosed) return;
   if (end == ProgramEnd::kFailed && lobemap::fuzz::IsTableError(state.error_number)) return;
-  if (end == ProgramEnd::kFailed) Fail("%s: error number %d is not in the table", run, state.error_number);
+  if (end == ProgramEnd::kFailed)
+    Fail("%s: error number %d is not in the table", run, state.error_number);
   Fail("%s: the keys ran out before F5", run);
 }
 
@@ -46,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> left = lobemap::fuzz::ListDirectory();
   const bool saved = end == ProgramEnd::kClosed;
-  const std::vector<std::string> expected =
-      saved ? std::vector<std::string>{"FUZZ.ANT", "RESULT.ANT"} : std::vector<std::string>{"FUZZ.ANT"};
+  const std::vector<std::string> expected = saved
+                                                ? std::vector<std::string>{"FUZZ.ANT", "RESULT.ANT"}
+                                                : std::vector<std::string>{"FUZZ.ANT"};
   if (left != expected) Fail("the directory holds %zu files after the run", left.size());
 
   if (saved) {

@@ -24,7 +24,8 @@ using lobemap::fuzz::Fail;
 void CheckCursor(const lobemap::Console& console) {
   const int rows = console.screen().text.rows();
   if (console.cursor_row() < 1 || console.cursor_row() > rows || console.cursor_col() != 1) {
-    Fail("after a read the cursor is at row %d, column %d", console.cursor_row(), console.cursor_col());
+    Fail("after a read the cursor is at row %d, column %d", console.cursor_row(),
+         console.cursor_col());
   }
 }
 
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lobemap::fuzz::AppendKeys(display.keys, data + 1, size - 1);
   lobemap::Console console(display);
   try {
-    for (int n = 1; n <= 9; ++n) console.BindFunctionKey(n, std::string(1, static_cast<char>('0' + n)));
+    for (int n = 1; n <= 9; ++n)
+      console.BindFunctionKey(n, std::string(1, static_cast<char>('0' + n)));
     console.BindFunctionKey(10, "12,5 and more than fifteen");
     if ((mode & 1) == 0) console.SetGraphicsMode();
     const bool prompt_line = (mode & 2) == 0;
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const lobemap::SessionEnd&) {
     return 0;
   } catch (const lobemap::ProgramError& e) {
-    if (!lobemap::fuzz::IsTableError(e.number())) Fail("error number %d is not in the table", e.number());
+    if (!lobemap::fuzz::IsTableError(e.number()))
+      Fail("error number %d is not in the table", e.number());
   }
   return 0;
 }

@@ -26,7 +26,8 @@ void CheckWritten(float x) {
   }
   for (std::string_view picture : {"###.#", "####.#", "####.##"}) {
     const std::string text = lobemap::FormatUsing(picture, x);
-    if (text.size() < picture.size()) Fail("%.9g in %s is \"%s\"", want, picture.data(), text.c_str());
+    if (text.size() < picture.size())
+      Fail("%.9g in %s is \"%s\"", want, picture.data(), text.c_str());
   }
 }
 

@@ -23,7 +23,8 @@ void Collect(const std::string& path, std::vector<std::string>& files) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) lobemap::fuzz::Fail("no input %s", path.c_str());
   if (S_ISDIR(info.st_mode)) {
-    for (const std::string& name : lobemap::fuzz::ListDirectory(path)) Collect(path + "/" + name, files);
+    for (const std::string& name : lobemap::fuzz::ListDirectory(path))
+      Collect(path + "/" + name, files);
   } else {
     files.push_back(path);
   }
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   for (const std::string& path : paths) inputs.push_back(lobemap::fuzz::ReadFile(path));
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     std::fprintf(stderr, "input %s\n", paths[i].c_str());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inputs[i].data()), inputs[i].size());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inputs[i].data()),
+                           inputs[i].size());
   }
   std::printf("%zu inputs run\n", inputs.size());
   return inputs.empty() ? 1 : 0;

@@ -32,14 +32,22 @@ constexpr int kMaxMarkers = 2;
 
 std::string NamedText(NamedKey k) {
   switch (k) {
-    case NamedKey::kEnter: return "{ENTER}";
-    case NamedKey::kBackspace: return "{BS}";
-    case NamedKey::kEscape: return "{ESC}";
-    case NamedKey::kUp: return "{UP}";
-    case NamedKey::kDown: return "{DOWN}";
-    case NamedKey::kLeft: return "{LEFT}";
-    case NamedKey::kRight: return "{RIGHT}";
-    case NamedKey::kNone: break;
+    case NamedKey::kEnter:
+      return "{ENTER}";
+    case NamedKey::kBackspace:
+      return "{BS}";
+    case NamedKey::kEscape:
+      return "{ESC}";
+    case NamedKey::kUp:
+      return "{UP}";
+    case NamedKey::kDown:
+      return "{DOWN}";
+    case NamedKey::kLeft:
+      return "{LEFT}";
+    case NamedKey::kRight:
+      return "{RIGHT}";
+    case NamedKey::kNone:
+      break;
   }
   Fail("a script event holds no key");
 }
@@ -49,8 +57,12 @@ std::string Notation(const std::vector<ScriptEvent>& events) {
   std::string out;
   for (const ScriptEvent& e : events) {
     switch (e.kind) {
-      case ScriptEvent::Kind::kShot: out += "{SHOT " + e.path + "}"; break;
-      case ScriptEvent::Kind::kText: out += "{TEXT " + e.path + "}"; break;
+      case ScriptEvent::Kind::kShot:
+        out += "{SHOT " + e.path + "}";
+        break;
+      case ScriptEvent::Kind::kText:
+        out += "{TEXT " + e.path + "}";
+        break;
       case ScriptEvent::Kind::kKey:
         if (e.key.kind == Key::Kind::kFunction) {
           if (e.key.function < 1 || e.key.function > 10) Fail("function key %d", e.key.function);

@@ -46,9 +46,8 @@ std::size_t IndicesBeforeOverflow(const CombinedField& sum, float split_step) {
 }  // namespace
 
 void PlotCombinedField(ProgramState& state, Console& console) {
-  const CombinedField sum = ComputeCombinedField(state.ant1_field, state.ant2_field,
-                                                 state.spacing_deg, state.phase2_deg,
-                                                 state.freq_mhz);
+  const CombinedField sum = ComputeCombinedField(
+      state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
   state.result_field = sum.result_field;
   state.phasor2_re = sum.phasor2_re;
   state.phasor2_im = sum.phasor2_im;

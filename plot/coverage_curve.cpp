@@ -30,7 +30,9 @@ constexpr int kLastEntry = 440;
 
 }  // namespace
 
-bool IsLongRange(float ant_height_ft) { return ant_height_ft > kScaleThresholdFt; }
+bool IsLongRange(float ant_height_ft) {
+  return ant_height_ft > kScaleThresholdFt;
+}
 
 float GraphTilt(double typed_tilt) {
   // Held within the limits before it is stored as a single, so that no typed number is too

@@ -31,9 +31,8 @@ std::optional<std::size_t> WholeDegreeIndex(float az) {
 
 }  // namespace
 
-CombinedField ComputeCombinedField(const AzimuthArray& ant1_field,
-                                   const AzimuthArray& ant2_field, float spacing_deg,
-                                   float phase2_deg, float freq_mhz) {
+CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const AzimuthArray& ant2_field,
+                                   float spacing_deg, float phase2_deg, float freq_mhz) {
   CombinedField out;
   const float spacing_len = DegreesAsLength(spacing_deg, freq_mhz);
   const float wave_len = Divide(kWaveLengthMhz, freq_mhz);

@@ -18,7 +18,7 @@ struct CombinedField {
   AzimuthArray result_field{};  // field_mag at every index, not divided by split_step
   float max_field = -1000;      // the largest field_mag and the first index that reached it
   float max_az = 0;
-  float min_field = 10000;      // the smallest field_mag below 10000 and its first index
+  float min_field = 10000;  // the smallest field_mag below 10000 and its first index
   float min_az = 0;
   // The working values of the last index, 360.
   float phasor2_re = 0;
@@ -29,9 +29,8 @@ struct CombinedField {
 // The phasor sum of antenna 1 and antenna 2 at every whole degree: antenna 2's field turned by
 // the phase that the spacing and its feed phase give at that azimuth. Raises 11 for a zero
 // frequency before anything is computed.
-CombinedField ComputeCombinedField(const AzimuthArray& ant1_field,
-                                   const AzimuthArray& ant2_field, float spacing_deg,
-                                   float phase2_deg, float freq_mhz);
+CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const AzimuthArray& ant2_field,
+                                   float spacing_deg, float phase2_deg, float freq_mhz);
 
 // ln 10 in single precision: levels and radii count decades.
 inline constexpr float kLn10Single = 2.3025848f;

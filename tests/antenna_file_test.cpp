@@ -1,13 +1,14 @@
 // Antenna files: the dB and field conversions, the item rules of reading, and the lines that
 // writing produces.
 
+#include "antenna/antenna_file.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "antenna/antenna_file.h"
 #include "console/program_error.h"
 #include "tests/antenna_test_support.h"
 
@@ -51,9 +52,9 @@ struct ConversionCase {
 TEST(AntennaFileTest, DbAndFieldConvertBothWays) {
   const ConversionCase cases[] = {
       {0, 10},
-      {10, 99.9999847f},       // 10 x e^2.3025848
+      {10, 99.9999847f},  // 10 x e^2.3025848
       {-10, 1.00000024f},
-      {20, 999.999634f},       // 10 x e^4.6051696; with the exact ln 10 it would be 1000
+      {20, 999.999634f},  // 10 x e^4.6051696; with the exact ln 10 it would be 1000
       {30, 9999.99121f},
       {3, 19.9526234f},
       {-3.5f, 4.46683645f},
@@ -72,9 +73,9 @@ TEST(AntennaFileTest, ConversionsOutsideTheirRangeRaise) {
     bool to_field;
     ErrorNumber number;
   } cases[] = {
-      {400, true, kOverflow},               // 10^41 is beyond the single range
-      {385, true, kOverflow},               // 10^39.5 passes e^x but not the factor 10
-      {0, false, kIllegalFunctionCall},     // no dB figure for a zero field
+      {400, true, kOverflow},            // 10^41 is beyond the single range
+      {385, true, kOverflow},            // 10^39.5 passes e^x but not the factor 10
+      {0, false, kIllegalFunctionCall},  // no dB figure for a zero field
       {-1, false, kIllegalFunctionCall},
   };
   for (const auto& c : cases) {
@@ -111,42 +112,76 @@ TEST_F(AntennaFileReadTest, FirstAntennaFollowsTheItemRules) {
       {"no marker", head + "Notes, more notes\r\nline two\r\n", "Panel", FullHorizontal(), {}},
       {"45 samples ending the file: the last is 0", head + "VERTICAL\r\n" + SampleLines(45),
        "Panel", FullHorizontal(), Samples(44)},
-      {"45 samples and an empty line", head + "VERTICAL\r\n" + SampleLines(45) + "\r\n",
-       "Panel", FullHorizontal(), Samples(45)},
+      {"45 samples and an empty line", head + "VERTICAL\r\n" + SampleLines(45) + "\r\n", "Panel",
+       FullHorizontal(), Samples(45)},
       {"few samples", head + "free text\r\nVERTICAL\r\n" + SampleLines(10), "Panel",
        FullHorizontal(), Samples(9)},
-      {"name with a comma", "Yagi, 12 el\r\n" + ValueLines(0, 36), "Yagi",
+      {"name with a comma",
+       "Yagi, 12 el\r\n" + ValueLines(0, 36),
+       "Yagi",
        [] {
          std::vector<std::optional<float>> db{12, 0};
          for (int n = 0; n <= 34; ++n) db.push_back(-static_cast<float>(n));
          return db;
        }(),
        {}},
-      {"quoted name keeps its comma", "\"Panel, 90 deg\"\r\n" + ValueLines(0, 36),
-       "Panel, 90 deg", FullHorizontal(), {}},
-      {"several values on a line", "Multi\r\n0,-1,-2 -3   -4\r\n" + ValueLines(5, 36), "Multi",
-       FullHorizontal(), {}},
-      {"empty line is a value of 0", "Gap\r\n-5\r\n\r\n-7\r\n", "Gap", {-5, 0, -7}, {}},
-      {"LF-only line ends", "Panel\n" + ValueLines(0, 36, "\n") + "VERTICAL\n1\n2\n\n", "Panel",
-       FullHorizontal(), {1, 2}},
-      {"blanks after the last value", "Panel\r\n" + ValueLines(0, 35) + "-36   ", "Panel",
-       FullHorizontal(), {}},
-      {"blank line at the end", head + "   ", "Panel", FullHorizontal(), {}},
-      {"blanks after the last sample", head + "VERTICAL\r\n1\r\n2\r\n3   ", "Panel",
-       FullHorizontal(), {1, 2}},
-      {"Ctrl-Z ends the file", "Panel\r\n" + ValueLines(0, 9) + "\x1a" + ValueLines(10, 36),
-       "Panel", {0, -1, -2, -3, -4, -5, -6, -7, -8, -9}, {}},
-      {"marker with blanks around", head + "   VERTICAL   \r\n5\r\n6\r\n\r\n", "Panel",
-       FullHorizontal(), {5, 6}},
-      {"marker in mixed case", head + "Vertical\r\n5\r\n6\r\n\r\n", "Panel", FullHorizontal(),
+      {"quoted name keeps its comma",
+       "\"Panel, 90 deg\"\r\n" + ValueLines(0, 36),
+       "Panel, 90 deg",
+       FullHorizontal(),
        {}},
-      {"marker followed by words", head + "VERTICAL data\r\n5\r\n6\r\n\r\n", "Panel",
-       FullHorizontal(), {}},
-      {"samples split only at commas", head + "VERTICAL\r\n1 2,-3\r\n4.5\r\n\r\n", "Panel",
-       FullHorizontal(), {12, -3, 4.5f}},
-      {"sample that is not a number", head + "VERTICAL\r\nabc\r\n5dB\r\n\r\n", "Panel",
-       FullHorizontal(), {0, 5}},
-      {"empty sample line", head + "VERTICAL\r\n1\r\n\r\n3\r\n\r\n", "Panel", FullHorizontal(),
+      {"several values on a line",
+       "Multi\r\n0,-1,-2 -3   -4\r\n" + ValueLines(5, 36),
+       "Multi",
+       FullHorizontal(),
+       {}},
+      {"empty line is a value of 0", "Gap\r\n-5\r\n\r\n-7\r\n", "Gap", {-5, 0, -7}, {}},
+      {"LF-only line ends",
+       "Panel\n" + ValueLines(0, 36, "\n") + "VERTICAL\n1\n2\n\n",
+       "Panel",
+       FullHorizontal(),
+       {1, 2}},
+      {"blanks after the last value",
+       "Panel\r\n" + ValueLines(0, 35) + "-36   ",
+       "Panel",
+       FullHorizontal(),
+       {}},
+      {"blank line at the end", head + "   ", "Panel", FullHorizontal(), {}},
+      {"blanks after the last sample",
+       head + "VERTICAL\r\n1\r\n2\r\n3   ",
+       "Panel",
+       FullHorizontal(),
+       {1, 2}},
+      {"Ctrl-Z ends the file",
+       "Panel\r\n" + ValueLines(0, 9) + "\x1a" + ValueLines(10, 36),
+       "Panel",
+       {0, -1, -2, -3, -4, -5, -6, -7, -8, -9},
+       {}},
+      {"marker with blanks around",
+       head + "   VERTICAL   \r\n5\r\n6\r\n\r\n",
+       "Panel",
+       FullHorizontal(),
+       {5, 6}},
+      {"marker in mixed case", head + "Vertical\r\n5\r\n6\r\n\r\n", "Panel", FullHorizontal(), {}},
+      {"marker followed by words",
+       head + "VERTICAL data\r\n5\r\n6\r\n\r\n",
+       "Panel",
+       FullHorizontal(),
+       {}},
+      {"samples split only at commas",
+       head + "VERTICAL\r\n1 2,-3\r\n4.5\r\n\r\n",
+       "Panel",
+       FullHorizontal(),
+       {12, -3, 4.5f}},
+      {"sample that is not a number",
+       head + "VERTICAL\r\nabc\r\n5dB\r\n\r\n",
+       "Panel",
+       FullHorizontal(),
+       {0, 5}},
+      {"empty sample line",
+       head + "VERTICAL\r\n1\r\n\r\n3\r\n\r\n",
+       "Panel",
+       FullHorizontal(),
        {1, 0, 3}},
   };
   for (const ReadCase& c : cases) {
@@ -236,18 +271,18 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
 
 TEST_F(AntennaFileWriteTest, EntriesWithoutAFigureRepeatThePreviousLine) {
   state.result_field.fill(0);
-  state.result_field[10] = 100;   // 10 dB
-  state.result_field[20] = 0;     // repeats 10.00
-  state.result_field[30] = -5;    // repeats 10.00
+  state.result_field[10] = 100;         // 10 dB
+  state.result_field[20] = 0;           // repeats 10.00
+  state.result_field[30] = -5;          // repeats 10.00
   state.result_field[40] = 4.4668359f;  // -3.5 dB
-  state.result_field[5] = 1000;   // not a multiple of 10: not written
+  state.result_field[5] = 1000;         // not a multiple of 10: not written
 
   WriteAntennaFile(state, console, "OUT.ANT", "Test, with comma");
   const std::vector<std::string> lines = SplitCrLf(ReadBytes("OUT.ANT"));
 
   ASSERT_EQ(lines.size(), 47u);
   EXPECT_EQ(lines[0], "\"Test, with comma\"");  // quoted, so it reads back whole
-  EXPECT_EQ(lines[1], "   0.00");  // no figure yet: 0
+  EXPECT_EQ(lines[1], "   0.00");               // no figure yet: 0
   EXPECT_EQ(lines[2], "  10.00");
   EXPECT_EQ(lines[3], "  10.00");
   EXPECT_EQ(lines[4], "  10.00");

@@ -18,10 +18,16 @@ namespace {
 
 // Antenna 1: 0, -1, ..., -36 dB at 0, 10, ..., 360 degrees (so 0 and 360 differ), and a
 // vertical section whose on-axis sample is 2 dB and which falls 0.5 dB per degree off axis.
-float Ant1Db(int n) { return -static_cast<float>(n); }
-float Ant1Sample(int n) { return 2.0f - 0.5f * static_cast<float>(std::abs(n - 21)); }
+float Ant1Db(int n) {
+  return -static_cast<float>(n);
+}
+float Ant1Sample(int n) {
+  return 2.0f - 0.5f * static_cast<float>(std::abs(n - 21));
+}
 // Antenna 2: 0, -0.5, ..., -18 dB, no vertical section.
-float Ant2Db(int n) { return -0.5f * static_cast<float>(n); }
+float Ant2Db(int n) {
+  return -0.5f * static_cast<float>(n);
+}
 
 std::string Figure(float v) {
   char buf[32];
@@ -162,11 +168,9 @@ struct TiltCase {
 
 TEST_F(AntennaLoadTest, TiltWeightsAntennaOneTowardIndexZero) {
   const TiltCase cases[] = {
-      {"30", 21, " Tilt: 21", true},
-      {"10", 10, " Tilt: 10", true},
+      {"30", 21, " Tilt: 21", true},   {"10", 10, " Tilt: 10", true},
       {"-3", -3, " Tilt:-3", true},  // an up-tilt
-      {"-30", -21, " Tilt:-21", true},
-      {"0", 0, " Tilt: 0", false},
+      {"-30", -21, " Tilt:-21", true}, {"0", 0, " Tilt: 0", false},
   };
   const AzimuthArray f1 = Interpolated(Ant1Db, true);
   const VerticalArray vert = ExpectedVertical();
@@ -194,11 +198,12 @@ TEST_F(AntennaLoadTest, FullTiltReadsTheTopSampleAtIndexZero) {
 }
 
 TEST_F(AntennaLoadTest, FileWithoutMarkerMakesTiltChangeNothing) {
-  WriteBytes("FLAT.ANT", "Flat\r\n" + [] {
-    std::string s;
-    for (int n = 0; n <= 36; ++n) s += Figure(Ant1Db(n)) + "\r\n";
-    return s;
-  }());
+  WriteBytes(
+      "FLAT.ANT", "Flat\r\n" + [] {
+        std::string s;
+        for (int n = 0; n <= 36; ++n) s += Figure(Ant1Db(n)) + "\r\n";
+        return s;
+      }());
   state.vert_field.fill(5);
   Load("FLAT\n0\n15\nANT2\n0\n");
   EXPECT_EQ(state.vert_ref, 0.0f);
@@ -299,8 +304,8 @@ TEST_F(AntennaLoadTest, EmptyNameIsRefusedInAnEmptyDirectory) {
 }
 
 struct PromptCase {
-  const char* typed;   // the keys before they run out
-  const char* row12;   // the prompt line at that moment
+  const char* typed;  // the keys before they run out
+  const char* row12;  // the prompt line at that moment
 };
 
 TEST_F(AntennaLoadTest, PromptsFollowOneAnotherOnRowTwelve) {

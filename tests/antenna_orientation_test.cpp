@@ -80,15 +80,32 @@ struct RotationCase {
 
 TEST(AntennaOrientationTest, RotationTakesEachIndexFromItsTurnedEntry) {
   const RotationCase cases[] = {
-      {0, 0, 0},       {0, 180, 180},   {0, 360, 360},
-      {90, 0, 90},     {90, 270, 360},  {90, 271, 1},    {90, 360, 90},
+      {0, 0, 0},
+      {0, 180, 180},
+      {0, 360, 360},
+      {90, 0, 90},
+      {90, 270, 360},
+      {90, 271, 1},
+      {90, 360, 90},
       // Halves round to the even neighbour: entry 2 is taken twice, entry 1 never.
-      {0.5f, 0, 0},    {0.5f, 1, 2},    {0.5f, 2, 2},    {0.5f, 3, 4},    {0.5f, 360, 0},
-      {360, 0, 360},   {360, 1, 1},     {360, 359, 359},
+      {0.5f, 0, 0},
+      {0.5f, 1, 2},
+      {0.5f, 2, 2},
+      {0.5f, 3, 4},
+      {0.5f, 360, 0},
+      {360, 0, 360},
+      {360, 1, 1},
+      {360, 359, 359},
       // Outside 0 to 360 the azimuth is taken modulo 360.
-      {-90, 0, 270},   {-90, 90, 360},  {-90, 91, 1},
-      {400, 0, 40},    {400, 320, 360}, {400, 321, 1},
-      {-360, 10, 10},  {720, 10, 10},   {-0.5f, 0, 360},
+      {-90, 0, 270},
+      {-90, 90, 360},
+      {-90, 91, 1},
+      {400, 0, 40},
+      {400, 320, 360},
+      {400, 321, 1},
+      {-360, 10, 10},
+      {720, 10, 10},
+      {-0.5f, 0, 360},
   };
   const AzimuthArray f = IdentityField();
   for (const RotationCase& c : cases) {
@@ -131,11 +148,23 @@ struct TiltEntryCase {
 
 TEST(AntennaOrientationTest, WeightingReadsTheElevationOfEachDirection) {
   const TiltEntryCase cases[] = {
-      {21, 0, 0},    {21, 180, 420}, {21, 90, 210},  {21, 270, 210}, {21, 360, 0},
-      {3, 0, 180},   {3, 60, 195},   {3, 120, 225},  {10, 45, 139},
+      {21, 0, 0},
+      {21, 180, 420},
+      {21, 90, 210},
+      {21, 270, 210},
+      {21, 360, 0},
+      {3, 0, 180},
+      {3, 60, 195},
+      {3, 120, 225},
+      {10, 45, 139},
       // An up-tilt looks the other way: above the axis toward 180, below toward 0.
-      {-3, 0, 240},  {-3, 180, 180}, {-21, 0, 420},  {-21, 180, 0},
-      {0, 0, 210},   {0, 180, 210},  {0, 90, 210},
+      {-3, 0, 240},
+      {-3, 180, 180},
+      {-21, 0, 420},
+      {-21, 180, 0},
+      {0, 0, 210},
+      {0, 180, 210},
+      {0, 90, 210},
   };
   for (const TiltEntryCase& c : cases) {
     const float factor = TiltFactor(c.tilt);
@@ -153,10 +182,10 @@ TEST(AntennaOrientationTest, TiltWeightingScalesByTheVerticalLevel) {
   vert[420] = -20;  // 21 degrees below it
 
   const AzimuthArray w = TiltWeighted(rotated, vert, TiltFactor(LimitTilt(30)));
-  EXPECT_FLOAT_EQ(w[0], 5.0f);      // 50 at -10 dB
-  EXPECT_FLOAT_EQ(w[360], 10.0f);   // 100 at -10 dB
-  EXPECT_FLOAT_EQ(w[180], 1.0f);    // 100 at -20 dB
-  EXPECT_EQ(w[90], 100.0f);         // on the axis, 0 dB
+  EXPECT_FLOAT_EQ(w[0], 5.0f);     // 50 at -10 dB
+  EXPECT_FLOAT_EQ(w[360], 10.0f);  // 100 at -10 dB
+  EXPECT_FLOAT_EQ(w[180], 1.0f);   // 100 at -20 dB
+  EXPECT_EQ(w[90], 100.0f);        // on the axis, 0 dB
 }
 
 TEST(AntennaOrientationTest, NoTiltLeavesTheDiagramUnchanged) {

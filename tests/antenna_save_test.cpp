@@ -23,17 +23,17 @@ const std::filesystem::path kFixtures = std::filesystem::path(LOBEMAP_FIXTURES) 
 
 // The state behind tests/fixtures/antenna/expected_result.ant.
 void FillResult(ProgramState& state) {
-  state.result_field.fill(50);        // 6.99 dB
-  state.result_field[0] = 100;        // 10.00
-  state.result_field[10] = 0;         // no figure: 10.00 again
-  state.result_field[20] = 1;         // -10.00
+  state.result_field.fill(50);          // 6.99 dB
+  state.result_field[0] = 100;          // 10.00
+  state.result_field[10] = 0;           // no figure: 10.00 again
+  state.result_field[20] = 1;           // -10.00
   state.result_field[30] = 4.4668359f;  // -3.50
-  state.result_field[40] = 10;        // 0.00
-  state.result_field[50] = 1000;      // 20.00
+  state.result_field[40] = 10;          // 0.00
+  state.result_field[50] = 1000;        // 20.00
   state.result_field[60] = 19.952623f;  // 3.00
-  state.result_field[70] = -5;        // no figure: 3.00 again
-  state.result_field[80] = 1e20f;     // 190.00
-  state.result_field[85] = 1;         // between the tens: not written
+  state.result_field[70] = -5;          // no figure: 3.00 again
+  state.result_field[80] = 1e20f;       // 190.00
+  state.result_field[85] = 1;           // between the tens: not written
   state.ant1_name = "Yagi 1";
   state.azimuth1 = 45;
   state.tilt_deg = 2.5f;
@@ -103,7 +103,7 @@ TEST_F(AntennaSaveTest, NameIsCompletedButNotUpperCased) {
       {"  Plot  ", "Plot.ANT"},
       {"out.txt", "out.txt"},
       {"PLOT.", "PLOT."},
-      {"longername", "longerna.ANT"},     // cut to a short name, so F4 can find it
+      {"longername", "longerna.ANT"},  // cut to a short name, so F4 can find it
       {"longername.ants", "longerna.ant"},
   };
   for (const NameCase& c : cases) {
@@ -128,8 +128,7 @@ TEST_F(AntennaSaveTest, ResultBeforeAnyPlotIsAllZeroDb) {
   for (int i = 0; i < 37; ++i) expected += "   0.00\r\n";
   expected += "\r\n\r\n";
   expected += CrLf({"Antenna 1:10 dB OMNI", "Azimuth 1: 0 ", "Tilt deg : 0 ",
-                    "Antenna 2:Dummy load", "Azimuth 2: 0 ", "Spacing  : 180 ",
-                    "Delay    : 0 "});
+                    "Antenna 2:Dummy load", "Azimuth 2: 0 ", "Spacing  : 180 ", "Delay    : 0 "});
   EXPECT_EQ(ReadBytes("EMPTY.ANT"), expected);
 }
 
@@ -148,13 +147,13 @@ TEST_F(AntennaSaveTest, SavedResultLoadsAgainAsAnAntenna) {
   const struct {
     std::size_t index;
     float db;
-  } figures[] = {{0, 10}, {10, 10}, {20, -10}, {30, -3.5f}, {40, 0}, {50, 20},
-                 {60, 3},  {70, 3},   {80, 190},  {90, 6.99f}, {350, 6.99f}};
+  } figures[] = {{0, 10}, {10, 10}, {20, -10}, {30, -3.5f}, {40, 0},     {50, 20},
+                 {60, 3}, {70, 3},  {80, 190}, {90, 6.99f}, {350, 6.99f}};
   for (const auto& f : figures) {
     EXPECT_EQ(state.ant1_field[f.index], DbToField(f.db)) << f.index;
   }
-  EXPECT_EQ(state.ant1_field[360], DbToField(10));    // antenna 1 keeps 0 degrees
-  EXPECT_EQ(state.ant2_field[0], DbToField(6.99f));   // antenna 2 keeps 360 degrees
+  EXPECT_EQ(state.ant1_field[360], DbToField(10));   // antenna 1 keeps 0 degrees
+  EXPECT_EQ(state.ant2_field[0], DbToField(6.99f));  // antenna 2 keeps 360 degrees
   EXPECT_EQ(state.vert_ref, 0.0f);
   for (float v : state.vert_field) ASSERT_EQ(v, 0.0f);
 }
@@ -192,8 +191,7 @@ class AntennaSaveFullDiskTest : public AntennaSaveTest {
     std::FILE* f = std::fopen("FILLER", "wb");
     ASSERT_NE(f, nullptr);
     const std::string block(512, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
-           std::fflush(f) == 0) {
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
     }
     std::fclose(f);
     while (true) {  // the last bytes, one by one
@@ -225,8 +223,8 @@ TEST_F(AntennaSaveFullDiskTest, FullDiskFailsAndKeepsTheOldFile) {
 // The whole program, as a user meets it: the failure ends the run on the error screen and
 // leaves no file behind.
 TEST_F(AntennaSaveTest, ProgramEndsWithThePathErrorAndLeavesNoFile) {
-  const std::string command = std::string("'") + LOBEMAP_SCRIPT_BIN + "' -C '" +
-                              dir().string() + "' --text '" + (dir() / "screen.txt").string() +
+  const std::string command = std::string("'") + LOBEMAP_SCRIPT_BIN + "' -C '" + dir().string() +
+                              "' --text '" + (dir() / "screen.txt").string() +
                               "' --keys '{F6}NODIR/OUT.ANT{ENTER}Text{ENTER}' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -36,11 +36,8 @@ TEST_F(CommandLoopTest, F7StepsTheSplitAndWritesItsLabelOverTheOldOne) {
     std::string columns_57_to_62;
   };
   const Case cases[] = {
-      {1, 2, "3 dB F"},
-      {2, 3, "4.7B F"},  // "4.7" over "3 dB" keeps the B in column 60
-      {3, 4, "6 dB F"},
-      {4, 1, "0 dB F"},
-      {5, 2, "3 dB F"},
+      {1, 2, "3 dB F"}, {2, 3, "4.7B F"},  // "4.7" over "3 dB" keeps the B in column 60
+      {3, 4, "6 dB F"}, {4, 1, "0 dB F"}, {5, 2, "3 dB F"},
   };
   for (const Case& c : cases) {
     RecordingDisplay d;
@@ -137,8 +134,8 @@ TEST_F(CommandLoopTest, F9AsksForTheHeightThenRedrawsTheFrame) {
   };
   const Case cases[] = {
       {"75\n", 75},
-      {"\n", 0},           // an empty entry is 0, not the earlier height
-      {"12x\n30\n", 30},   // not a number: asked again
+      {"\n", 0},          // an empty entry is 0, not the earlier height
+      {"12x\n30\n", 30},  // not a number: asked again
       {"-2.5\n", -2.5f},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,9 @@ class EditParametersTest : public ::testing::Test {
   ProgramState state;
 };
 
-std::string PanelText(std::string_view text) { return TextRow({{2, text}}).substr(0, 40); }
+std::string PanelText(std::string_view text) {
+  return TextRow({{2, text}}).substr(0, 40);
+}
 
 TEST_F(EditParametersTest, AnswersSetTheFieldsAndThePanelRows) {
   struct Case {
@@ -44,26 +46,54 @@ TEST_F(EditParametersTest, AnswersSetTheFieldsAndThePanelRows) {
     const char* rows[5];
   };
   const Case cases[] = {
-      {"\n\n\n", 180, 0, 875,
-       {"Freq : 875 Mhz", "Space: 180 \xF8", "     :  0.5ft", "\xE9 T1 : 0 \xF8", "\xE9 T2 : 0 \xF8"}},
-      {"\n90\n\n", 180, 90, 875,
+      {"\n\n\n",
+       180,
+       0,
+       875,
+       {"Freq : 875 Mhz", "Space: 180 \xF8", "     :  0.5ft", "\xE9 T1 : 0 \xF8",
+        "\xE9 T2 : 0 \xF8"}},
+      {"\n90\n\n",
+       180,
+       90,
+       875,
        {"Freq : 875 Mhz", "Space: 180 \xF8", "     :  0.5ft", "\xE9 T1 : 0 \xF8",
         "\xE9 T2 : 90 \xF8"}},
-      {"\n\n100\n", 180, 0, 100,  // 180 / 36000 * 936 = 4.68
-       {"Freq : 100 Mhz", "Space: 180 \xF8", "     :  4.7ft", "\xE9 T1 : 0 \xF8", "\xE9 T2 : 0 \xF8"}},
-      {"12.5MHz\n\n\n", 12.5f, 0, 875,
+      {"\n\n100\n",
+       180,
+       0,
+       100,  // 180 / 36000 * 936 = 4.68
+       {"Freq : 100 Mhz", "Space: 180 \xF8", "     :  4.7ft", "\xE9 T1 : 0 \xF8",
+        "\xE9 T2 : 0 \xF8"}},
+      {"12.5MHz\n\n\n",
+       12.5f,
+       0,
+       875,
        {"Freq : 875 Mhz", "Space: 12.5 \xF8", "     :  0.0ft", "\xE9 T1 : 0 \xF8",
         "\xE9 T2 : 0 \xF8"}},
-      {"abc\nabc\n\n", 0, 0, 875,
-       {"Freq : 875 Mhz", "Space: 0 \xF8", "     :  0.0ft", "\xE9 T1 : 0 \xF8", "\xE9 T2 : 0 \xF8"}},
-      {"-90\n-45.5\n-100\n", -90, -45.5f, -100,  // 2.34 ft
+      {"abc\nabc\n\n",
+       0,
+       0,
+       875,
+       {"Freq : 875 Mhz", "Space: 0 \xF8", "     :  0.0ft", "\xE9 T1 : 0 \xF8",
+        "\xE9 T2 : 0 \xF8"}},
+      {"-90\n-45.5\n-100\n",
+       -90,
+       -45.5f,
+       -100,  // 2.34 ft
        {"Freq :-100 Mhz", "Space:-90 \xF8", "     :  2.3ft", "\xE9 T1 : 0 \xF8",
         "\xE9 T2 :-45.5 \xF8"}},
-      {"360\n\n.5\n", 360, 0, 0.5f,  // 1872 ft overflows the picture
+      {"360\n\n.5\n",
+       360,
+       0,
+       0.5f,  // 1872 ft overflows the picture
        {"Freq : .5 Mhz", "Space: 360 \xF8", "     :%1872.0ft", "\xE9 T1 : 0 \xF8",
         "\xE9 T2 : 0 \xF8"}},
-      {"  7  \n1E1\n2d2\n", 7, 10, 200,
-       {"Freq : 200 Mhz", "Space: 7 \xF8", "     :  0.1ft", "\xE9 T1 : 0 \xF8", "\xE9 T2 : 10 \xF8"}},
+      {"  7  \n1E1\n2d2\n",
+       7,
+       10,
+       200,
+       {"Freq : 200 Mhz", "Space: 7 \xF8", "     :  0.1ft", "\xE9 T1 : 0 \xF8",
+        "\xE9 T2 : 10 \xF8"}},
   };
   for (const Case& c : cases) {
     RecordingDisplay d;

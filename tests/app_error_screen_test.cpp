@@ -18,7 +18,9 @@ namespace {
 using testing::ScriptedDisplay;
 using testing::TextRow;
 
-std::string Row(const Console& console, int row) { return console.screen().text.row_cp437(row); }
+std::string Row(const Console& console, int row) {
+  return console.screen().text.row_cp437(row);
+}
 
 // The whole text screen: the rows given, blank below them.
 void ExpectTextScreen(const Console& console, const std::vector<std::string>& rows) {

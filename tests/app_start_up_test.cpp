@@ -91,9 +91,9 @@ TEST(CommandLineOption, OnlyTheSingleWordBwSelectsTheWhiteGrid) {
       {{"BW"}, "BW", 15},
       {{"bw"}, "BW", 15},
       {{"Bw"}, "BW", 15},
-      {{"  bw"}, "BW", 15},       // blanks before the word are dropped
-      {{"", "BW"}, "BW", 15},     // an empty first argument leaves only a leading blank
-      {{"BW "}, "BW ", 2},        // trailing blanks stay
+      {{"  bw"}, "BW", 15},    // blanks before the word are dropped
+      {{"", "BW"}, "BW", 15},  // an empty first argument leaves only a leading blank
+      {{"BW "}, "BW ", 2},     // trailing blanks stay
       {{"BW", "X"}, "BW X", 2},
       {{"/BW"}, "/BW", 2},
       {{"B"}, "B", 2},
@@ -147,9 +147,18 @@ TEST_F(StartUpTest, FirstScreenReadsAsText) {
       {5, TextRow({{2, "\xE9 T2 : 0 \xF8"}})},  // no tilt marker at column 74
       {6, TextRow({{2, "T1PWR: 100 "}})},
       {7, TextRow({{2, "T2PWR: 100 "}})},
-      {8, blank}, {9, blank}, {10, blank}, {11, blank}, {12, blank}, {13, blank}, {14, blank},
+      {8, blank},
+      {9, blank},
+      {10, blank},
+      {11, blank},
+      {12, blank},
+      {13, blank},
+      {14, blank},
       {15, TextRow({{23, "180\xF8"}, {59, "-2 +1 +4 +7 +10 +13 0\xF8"}})},
-      {16, blank}, {17, blank}, {18, blank}, {19, blank},
+      {16, blank},
+      {17, blank},
+      {18, blank},
+      {19, blank},
       {20, TextRow({{2, "LOBEMAP ANT 1:"}})},
       {21, TextRow({{2, "10 dB OMNI"}})},
       {22, TextRow({{2, "Azimuth : 0 "}})},
@@ -157,7 +166,8 @@ TEST_F(StartUpTest, FirstScreenReadsAsText) {
       {24, TextRow({{2, "LOBEMAP ANT 2:"}})},
       {25, TextRow({{2, "Dummy load"}})},
       {26, TextRow({{2, "Azimuth : 0 "}})},
-      {27, blank}, {28, blank},
+      {27, blank},
+      {28, blank},
       {29, TextRow({{50, "270\xF8"}})},
       {30, TextRow({{1, legend}, {57, "0 dB"}})},
   };

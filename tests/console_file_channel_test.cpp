@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "support/file_bytes.h"
-
 #include "console/file_channel.h"
 #include "console/program_error.h"
+#include "support/file_bytes.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {
@@ -50,9 +49,7 @@ class FileChannelTest : public ::testing::Test {
     testing::WriteBytes(name, bytes);
   }
   static std::string Get(const std::string& name) { return testing::ReadBytes(name); }
-  static std::set<std::string> Entries(const fs::path& dir = ".") {
-    return testing::NamesIn(dir);
-  }
+  static std::set<std::string> Entries(const fs::path& dir = ".") { return testing::NamesIn(dir); }
 
   fs::path old_dir_;
   fs::path dir_;
@@ -91,27 +88,48 @@ TEST_F(FileChannelTest, ReadsItems) {
       {"cr alone", "abc\rxyz\r", "tt", {"abc", "xyz"}, true},
       {"no final line end", "abc", "t", {"abc"}, true},
       {"leading and trailing blanks", "  \tVERTICAL  \r\n", "t", {"VERTICAL"}, true},
-      {"quote across commas and lines", "\"a, b\r\nc\"  ,next\r\n", "tt",
-       {"a, b\r\nc", "next"}, true},
+      {"quote across commas and lines",
+       "\"a, b\r\nc\"  ,next\r\n",
+       "tt",
+       {"a, b\r\nc", "next"},
+       true},
       {"quote never closed", "\"abc\r\n", "t", {"abc\r\n"}, true},
       {"empty line is one text item", "a\r\n\r\nb\r\n", "ttt", {"a", "", "b"}, true},
       {"empty line is one number", "1\r\n\r\n3\r\n", "nnn", {"1", "0", "3"}, true},
-      {"numbers between blanks and commas", "1 2,3  ,4\r\n5", "nnnnn",
-       {"1", "2", "3", "4", "5"}, true},
+      {"numbers between blanks and commas",
+       "1 2,3  ,4\r\n5",
+       "nnnnn",
+       {"1", "2", "3", "4", "5"},
+       true},
       {"a comma first is an empty number", ",5\r\n", "nn", {"0", "5"}, true},
       {"number with a unit, and a word", "12.5MHz x\r\n", "nn", {"12.5", "0"}, true},
-      {"name with a comma, then numbers", "Yagi, 3 el\r\n-1.5\r\n", "tnnn",
-       {"Yagi", "3", "0", "-1.5"}, true},
-      {"ctrl-z ends the file", "1\r\n2\r\n\x1a" "3\r\n", "nn", {"1", "2"}, true},
-      {"ctrl-z inside a line", "ab\x1a" "cd\r\n", "t", {"ab"}, true},
+      {"name with a comma, then numbers",
+       "Yagi, 3 el\r\n-1.5\r\n",
+       "tnnn",
+       {"Yagi", "3", "0", "-1.5"},
+       true},
+      {"ctrl-z ends the file",
+       "1\r\n2\r\n\x1a"
+       "3\r\n",
+       "nn",
+       {"1", "2"},
+       true},
+      {"ctrl-z inside a line",
+       "ab\x1a"
+       "cd\r\n",
+       "t",
+       {"ab"},
+       true},
       {"only blanks after the last line", "1\r\n2\r\n  \t ", "nn", {"1", "2"}, true},
       {"a blank line before the end", "1\r\n   \r\n", "n", {"1"}, false},
       {"a blank line is an empty item", "1\r\n   \r\n", "nt", {"1", ""}, true},
       {"more items follow", "1,2\r\n", "n", {"1"}, false},
-      {"text line keeps commas and blanks", "first line, a \r\nsecond\r\n", "lt",
-       {"first line, a ", "second"}, true},
-      {"text line after an item", "x,rest of it\nnext", "tlt", {"x", "rest of it", "next"},
+      {"text line keeps commas and blanks",
+       "first line, a \r\nsecond\r\n",
+       "lt",
+       {"first line, a ", "second"},
        true},
+      {"text line after an item", "x,rest of it\nnext", "tlt", {"x", "rest of it", "next"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,12 +151,9 @@ TEST_F(FileChannelTest, ReadingPastTheEndIsInputPastEnd) {
     char last;          // the read that fails
   };
   const std::vector<Case> cases = {
-      {"empty file, text", "", "", 't'},
-      {"empty file, number", "", "", 'n'},
-      {"empty file, line", "", "", 'l'},
-      {"after the last item", "1\r\n", "n", 'n'},
-      {"only blanks left", "1\r\n   ", "n", 't'},
-      {"only ctrl-z left", "x\r\n\x1a\r\n", "t", 't'},
+      {"empty file, text", "", "", 't'},          {"empty file, number", "", "", 'n'},
+      {"empty file, line", "", "", 'l'},          {"after the last item", "1\r\n", "n", 'n'},
+      {"only blanks left", "1\r\n   ", "n", 't'}, {"only ctrl-z left", "x\r\n\x1a\r\n", "t", 't'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +188,7 @@ TEST_F(FileChannelTest, FileExistsAnswersWithoutRegardToCase) {
       {"MIXED.ANT", "MIXED.ANT"},
       {"ant3.ant", ""},
       {"ant1", ""},
-      {"dir.ant", ""},                    // a directory is no ordinary file
+      {"dir.ant", ""},                     // a directory is no ordinary file
       {"longername.ant", "longerna.ant"},  // found under its cut name, never its own
       {"toolongname.ant", ""},
       {"ant1.ants", "ant1.ant"},

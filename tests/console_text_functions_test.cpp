@@ -11,8 +11,8 @@
 #include "console/checked_math.h"
 #include "console/code_page.h"
 #include "console/program_error.h"
-#include "support/program_error_number.h"
 #include "console/text_functions.h"
+#include "support/program_error_number.h"
 
 namespace lobemap {
 namespace {
@@ -92,9 +92,9 @@ TEST(CodePage, Utf8Texts) {
   EXPECT_EQ(Cp437ToUtf8("\xE9 T1 : 0\xF8"), "\u0398 T1 : 0\u00B0");
   EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), "a b");  // an empty cell reads as a blank
   EXPECT_EQ(Utf8ToCp437("\u0398\u00B0"), "\xE9\xF8");
-  EXPECT_EQ(Utf8ToCp437("\u20AC"), "?");             // no such character
-  EXPECT_EQ(Utf8ToCp437("x\xE9"), "x\xE9");           // a cut sequence stays a code page byte
-  EXPECT_EQ(Utf8ToCp437("\xC0\x80"), "\xC0\x80");     // an overlong form is not UTF-8
+  EXPECT_EQ(Utf8ToCp437("\u20AC"), "?");                   // no such character
+  EXPECT_EQ(Utf8ToCp437("x\xE9"), "x\xE9");                // a cut sequence stays a code page byte
+  EXPECT_EQ(Utf8ToCp437("\xC0\x80"), "\xC0\x80");          // an overlong form is not UTF-8
   EXPECT_EQ(Utf8ToCp437("\xED\xA0\x80"), "\xED\xA0\x80");  // nor is a surrogate
 }
 
@@ -145,9 +145,9 @@ TEST(CheckedMath, Results) {
     double x;
     int n;
   };
-  const RoundCase rounds[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},           {-0.5, 0},
-                              {-1.5, -2}, {-2.5, -2}, {399.5, 400},       {400.5, 400},
-                              {2.4999, 2}, {2147483647.0, INT_MAX}};
+  const RoundCase rounds[] = {
+      {0.5, 0},   {1.5, 2},     {2.5, 2},     {-0.5, 0},   {-1.5, -2},
+      {-2.5, -2}, {399.5, 400}, {400.5, 400}, {2.4999, 2}, {2147483647.0, INT_MAX}};
   for (const RoundCase& c : rounds) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(RoundToInt(c.x), c.n);

@@ -37,16 +37,21 @@ class FaultsSaveTest : public FaultTest {};
 TEST_F(FaultsSaveTest, FullOrReadOnlyFileSystem) {
   struct Case {
     const char* what;
-    const char* options;   // of the tmpfs mounted for the case
-    bool fill;             // filled up to the last byte before the save
-    bool read_only;        // remounted read-only before the save
-    const char* name;      // typed at "File:"
+    const char* options;  // of the tmpfs mounted for the case
+    bool fill;            // filled up to the last byte before the save
+    bool read_only;       // remounted read-only before the save
+    const char* name;     // typed at "File:"
     int number;
     std::set<std::string> entries;  // what the file system holds afterwards
   };
   const Case cases[] = {
       {"no byte free", "size=16k", true, false, "", kDiskFull, {"FILLER", "RESULT.ANT"}},
-      {"no byte free, a new name", "size=16k", true, false, "NEW", kDiskFull,
+      {"no byte free, a new name",
+       "size=16k",
+       true,
+       false,
+       "NEW",
+       kDiskFull,
        {"FILLER", "RESULT.ANT"}},
       {"no inode free", "size=1m,nr_inodes=2", false, false, "", kDiskFull, {"RESULT.ANT"}},
       {"read-only", "size=1m", false, true, "", kPermissionDenied, {"RESULT.ANT"}},

@@ -32,10 +32,10 @@ inline constexpr uid_t kNobody = 65534;
 
 // How a run of the program ended, in one small number that a child process can hand back:
 // the error number after the error handler, or one of these.
-inline constexpr int kEndClosed = 200;      // closed through F5
-inline constexpr int kEndExhausted = 201;   // the keys ran out
-inline constexpr int kEndBadScreen = 202;   // the error handler ran but showed another number
-inline constexpr int kEndRefused = 203;     // closed through F5 after at least one beep
+inline constexpr int kEndClosed = 200;     // closed through F5
+inline constexpr int kEndExhausted = 201;  // the keys ran out
+inline constexpr int kEndBadScreen = 202;  // the error handler ran but showed another number
+inline constexpr int kEndRefused = 203;    // closed through F5 after at least one beep
 
 // Runs the program with the keys queued on `display` in the current directory.
 inline int RunToEnd(ScriptedDisplay& display, ProgramState& state) {
@@ -64,7 +64,8 @@ class FaultTest : public ::testing::Test {
     for (auto m = mounts_.rbegin(); m != mounts_.rend(); ++m) ::umount2(m->c_str(), MNT_DETACH);
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
-      if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      if (e.is_directory(ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(dir_, ec);
   }
@@ -121,7 +122,8 @@ class FaultTest : public ::testing::Test {
       return 0;
     }
     if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(255);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(255);
       ::_exit(body() & 0xFF);
     }
     int status = 0;

@@ -17,20 +17,32 @@
 namespace lobemap {
 namespace {
 
-ScriptEvent C(unsigned char c) { return ScriptEvent::Press(Key::Char(c)); }
-ScriptEvent F(int n) { return ScriptEvent::Press(Key::Function(n)); }
-ScriptEvent N(NamedKey k) { return ScriptEvent::Press(Key::Named(k)); }
+ScriptEvent C(unsigned char c) {
+  return ScriptEvent::Press(Key::Char(c));
+}
+ScriptEvent F(int n) {
+  return ScriptEvent::Press(Key::Function(n));
+}
+ScriptEvent N(NamedKey k) {
+  return ScriptEvent::Press(Key::Named(k));
+}
 
 std::string Describe(const ScriptEvent& e) {
   switch (e.kind) {
-    case ScriptEvent::Kind::kShot: return "SHOT(" + e.path + ")";
-    case ScriptEvent::Kind::kText: return "TEXT(" + e.path + ")";
-    case ScriptEvent::Kind::kKey: break;
+    case ScriptEvent::Kind::kShot:
+      return "SHOT(" + e.path + ")";
+    case ScriptEvent::Kind::kText:
+      return "TEXT(" + e.path + ")";
+    case ScriptEvent::Kind::kKey:
+      break;
   }
   switch (e.key.kind) {
-    case Key::Kind::kChar: return "char " + std::to_string(e.key.ch);
-    case Key::Kind::kFunction: return "F" + std::to_string(e.key.function);
-    case Key::Kind::kNamed: return "named " + std::to_string(static_cast<int>(e.key.named));
+    case Key::Kind::kChar:
+      return "char " + std::to_string(e.key.ch);
+    case Key::Kind::kFunction:
+      return "F" + std::to_string(e.key.function);
+    case Key::Kind::kNamed:
+      return "named " + std::to_string(static_cast<int>(e.key.named));
   }
   return "?";
 }
@@ -65,14 +77,13 @@ TEST(KeyScriptParse, TurnsNotationIntoEvents) {
       {"12\n", {C('1'), C('2'), N(NamedKey::kEnter)}},
       {"1\r\n2", {C('1'), N(NamedKey::kEnter), C('2')}},  // CR LF is one Enter
       {"\n\n", {N(NamedKey::kEnter), N(NamedKey::kEnter)}},
-      {"\xC3\xA9", {C(0x82)}},                  // e acute
+      {"\xC3\xA9", {C(0x82)}},                   // e acute
       {"\xCE\x98\xC2\xB0", {C(0xE9), C(0xF8)}},  // the panel's theta and degree sign
       {"?", {C('?')}},
       {"{SHOT a.png}", {ScriptEvent::Shot("a.png")}},
       {"{shot   my shot.png  }", {ScriptEvent::Shot("my shot.png")}},
       {"{Text out/screen.txt}", {ScriptEvent::Text("out/screen.txt")}},
-      {"{F7}{SHOT s.png}5",
-       {F(7), ScriptEvent::Shot("s.png"), C('5')}},
+      {"{F7}{SHOT s.png}5", {F(7), ScriptEvent::Shot("s.png"), C('5')}},
   };
   for (const ParseCase& c : cases) {
     const std::vector<ScriptEvent> got = ParseKeyScript(c.script);
@@ -140,9 +151,8 @@ class HeadlessDisplayTest : public ::testing::Test {
 
 TEST_F(HeadlessDisplayTest, MarkersSaveTheScreenWhenTheNextKeyIsAskedFor) {
   std::ostringstream beeps;
-  HeadlessDisplay display({F(7), ScriptEvent::Text(Path("a.txt")), C('x'),
-                           ScriptEvent::Text(Path("b.txt"))},
-                          beeps);
+  HeadlessDisplay display(
+      {F(7), ScriptEvent::Text(Path("a.txt")), C('x'), ScriptEvent::Text(Path("b.txt"))}, beeps);
   Screen screen;
   Write(screen, 1, "first");
   display.present(screen);

@@ -16,8 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Row 30 of the first screen: the legend leaves columns 57 to 61 for the power-split label.
-constexpr const char* kLegendStart =
-    "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:";
+constexpr const char* kLegendStart = "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -153,11 +152,13 @@ TEST_F(ScriptRun, PowerSplitLabelOnTheLegendRow) {
 }
 
 TEST_F(ScriptRun, MarkersSaveTheScreenBetweenKeys) {
-  const RunResult r = Run({"--keys", "{F7}{TEXT one.txt}{F7}{text two.txt}{SHOT two.png}",
-                           "--text", "end.txt", "--screenshot", "end.png"});
+  const RunResult r = Run({"--keys", "{F7}{TEXT one.txt}{F7}{text two.txt}{SHOT two.png}", "--text",
+                           "end.txt", "--screenshot", "end.png"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(ReadFile(start_ / "one.txt")).at(29), std::string(kLegendStart) + "3 dB F8-Ver F9-Graph");
-  EXPECT_EQ(Lines(ReadFile(start_ / "two.txt")).at(29), std::string(kLegendStart) + "4.7B F8-Ver F9-Graph");
+  EXPECT_EQ(Lines(ReadFile(start_ / "one.txt")).at(29),
+            std::string(kLegendStart) + "3 dB F8-Ver F9-Graph");
+  EXPECT_EQ(Lines(ReadFile(start_ / "two.txt")).at(29),
+            std::string(kLegendStart) + "4.7B F8-Ver F9-Graph");
   EXPECT_EQ(ReadFile(start_ / "two.txt"), ReadFile(start_ / "end.txt"));
   // A marker at the end saves what --screenshot saves: the very same bytes.
   EXPECT_EQ(ReadFile(start_ / "two.png"), ReadFile(start_ / "end.png"));
@@ -168,8 +169,10 @@ TEST_F(ScriptRun, KeysFromOptionsComeBeforeKeysFromFiles) {
   WriteFile(start_ / "keys.txt", "{TEXT mid.txt}{F7}\r\n{F7}");
   const RunResult r = Run({"--keys-file", "keys.txt", "--keys", "{F7}", "--text", "end.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(ReadFile(start_ / "mid.txt")).at(29), std::string(kLegendStart) + "3 dB F8-Ver F9-Graph");
-  EXPECT_EQ(Lines(ReadFile(start_ / "end.txt")).at(29), std::string(kLegendStart) + "6 dB F8-Ver F9-Graph");
+  EXPECT_EQ(Lines(ReadFile(start_ / "mid.txt")).at(29),
+            std::string(kLegendStart) + "3 dB F8-Ver F9-Graph");
+  EXPECT_EQ(Lines(ReadFile(start_ / "end.txt")).at(29),
+            std::string(kLegendStart) + "6 dB F8-Ver F9-Graph");
 }
 
 TEST_F(ScriptRun, QuittingLeavesTheTitleOnTheTerminal) {
@@ -200,8 +203,8 @@ TEST_F(ScriptRun, AProgramErrorEndsWithStatusOneAndTheErrorScreen) {
 TEST_F(ScriptRun, RunsInTheGivenDirectoryWithPathsFromTheStartDirectory) {
   fs::create_directories(start_ / "site");
   WriteFile(start_ / "keys.txt", "{F6}\nsaved here\n{TEXT marker.txt}");
-  const RunResult r = Run({"-C", "site", "--keys-file", "keys.txt", "--text", "end.txt",
-                           "--screenshot", "end.png"});
+  const RunResult r = Run(
+      {"-C", "site", "--keys-file", "keys.txt", "--text", "end.txt", "--screenshot", "end.png"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(start_ / "site" / "RESULT.ANT"));  // the program's own file
   EXPECT_FALSE(fs::exists(start_ / "RESULT.ANT"));
@@ -236,8 +239,8 @@ TEST_F(ScriptRun, TheWordBwSelectsTheWhiteGrid) {
   const std::string bw = ReadFile(start_ / "bw.png");
   ASSERT_NE(plain, bw);
   const std::vector<WordCase> cases = {
-      {{"bw"}, true},       {{"Bw"}, true},        {{"  BW"}, true}, {{"--", "bw"}, true},
-      {{"BW", "x"}, false}, {{"BW "}, false},      {{"/BW"}, false}, {{"B", "W"}, false},
+      {{"bw"}, true},       {{"Bw"}, true},   {{"  BW"}, true}, {{"--", "bw"}, true},
+      {{"BW", "x"}, false}, {{"BW "}, false}, {{"/BW"}, false}, {{"B", "W"}, false},
   };
   for (const WordCase& c : cases) {
     std::vector<std::string> args{"--screenshot", "word.png"};

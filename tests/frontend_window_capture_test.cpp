@@ -53,7 +53,8 @@ bool ReadXwd(const std::string& path, Image& image, std::string& why) {
     return false;
   }
   const std::size_t start = header_size + 12u * ncolors;
-  if (data.size() < start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(image.height)) {
+  if (data.size() <
+      start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(image.height)) {
     why = "xwd pixel data cut short";
     return false;
   }
@@ -68,8 +69,8 @@ bool ReadXwd(const std::string& path, Image& image, std::string& why) {
   image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::size_t at = start + static_cast<std::size_t>(y) * bytes_per_line +
-                             4u * static_cast<std::size_t>(x);
+      const std::size_t at =
+          start + static_cast<std::size_t>(y) * bytes_per_line + 4u * static_cast<std::size_t>(x);
       std::uint32_t p = 0;
       for (std::size_t k = 0; k < 4; ++k) {
         const auto b = static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + k]));

@@ -25,8 +25,7 @@ using testing::Pixel;
 using testing::StartUpState;
 
 CombinedField Compute(const ProgramState& s) {
-  return ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg,
-                              s.freq_mhz);
+  return ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
 }
 
 // --- The array sum -------------------------------------------------------------------------
@@ -60,21 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Start-up: the dummy load adds nothing, every degree is 100 and both extremes stay
         // at index 0 because equal later values do not replace them.
-        SumCase{"StartUp", [](ProgramState&) {},
+        SumCase{"StartUp",
+                [](ProgramState&) {},
                 {{0, 100}, {1, 100}, {90, 100}, {180, 100}, {359, 100}, {360, 100}},
-                100, 0, 100, 0},
+                100,
+                0,
+                100,
+                0},
         // Two equal antennas half a wave apart: 200 in line with the spacing, nulls at 90
         // and 270 where the spacing term is 180 degrees; the earlier null is kept.
-        SumCase{"TwoEqualAntennas", [](ProgramState& s) { s.ant2_field.fill(100); },
-                {{0, 200}, {180, 200}, {360, 200}}, 200, 0, 0, 90},
+        SumCase{"TwoEqualAntennas",
+                [](ProgramState& s) { s.ant2_field.fill(100); },
+                {{0, 200}, {180, 200}, {360, 200}},
+                200,
+                0,
+                0,
+                90},
         // Spacing 90: the phase is 90 sin(az), so at 30 degrees |1 + e^(j45)| x 100.
         SumCase{"QuarterWaveSpacing",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
                   s.spacing_deg = 90;
                 },
-                {{0, 200}, {30, 184.7759f}, {90, 141.4214f}, {270, 141.4214f}}, 200, 0,
-                141.4214f, 90},
+                {{0, 200}, {30, 184.7759f}, {90, 141.4214f}, {270, 141.4214f}},
+                200,
+                0,
+                141.4214f,
+                90},
         // The feed phase alone turns antenna 2 everywhere; its sign does not matter.
         SumCase{"FeedPhasePlus90",
                 [](ProgramState& s) {
@@ -82,24 +93,52 @@ INSTANTIATE_TEST_SUITE_P(
                   s.spacing_deg = 0;
                   s.phase2_deg = 90;
                 },
-                {{0, 141.4214f}, {123, 141.4214f}}, 141.4214f, 0, 141.4214f, 0},
+                {{0, 141.4214f}, {123, 141.4214f}},
+                141.4214f,
+                0,
+                141.4214f,
+                0},
         SumCase{"FeedPhaseMinus90",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
                   s.spacing_deg = 0;
                   s.phase2_deg = -90;
                 },
-                {{0, 141.4214f}, {123, 141.4214f}}, 141.4214f, 0, 141.4214f, 0},
+                {{0, 141.4214f}, {123, 141.4214f}},
+                141.4214f,
+                0,
+                141.4214f,
+                0},
         // 10000 or more everywhere: the null never goes below its start value 10000.
-        SumCase{"Field10000", [](ProgramState& s) { s.ant1_field.fill(10000); },
-                {{0, 10000}}, 10000, 0, 10000, 0},
-        SumCase{"Field20000", [](ProgramState& s) { s.ant1_field.fill(20000); },
-                {{0, 20000}}, 20000, 0, 10000, 0},
+        SumCase{"Field10000",
+                [](ProgramState& s) { s.ant1_field.fill(10000); },
+                {{0, 10000}},
+                10000,
+                0,
+                10000,
+                0},
+        SumCase{"Field20000",
+                [](ProgramState& s) { s.ant1_field.fill(20000); },
+                {{0, 20000}},
+                20000,
+                0,
+                10000,
+                0},
         // Index 360 is computed on its own terms and wins only when strictly larger.
-        SumCase{"Index360Larger", [](ProgramState& s) { s.ant1_field[360] = 150; },
-                {{0, 100}, {360, 150}}, 150, 360, 100, 0},
-        SumCase{"Index360Smaller", [](ProgramState& s) { s.ant1_field[360] = 50; },
-                {{0, 100}, {360, 50}}, 100, 0, 50, 360},
+        SumCase{"Index360Larger",
+                [](ProgramState& s) { s.ant1_field[360] = 150; },
+                {{0, 100}, {360, 150}},
+                150,
+                360,
+                100,
+                0},
+        SumCase{"Index360Smaller",
+                [](ProgramState& s) { s.ant1_field[360] = 50; },
+                {{0, 100}, {360, 50}},
+                100,
+                0,
+                50,
+                360},
         // The frequency cancels out of the phase.
         SumCase{"OtherFrequency",
                 [](ProgramState& s) {
@@ -107,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                   s.spacing_deg = 90;
                   s.freq_mhz = 98.5f;
                 },
-                {{30, 184.7759f}, {90, 141.4214f}}, 200, 0, 141.4214f, 90}),
+                {{30, 184.7759f}, {90, 141.4214f}},
+                200,
+                0,
+                141.4214f,
+                90}),
     CaseName());
 
 TEST(CombinedFieldSum, NullsAt90And270AreEqualAndDeep) {
@@ -180,8 +223,7 @@ TEST(PlotRadius, LogarithmicAboveOneLinearBelow) {
       {2.5f, 34.581f},  // 0 dB at split 4
       {1000, 260.7f},   // one decade beyond 100
       {1, 1},           // exactly 1 stays linear: radius 1, not 0
-      {0.5f, 0.5f},
-      {0, 0},
+      {0.5f, 0.5f},    {0, 0},
   };
   for (const Case& c : cases) EXPECT_NEAR(PlotRadius(c.v), c.radius, 1e-3f) << "v " << c.v;
 }
@@ -206,8 +248,13 @@ TEST(LevelDb, TenLog10OfFieldOverTenTimesSplit) {
     std::optional<float> db;
   };
   const Case cases[] = {
-      {100, 1, 10.0f},  {100, 2, 6.9897f}, {100, 4, 3.9794f}, {200, 1, 13.0103f},
-      {10000, 1, 30.0f}, {10, 1, 0.0f},    {1, 1, -10.0f},
+      {100, 1, 10.0f},
+      {100, 2, 6.9897f},
+      {100, 4, 3.9794f},
+      {200, 1, 13.0103f},
+      {10000, 1, 30.0f},
+      {10, 1, 0.0f},
+      {1, 1, -10.0f},
       {0, 1, std::nullopt},       // no level at all
       {1e-45f, 4, std::nullopt},  // the quotient is 0 in single precision
   };
@@ -246,17 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CombinedFieldCurve,
     ::testing::Values(
         // Radius 173.8: index 0 right, 90 below, 180 left, 270 above the centre (400, 230).
-        CurveCase{"StartUp", 100, 1,
+        CurveCase{"StartUp",
+                  100,
+                  1,
                   {{574, 230}, {400, 404}, {226, 230}, {400, 56}, {523, 353}},
                   {{572, 230}, {400, 402}, {400, 230}, {548, 230}}},
         // Radius 147.6 with the power split in two.
-        CurveCase{"Split2", 100, 2,
+        CurveCase{"Split2",
+                  100,
+                  2,
                   {{548, 230}, {400, 378}, {252, 230}, {400, 82}},
                   {{574, 230}, {400, 404}}},
         // A field of exactly 1 is drawn at radius 1: around the centre, never on it.
-        CurveCase{"FieldOne", 1, 1,
-                  {{401, 230}, {400, 231}, {399, 230}, {400, 229}},
-                  {{400, 230}}}),
+        CurveCase{
+            "FieldOne", 1, 1, {{401, 230}, {400, 231}, {399, 230}, {400, 229}}, {{400, 230}}}),
     CaseName());
 
 // The curve starts with a point of its own, not with a line from wherever drawing last ended.
@@ -288,35 +338,38 @@ TEST_P(CombinedFieldReport, RowsSixToNine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CombinedFieldReport,
-    ::testing::Values(
-        ReportCase{"StartUp", [](ProgramState&) {},
-                   {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  10.0dB",
-                    "       AZ: 360 \xF8"}},
-        ReportCase{"Split2", [](ProgramState& s) { s.split_step = 2; },
-                   {" Max gain:   7.0dB", "       AZ: 360 \xF8", " Max null:   7.0dB",
-                    "       AZ: 360 \xF8"}},
-        ReportCase{"Field20000", [](ProgramState& s) { s.ant1_field.fill(20000); },
-                   {" Max gain:  33.0dB", "       AZ: 360 \xF8", " Max null:  30.0dB",
-                    "       AZ: 360 \xF8"}},
-        // The maximum at index 360 is the frame's azimuth 0.
-        ReportCase{"Index360Larger", [](ProgramState& s) { s.ant1_field[360] = 1000; },
-                   {" Max gain:  20.0dB", "       AZ: 0 \xF8", " Max null:  10.0dB",
-                    "       AZ: 360 \xF8"}},
-        // Index 37, where both fields are 0, has no level; the frame calls it 323.
-        ReportCase{"ZeroNull",
-                   [](ProgramState& s) {
-                     s.ant1_field[37] = 0;
-                     s.ant2_field[37] = 0;
-                   },
-                   {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  -InfdB",
-                    "       AZ: 323 \xF8"}},
-        ReportCase{"AllZero",
-                   [](ProgramState& s) {
-                     s.ant1_field.fill(0);
-                     s.ant2_field.fill(0);
-                   },
-                   {" Max gain:  -InfdB", "       AZ: 360 \xF8", " Max null:  -InfdB",
-                    "       AZ: 360 \xF8"}}),
+    ::testing::Values(ReportCase{"StartUp",
+                                 [](ProgramState&) {},
+                                 {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  10.0dB",
+                                  "       AZ: 360 \xF8"}},
+                      ReportCase{"Split2",
+                                 [](ProgramState& s) { s.split_step = 2; },
+                                 {" Max gain:   7.0dB", "       AZ: 360 \xF8", " Max null:   7.0dB",
+                                  "       AZ: 360 \xF8"}},
+                      ReportCase{"Field20000",
+                                 [](ProgramState& s) { s.ant1_field.fill(20000); },
+                                 {" Max gain:  33.0dB", "       AZ: 360 \xF8", " Max null:  30.0dB",
+                                  "       AZ: 360 \xF8"}},
+                      // The maximum at index 360 is the frame's azimuth 0.
+                      ReportCase{"Index360Larger",
+                                 [](ProgramState& s) { s.ant1_field[360] = 1000; },
+                                 {" Max gain:  20.0dB", "       AZ: 0 \xF8", " Max null:  10.0dB",
+                                  "       AZ: 360 \xF8"}},
+                      // Index 37, where both fields are 0, has no level; the frame calls it 323.
+                      ReportCase{"ZeroNull",
+                                 [](ProgramState& s) {
+                                   s.ant1_field[37] = 0;
+                                   s.ant2_field[37] = 0;
+                                 },
+                                 {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  -InfdB",
+                                  "       AZ: 323 \xF8"}},
+                      ReportCase{"AllZero",
+                                 [](ProgramState& s) {
+                                   s.ant1_field.fill(0);
+                                   s.ant2_field.fill(0);
+                                 },
+                                 {" Max gain:  -InfdB", "       AZ: 360 \xF8", " Max null:  -InfdB",
+                                  "       AZ: 360 \xF8"}}),
     CaseName());
 
 // On the frame the report covers the power rows of the panel, and the start-up circle lies

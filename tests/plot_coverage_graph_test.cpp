@@ -43,8 +43,8 @@ TEST(CoverageScale, LongRangeAbove150Feet) {
     float height;
     bool long_range;
   };
-  const Case cases[] = {{0, false}, {100, false}, {150, false}, {150.01f, true}, {151, true},
-                        {-200, false}};
+  const Case cases[] = {{0, false},      {100, false}, {150, false},
+                        {150.01f, true}, {151, true},  {-200, false}};
   for (const Case& c : cases) EXPECT_EQ(IsLongRange(c.height), c.long_range) << c.height;
 }
 
@@ -53,8 +53,7 @@ TEST(CoverageScale, TiltHeldWithin0To21) {
     double typed;
     float tilt;
   };
-  const Case cases[] = {{0, 0}, {7.5, 7.5f}, {21, 21}, {30, 21}, {-5, 0}, {1e300, 21},
-                        {-1e300, 0}};
+  const Case cases[] = {{0, 0}, {7.5, 7.5f}, {21, 21}, {30, 21}, {-5, 0}, {1e300, 21}, {-1e300, 0}};
   for (const Case& c : cases) EXPECT_EQ(GraphTilt(c.typed), c.tilt) << c.typed;
 }
 
@@ -126,11 +125,10 @@ TEST(CoverageCurve, LevelsAndTheLowestLine) {
     float level, vert_ref, y;
   };
   const Case cases[] = {
-      {0, 3, 115},       // vert_ref returns the file's level: +3 dB
-      {-8, 0, 225},      // still above the lowest line
-      {-20, 0, 230},     // below -8.5 dB the curve runs along y = 230
-      {-5, -10, 230},
-      {20, 0, -55},      // above the window: left for the drawing to clip
+      {0, 3, 115},                   // vert_ref returns the file's level: +3 dB
+      {-8, 0, 225},                  // still above the lowest line
+      {-20, 0, 230},                 // below -8.5 dB the curve runs along y = 230
+      {-5, -10, 230}, {20, 0, -55},  // above the window: left for the drawing to clip
   };
   for (const Case& c : cases) {
     VerticalArray v;
@@ -189,8 +187,11 @@ TEST(CoverageGraph, TypedTiltsAsUsedAndShown) {
     const char* answer;
     const char* shown;
   };
-  const Case cases[] = {{"30", "Tilt  : 21"}, {"-5", "Tilt  : 0"}, {"abc", "Tilt  : 0"},
-                        {"7.5", "Tilt  : 7.5"}, {"21", "Tilt  : 21"}};
+  const Case cases[] = {{"30", "Tilt  : 21"},
+                        {"-5", "Tilt  : 0"},
+                        {"abc", "Tilt  : 0"},
+                        {"7.5", "Tilt  : 7.5"},
+                        {"21", "Tilt  : 21"}};
   for (const Case& c : cases) {
     GraphRun g(100);
     g.run(std::string(c.answer) + "\nx\n");

@@ -26,13 +26,17 @@ using testing::ErrorNumberOf;
 using testing::GraphicsScreen;
 using testing::StartUpState;
 
-std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t Bits(float x) {
+  return std::bit_cast<std::uint32_t>(x);
+}
 
 // The angles of index i in radians, as singles, the way the sum and the drawing take them.
 float ArrayAngle(std::size_t i) {
   return ToSingle(static_cast<double>(static_cast<float>(i)) * kArrayRadians);
 }
-float DrawAngle(float az) { return ToSingle(static_cast<double>(az) * kDrawRadians); }
+float DrawAngle(float az) {
+  return ToSingle(static_cast<double>(az) * kDrawRadians);
+}
 
 // The trace point at drawing angle az worked out from the angle itself.
 TracePoint DirectPoint(float az, float r) {
@@ -87,9 +91,9 @@ TEST(PolarTracePoints, EachIndexAtTheRadiusOfItsQuotient) {
   for (std::size_t i = 0; i < field.size(); ++i) field[i] = 0.5f + 3.0f * static_cast<float>(i);
   const TracePoints points = PolarTracePoints(field, 3.0f, 300);
   for (std::size_t i = 0; i < kWholeDegrees; ++i) {
-    const TracePoint want = i < 300 ? DirectPoint(static_cast<float>(i),
-                                                  PlotRadius(Divide(field[i], 3.0f)))
-                                    : TracePoint{0, 0};
+    const TracePoint want =
+        i < 300 ? DirectPoint(static_cast<float>(i), PlotRadius(Divide(field[i], 3.0f)))
+                : TracePoint{0, 0};
     EXPECT_EQ(Bits(points[i].x), Bits(want.x)) << "index " << i;
     EXPECT_EQ(Bits(points[i].y), Bits(want.y)) << "index " << i;
   }
@@ -103,8 +107,8 @@ TEST(PolarTracePoints, EachIndexAtTheRadiusOfItsQuotient) {
 
 // The curve the plain way: each index's point worked out from its angle and drawn on at once.
 void DrawCurveIndexByIndex(ProgramState& s, Console& console) {
-  const CombinedField sum = ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg,
-                                                 s.phase2_deg, s.freq_mhz);
+  const CombinedField sum =
+      ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
   for (s.az = 0; s.az <= 360.0f; s.az += 1.0f) {
     const float v = Divide(sum.result_field[static_cast<std::size_t>(s.az)], s.split_step);
     const TracePoint p = DirectPoint(s.az, PlotRadius(v));
@@ -114,7 +118,9 @@ void DrawCurveIndexByIndex(ProgramState& s, Console& console) {
 }
 
 // The report's cells, columns 2 to 20 of rows 6 to 9, which the reference does not print.
-bool InReport(int x, int y) { return x >= 8 && x < 160 && y >= 80 && y < 144; }
+bool InReport(int x, int y) {
+  return x >= 8 && x < 160 && y >= 80 && y < 144;
+}
 
 struct TraceCase {
   const char* name;
@@ -179,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0, 361},
         // Radius 400 reaches beyond the screen: the lines are cut to the raster.
-        TraceCase{"CurveBeyondTheScreen", [](ProgramState& s) { s.ant1_field.fill(4e4f); },
-                  0, 361},
+        TraceCase{"CurveBeyondTheScreen", [](ProgramState& s) { s.ant1_field.fill(4e4f); }, 0, 361},
         // Quotients of 1000 but for index 200's, which overflows: the lines up to index 199
         // are drawn, then 6.
         TraceCase{"QuotientOverflowsPartWayRound",
@@ -198,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.split_step = -1e-35f;
                   },
                   kOverflow, 50},
-        TraceCase{"SplitStepZero", [](ProgramState& s) { s.split_step = 0; }, kDivisionByZero,
-                  0}),
+        TraceCase{"SplitStepZero", [](ProgramState& s) { s.split_step = 0; }, kDivisionByZero, 0}),
     CaseName());
 
 }  // namespace

@@ -52,9 +52,9 @@ struct RingCase {
   int bw_color;  // with the BW option
 };
 constexpr RingCase kRings[] = {
-    {43, 401, 273, 0, 1, 2, 15},   {69, 401, 299, 0, 1, 2, 15},  {95, 401, 325, 0, 1, 2, 15},
-    {122, 401, 352, 0, 1, 2, 15},  {148, 401, 378, 0, 1, 2, 15}, {174, 401, 404, 0, 1, 14, 14},
-    {200, 401, 430, 0, 1, 2, 15},  {226, 174, 231, -1, 0, 2, 15},
+    {43, 401, 273, 0, 1, 2, 15},  {69, 401, 299, 0, 1, 2, 15},   {95, 401, 325, 0, 1, 2, 15},
+    {122, 401, 352, 0, 1, 2, 15}, {148, 401, 378, 0, 1, 2, 15},  {174, 401, 404, 0, 1, 14, 14},
+    {200, 401, 430, 0, 1, 2, 15}, {226, 174, 231, -1, 0, 2, 15},
 };
 
 TEST_F(PolarFrameTest, RingsLieAtTheirRadiiWithTheTenDbRingInYellow) {
@@ -144,14 +144,10 @@ TEST_F(PolarFrameTest, TextIsWrittenInItsColours) {
     const char* what;
   };
   const Case cases[] = {
-      {20, 2, 15, {0, 15}, "LOBEMAP ANT 1:"},
-      {30, 1, 56, {0, 15}, "legend up to F7-Split:"},
-      {30, 57, 60, {0, 10}, "split label 0 dB"},
-      {30, 62, 76, {0, 15}, "legend from F8-Ver"},
-      {15, 59, 80, {0, 3}, "ring scale"},
-      {15, 23, 26, {0, 3}, "180 degrees"},
-      {2, 70, 79, {0, 3}, "HORIZONTAL"},
-      {29, 50, 53, {0, 3}, "270 degrees"},
+      {20, 2, 15, {0, 15}, "LOBEMAP ANT 1:"},    {30, 1, 56, {0, 15}, "legend up to F7-Split:"},
+      {30, 57, 60, {0, 10}, "split label 0 dB"}, {30, 62, 76, {0, 15}, "legend from F8-Ver"},
+      {15, 59, 80, {0, 3}, "ring scale"},        {15, 23, 26, {0, 3}, "180 degrees"},
+      {2, 70, 79, {0, 3}, "HORIZONTAL"},         {29, 50, 53, {0, 3}, "270 degrees"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CellsColors(console.screen(), c.row, c.first, c.last), c.colors) << c.what;
@@ -221,7 +217,7 @@ TEST_F(PolarFrameTest, PanelRowsShowTheSpacingInFeet) {
   };
   const Case cases[] = {
       {180, 875, "     :  0.5ft"},
-      {180, 100, "     :  4.7ft"},    // 4.68
+      {180, 100, "     :  4.7ft"},     // 4.68
       {360, 0.5f, "     :%1872.0ft"},  // past the picture's three places
       {180, -100, "     : -4.7ft"},
   };
@@ -247,10 +243,7 @@ TEST(SpacingFeet, IsSpacingOverFrequencyTimes360Times936) {
   };
   const Case cases[] = {
       {180, 875, 0.534857f},  // 180 / 315000 * 936
-      {180, 100, 4.68f},
-      {360, 0.5f, 1872},
-      {90, -50, -4.68f},
-      {0, 875, 0},
+      {180, 100, 4.68f},     {360, 0.5f, 1872}, {90, -50, -4.68f}, {0, 875, 0},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(SpacingFeet(c.spacing, c.freq), c.feet) << c.spacing << " " << c.freq;

@@ -31,7 +31,9 @@ VerticalArray DistinctSection() {
   return v;
 }
 
-float FieldDb(float field) { return 10.0f * std::log10(field / 10.0f); }
+float FieldDb(float field) {
+  return 10.0f * std::log10(field / 10.0f);
+}
 
 TEST(VerticalTraceField, SamplesAboveAndBelowTheAxisAndTheFloor) {
   const AzimuthArray trace = VerticalTraceField(DistinctSection(), 5);
@@ -40,9 +42,9 @@ TEST(VerticalTraceField, SamplesAboveAndBelowTheAxisAndTheFloor) {
     float db;  // the file's level: sample plus vert_ref 5
   };
   const Case cases[] = {
-      {0, 5},     {1, 4},     {10, -5},   {20, -15},  {21, -16},   // below the axis
-      {22, -85},  {180, -85}, {338, -85},                          // the floor, -90 + 5
-      {339, -37}, {340, -35}, {350, -15}, {359, 3},   {360, 5},    // above, and the axis
+      {0, 5},     {1, 4},     {10, -5},   {20, -15}, {21, -16},  // below the axis
+      {22, -85},  {180, -85}, {338, -85},                        // the floor, -90 + 5
+      {339, -37}, {340, -35}, {350, -15}, {359, 3},  {360, 5},   // above, and the axis
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(FieldDb(trace[static_cast<std::size_t>(c.index)]), c.db, 1e-4f)
@@ -85,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Nothing loaded: 0 dB from 20 degrees above to 20 below the axis, radius 86.9;
         // lines to the centre from there. 21 and 30 degrees are not on the trace.
-        TraceCase{"Unloaded", 1, 0,
+        TraceCase{"Unloaded",
+                  1,
+                  0,
                   {{487, 230}, {482, 260}, {482, 200}, {400, 230}},
                   {{481, 261}, {481, 199}, {475, 273}, {313, 230}, {435, 230}}},
         // Split 4 lowers it by 6 dB: radius 86.9 x log10 2.5, about 34.6.
@@ -135,8 +139,8 @@ TEST(VerticalDiagram, ResultFieldHoldsTheEvenSamples) {
     float db;
   };
   // Axis, 10 and 20 below, 20 and 10 above, axis: the file's levels; -90 + 5 in between.
-  const Case cases[] = {{0, 5},    {10, -5},  {20, -15}, {340, -35},
-                        {350, -15}, {360, 5}, {22, -85}, {180, -85}, {338, -85}};
+  const Case cases[] = {{0, 5},   {10, -5},  {20, -15},  {340, -35}, {350, -15},
+                        {360, 5}, {22, -85}, {180, -85}, {338, -85}};
   for (const Case& c : cases) {
     EXPECT_NEAR(FieldDb(s.result_field[static_cast<std::size_t>(c.index)]), c.db, 1e-4f)
         << "index " << c.index;

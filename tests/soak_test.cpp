@@ -36,7 +36,9 @@ TEST(SoakGeneratorTest, RuleRefusesKeysThatLeadOutside) {
       {"..\\X", {}, "a backslash at key 2"},
       {"/etc/x", {}, "a slash not after \"sub\" at key 0"},
       {"su/x", {}, "a slash not after \"sub\" at key 2"},
-      {"sub", {Key::Named(NamedKey::kLeft), Key::Char('/')}, "a cursor key not followed by Enter at key 3"},
+      {"sub",
+       {Key::Named(NamedKey::kLeft), Key::Char('/')},
+       "a cursor key not followed by Enter at key 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -54,14 +56,12 @@ TEST(SoakGeneratorTest, SeedAndSessionChooseTheKeys) {
     bool same;
   };
   const Case cases[] = {
-      {1, 0, 1, 0, true},
-      {7, 12345, 7, 12345, true},
-      {1, 0, 1, 1, false},
-      {1, 0, 2, 0, false},
-      {1ull << 40, 3, 0, 3, false},  // the high half of the seed counts too
+      {1, 0, 1, 0, true},  {7, 12345, 7, 12345, true},   {1, 0, 1, 1, false},
+      {1, 0, 2, 0, false}, {1ull << 40, 3, 0, 3, false},  // the high half of the seed counts too
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.seed_a << "/" << c.index_a << " " << c.seed_b << "/" << c.index_b);
+    SCOPED_TRACE(::testing::Message()
+                 << c.seed_a << "/" << c.index_a << " " << c.seed_b << "/" << c.index_b);
     SessionGenerator a(c.seed_a, c.index_a);
     SessionGenerator b(c.seed_b, c.index_b);
     const bool same = a.CommandLine() == b.CommandLine() && a.Keys(500) == b.Keys(500);
@@ -90,8 +90,11 @@ TEST_F(SoakCheckTest, FileCheckCatchesLostAndBrokenFiles) {
       {"a new file", {}, {{"./NEW.ANT", saved}}, "", 1},
       {"a file replaced", {{"sub/A.ANT", "old"}}, {{"sub/A.ANT", saved}}, "", 1},
       {"a temporary file left", {}, {{"./.RESULT.ANT.Ab12Cd", saved}}, "temporary file", 0},
-      {"a saved file beyond the single range", {}, {{"./BAD.ANT", "Bad\r\n400\r\n"}},
-       "saved file ./BAD.ANT: loading it ends in error 6", 1},
+      {"a saved file beyond the single range",
+       {},
+       {{"./BAD.ANT", "Bad\r\n400\r\n"}},
+       "saved file ./BAD.ANT: loading it ends in error 6",
+       1},
       {"a file gone", {{"./A.ANT", saved}}, {}, "file ./A.ANT is gone", 0},
   };
   for (const Case& c : cases) {

@@ -87,8 +87,9 @@ struct Setting {
 // --out is the file F6 writes after the same keys, byte for byte, and the screens are the same.
 TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
   const Setting settings[] = {
-      {{}, "{F4}PANEL{ENTER}{ENTER}{ENTER}OMNI10{ENTER}{ENTER}{F1}{ENTER}{ENTER}{ENTER}{F2}"
-           "{F6}{ENTER}{ENTER}"},
+      {{},
+       "{F4}PANEL{ENTER}{ENTER}{ENTER}OMNI10{ENTER}{ENTER}{F1}{ENTER}{ENTER}{ENTER}{F2}"
+       "{F6}{ENTER}{ENTER}"},
       {{"--az1", "30", "--tilt", "5", "--az2", "200", "--spacing", "120", "--phase", "45",
         "--split", "2", "--desc", "Site A, sector 1"},
        "{F4}PANEL{ENTER}30{ENTER}5{ENTER}OMNI10{ENTER}200{ENTER}{F1}120{ENTER}45{ENTER}{ENTER}"
@@ -107,8 +108,8 @@ TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
   };
   for (const Setting& s : settings) {
     RunScript(s.keys, "--screenshot script.png --text script.txt");
-    std::vector<std::string> args = {"PANEL.ANT", "OMNI10.ANT", "--out", "CALC.ANT", "--png",
-                                     "calc.png"};
+    std::vector<std::string> args = {"PANEL.ANT", "OMNI10.ANT", "--out",
+                                     "CALC.ANT",  "--png",      "calc.png"};
     args.insert(args.end(), s.args.begin(), s.args.end());
     const Calc calc = RunCalcTool(args);
     ASSERT_EQ(calc.status, 0) << calc.err;
@@ -137,9 +138,9 @@ TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
   ProgramState state;
   ASSERT_EQ(RunProgram(state, console, ""), ProgramEnd::kKeysExhausted);
 
-  const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--tilt", "5",
-                                 "--az2", "200", "--spacing", "120", "--phase", "45", "--split",
-                                 "2", "--csv", "-"});
+  const Calc calc =
+      RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--tilt", "5", "--az2", "200",
+                   "--spacing", "120", "--phase", "45", "--split", "2", "--csv", "-"});
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::vector<std::string> rows = Lines(calc.out);
   ASSERT_EQ(rows.size(), 362u);  // the header and 361 degrees; no report with "-"
@@ -216,8 +217,8 @@ TEST_F(ToolsCalc, PhysicalModelOnTheTextbookPairs) {
     EXPECT_NEAR(10 * std::log10(field / 10), c.level_db, 0.0005f) << c.what;
   }
   // The nulls: opposite the cardioid's maximum, and along the line through the antennas.
-  for (const auto& [args, index] : {std::pair{cardioid, 90}, std::pair{broadside, 90},
-                                    std::pair{broadside, 270}}) {
+  for (const auto& [args, index] :
+       {std::pair{cardioid, 90}, std::pair{broadside, 90}, std::pair{broadside, 270}}) {
     std::vector<std::string> all = {"OMNI10.ANT", "OMNI10.ANT", "--physical", "--csv", "n.csv"};
     all.insert(all.end(), args.begin(), args.end());
     ASSERT_EQ(RunCalcTool(all).status, 0);
@@ -275,8 +276,8 @@ TEST_F(ToolsCalc, SweepRowsMatchSingleRuns) {
   std::size_t r = 1;
   for (const char* spacing : {"90", "180"}) {
     for (const char* phase : {"0", "60", "120", "180"}) {
-      const Calc one = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az2", "120", "--spacing",
-                                    spacing, "--phase", phase});
+      const Calc one = RunCalcTool(
+          {"PANEL.ANT", "OMNI10.ANT", "--az2", "120", "--spacing", spacing, "--phase", phase});
       ASSERT_EQ(one.status, 0) << one.err;
       const std::vector<std::string> report = Lines(one.out);
       std::vector<std::string> cells;
@@ -310,8 +311,8 @@ TEST_F(ToolsCalc, SvgShowsTheFrameTheCurveAndTheMarkers) {
   };
   EXPECT_EQ(count("<circle cx=\"400\" cy=\"230\""), 8u);  // the rings
   EXPECT_EQ(count("<line "), 8u);                         // every 45 degrees
-  for (const char* label : {">0\xC2\xB0<", ">90\xC2\xB0<", ">180\xC2\xB0<", ">270\xC2\xB0<",
-                            ">+10<", ">-2<"}) {
+  for (const char* label :
+       {">0\xC2\xB0<", ">90\xC2\xB0<", ">180\xC2\xB0<", ">270\xC2\xB0<", ">+10<", ">-2<"}) {
     EXPECT_EQ(count(label), 1u) << label;
   }
   // The 90 degree label stands above the centre, as the screen's frame has it.
@@ -343,23 +344,32 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
   };
   const Case cases[] = {
       {{"PANEL.ANT"}, 2, "lobemap-calc: needs two antenna files\n(lobemap-calc --help)\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--split", "5"}, 2, "lobemap-calc: --split is 1, 2, 3 or 4, not: 5\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--az1", "12x"}, 2, "lobemap-calc: --az1 needs a number, not: 12x\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--spacing", "1,5"}, 2,
+      {{"PANEL.ANT", "OMNI10.ANT", "--split", "5"},
+       2,
+       "lobemap-calc: --split is 1, 2, 3 or 4, not: 5\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--az1", "12x"},
+       2,
+       "lobemap-calc: --az1 needs a number, not: 12x\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--spacing", "1,5"},
+       2,
        "lobemap-calc: --spacing needs a number, not: 1,5\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--tilt"}, 2, "lobemap-calc: --tilt needs a value\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--frob"}, 2, "lobemap-calc: unknown option --frob\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--desc", "x"}, 2, "lobemap-calc: --desc goes with --out\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--phase", "0:90:10", "--out", "X.ANT"}, 2,
+      {{"PANEL.ANT", "OMNI10.ANT", "--phase", "0:90:10", "--out", "X.ANT"},
+       2,
        "lobemap-calc: a sweep prints a table (or --csv); --vertical, --out, --svg and --png are "
        "for one setting\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--physical", "--png", "x.png"}, 2,
+      {{"PANEL.ANT", "OMNI10.ANT", "--physical", "--png", "x.png"},
+       2,
        "lobemap-calc: --png shows the program's own screen, which has no physical model\n"},
       {{"PANEL.ANT", "NONE.ANT"}, 1, "lobemap-calc: "},
-      {{"PANEL.ANT", "OMNI10.ANT", "--freq", "0"}, 2,
+      {{"PANEL.ANT", "OMNI10.ANT", "--freq", "0"},
+       2,
        "lobemap-calc: --freq must not be 0: a frequency of 0 has no wavelength\n"},
       // 400 dB leaves the single range on the field scale: the program's own error.
-      {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"}, 1,
+      {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
+       1,
        "lobemap-calc: the program stopped: Error occured:  6 (overflow)\n"},
   };
   for (const Case& c : cases) {
@@ -374,8 +384,9 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
 TEST_F(ToolsCalc, BinaryEndToEnd) {
   const std::string bin = LOBEMAP_CALC_BIN;
   ASSERT_EQ(std::system((bin + " OMNI10.ANT OMNI10.ANT > report.txt").c_str()), 0);
-  EXPECT_EQ(ReadBytes("report.txt"),
-            "Max gain:  13.0dB\n      AZ: 360 \xC2\xB0\nMax null:-141.2dB\n      AZ: 270 \xC2\xB0\n");
+  EXPECT_EQ(
+      ReadBytes("report.txt"),
+      "Max gain:  13.0dB\n      AZ: 360 \xC2\xB0\nMax null:-141.2dB\n      AZ: 270 \xC2\xB0\n");
   EXPECT_EQ(std::system((bin + " --help > help.txt").c_str()), 0);
   EXPECT_EQ(ReadBytes("help.txt").rfind("Usage: lobemap-calc ANT1 ANT2", 0), 0u);
   const int status = std::system((bin + " OMNI10.ANT OMNI10.ANT --split 0 2> err.txt").c_str());

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "antenna_test_support.h"
 #include "antenna/antenna_file.h"
 #include "antenna/load_antennas.h"
+#include "antenna_test_support.h"
 #include "tools/convert_command.h"
 #include "tools/msi_format.h"
 #include "tools/pattern_convert.h"

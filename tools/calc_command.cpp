@@ -22,7 +22,9 @@
 namespace lobemap::tools {
 namespace {
 
-ToolError BadCall(const std::string& message) { return ToolError(kExitBadInput, message); }
+ToolError BadCall(const std::string& message) {
+  return ToolError(kExitBadInput, message);
+}
 
 // A number as the keyboard takes it: the whole text one number.
 std::string NumberArgument(const std::string& option, const std::string& value) {
@@ -32,7 +34,9 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
   return Trim(value);
 }
 
-std::string Shown(float value) { return Trim(FormatFree(value)); }
+std::string Shown(float value) {
+  return Trim(FormatFree(value));
+}
 
 std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool physical) {
   const std::string degree = "\xC2\xB0";
@@ -96,7 +100,7 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
 
 int RunOne(const CalcOptions& options, std::ostream& out) {
   CalcInputs inputs = options.inputs;
-  inputs.plot = options.physical ? CalcPlot::kNone
+  inputs.plot = options.physical   ? CalcPlot::kNone
                 : options.vertical ? CalcPlot::kVertical
                                    : CalcPlot::kHorizontal;
   inputs.save = !options.out.empty() && !options.physical;
@@ -108,23 +112,21 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
   std::array<std::string, 4> report;
   int step = 1;
   if (options.physical) {
-    const CombinedField power = ComputePhysicalField(state.ant1_field, state.ant2_field,
-                                                     state.spacing_deg, state.phase2_deg,
-                                                     state.freq_mhz);
+    const CombinedField power = ComputePhysicalField(
+        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
     field = power.result_field;
     extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
-    report = ReportLines(power.max_field, power.max_az, power.min_field, power.min_az,
-                         state.split_step);
+    report =
+        ReportLines(power.max_field, power.max_az, power.min_field, power.min_az, state.split_step);
   } else if (options.vertical) {
     step = 2;
     extremes = FindVerticalExtremes(field);
-    report = ReportLines(extremes.max_field, extremes.max_az, extremes.min_field,
-                         extremes.min_az, state.split_step);
+    report = ReportLines(extremes.max_field, extremes.max_az, extremes.min_field, extremes.min_az,
+                         state.split_step);
   } else {
     // The same sum again for the markers: the panel shows its levels, not its indices' values.
-    const CombinedField sum = ComputeCombinedField(state.ant1_field, state.ant2_field,
-                                                   state.spacing_deg, state.phase2_deg,
-                                                   state.freq_mhz);
+    const CombinedField sum = ComputeCombinedField(
+        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
     extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
     report = PanelReportLines(session.screen);
   }
@@ -236,10 +238,11 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   if (options.physical && !options.png.empty()) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
   }
-  if (sweep && (options.vertical || !options.out.empty() || !options.svg.empty() ||
-                !options.png.empty())) {
-    throw BadCall("a sweep prints a table (or --csv); --vertical, --out, --svg and --png are for "
-                  "one setting");
+  if (sweep &&
+      (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
+    throw BadCall(
+        "a sweep prints a table (or --csv); --vertical, --out, --svg and --png are for "
+        "one setting");
   }
   return options;
 }
@@ -277,11 +280,14 @@ line is shown), 2 bad arguments.
 }
 
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool("lobemap-calc", args, CalcHelp(), [&] {
-    const CalcOptions options = ParseCalcArguments(args);
-    if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-    return RunOne(options, out);
-  }, out, err);
+  return RunTool(
+      "lobemap-calc", args, CalcHelp(),
+      [&] {
+        const CalcOptions options = ParseCalcArguments(args);
+        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
+        return RunOne(options, out);
+      },
+      out, err);
 }
 
 }  // namespace lobemap::tools

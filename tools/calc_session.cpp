@@ -24,8 +24,8 @@ class WorkingDirectory {
   WorkingDirectory() : previous_(fs::current_path()) {
     std::string pattern = (fs::temp_directory_path() / "lobemap-calc-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
-      throw ToolError(kExitFailure, "cannot make a working directory in " +
-                                        fs::temp_directory_path().string());
+      throw ToolError(kExitFailure,
+                      "cannot make a working directory in " + fs::temp_directory_path().string());
     }
     dir_ = pattern;
     fs::current_path(dir_);
@@ -92,9 +92,9 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
     Answer(keys, "");  // the file name: RESULT.ANT
     for (const TypedChar& c : TypedCharacters(inputs.description)) {
       if (!c.cp437) {
-        throw ToolError(kExitBadInput,
-                        "the description holds a character the program cannot show: " +
-                            std::string(c.utf8));
+        throw ToolError(
+            kExitBadInput,
+            "the description holds a character the program cannot show: " + std::string(c.utf8));
       }
       keys.push_back(ScriptEvent::Press(Key::Char(*c.cp437)));
     }
@@ -118,11 +118,11 @@ CalcSession RunCalcSession(const CalcInputs& inputs) {
   const ProgramEnd end = RunProgram(session.state, console, "");
   session.screen = console.screen();
   if (end == ProgramEnd::kFailed) {
-    throw ToolError(kExitFailure, "the program stopped: " +
-                                      Trim(session.screen.text.row_utf8(1)) + " (" +
-                                      ErrorMeaning(session.state.error_number) + ")");
+    throw ToolError(kExitFailure, "the program stopped: " + Trim(session.screen.text.row_utf8(1)) +
+                                      " (" + ErrorMeaning(session.state.error_number) + ")");
   }
-  if (!beeps.str().empty()) throw ToolError(kExitFailure, "the program refused an answer (it beeped)");
+  if (!beeps.str().empty())
+    throw ToolError(kExitFailure, "the program refused an answer (it beeped)");
   if (inputs.save) session.saved_file = ReadBytes(kResultFile);
   return session;
 }

@@ -39,8 +39,8 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs);
 
 struct CalcSession {
   ProgramState state;
-  Screen screen;             // as the program left it
-  std::string saved_file;    // the bytes F6 wrote, when inputs.save
+  Screen screen;           // as the program left it
+  std::string saved_file;  // the bytes F6 wrote, when inputs.save
 };
 
 // Runs the program on the keys in a fresh working directory of its own and removes it

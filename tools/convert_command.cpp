@@ -80,8 +80,9 @@ void AntennaToMsi(const ConvertOptions& options) {
         }
         break;
       case PatternFileKind::kOther:
-        throw ToolError(kExitBadInput,
-                        options.vertical_from + ": not an antenna file (.ANT) or a pattern (.msi, .pln)");
+        throw ToolError(
+            kExitBadInput,
+            options.vertical_from + ": not an antenna file (.ANT) or a pattern (.msi, .pln)");
     }
   }
   MsiPattern pattern = MsiFromAntenna(antenna, vertical, options.unit, BaseName(options.input));
@@ -170,10 +171,13 @@ input file (the message names the file and the line). No output is left behind o
 }
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool("lobemap-convert", args, ConvertHelp(), [&] {
-    ConvertPatternFile(ParseConvertArguments(args));
-    return 0;
-  }, out, err);
+  return RunTool(
+      "lobemap-convert", args, ConvertHelp(),
+      [&] {
+        ConvertPatternFile(ParseConvertArguments(args));
+        return 0;
+      },
+      out, err);
 }
 
 }  // namespace lobemap::tools

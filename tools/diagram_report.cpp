@@ -49,8 +49,8 @@ Extremes FindVerticalExtremes(const AzimuthArray& field) {
   return e;
 }
 
-std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field,
-                                       float min_az, float split_step) {
+std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
+                                       float split_step) {
   return {LevelLine("Max gain:", max_field, split_step), AzimuthLine(max_az),
           LevelLine("Max null:", min_field, split_step), AzimuthLine(min_az)};
 }

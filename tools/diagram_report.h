@@ -26,8 +26,8 @@ Extremes FindVerticalExtremes(const AzimuthArray& field);
 
 // The panel's four report lines in UTF-8: "Max gain:" with the level and "dB", "      AZ:"
 // with the reported azimuth (360 - index) and the degree sign, and the same for the null.
-std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field,
-                                       float min_az, float split_step);
+std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
+                                       float split_step);
 
 // The rows 6 to 9 of the screen's panel (columns 2 to 21), trailing blanks removed, in UTF-8.
 std::array<std::string, 4> PanelReportLines(const Screen& screen);

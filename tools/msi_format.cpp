@@ -65,7 +65,8 @@ std::optional<NumberAndUnit> LeadingNumber(std::string_view value) {
   float number = 0;
   const auto [ptr, ec] = std::from_chars(begin, last, number, std::chars_format::general);
   if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
-  return NumberAndUnit{number, TrimBlanks(std::string_view(ptr, static_cast<std::size_t>(last - ptr)))};
+  return NumberAndUnit{number,
+                       TrimBlanks(std::string_view(ptr, static_cast<std::size_t>(last - ptr)))};
 }
 
 struct Block {
@@ -93,7 +94,9 @@ std::string FormatAngle(float angle) {
 
 }  // namespace
 
-std::string_view GainUnitName(GainUnit unit) { return unit == GainUnit::kDbi ? "dBi" : "dBd"; }
+std::string_view GainUnitName(GainUnit unit) {
+  return unit == GainUnit::kDbi ? "dBi" : "dBd";
+}
 
 float ConvertGain(float gain, GainUnit from, GainUnit to) {
   if (from == to) return gain;
@@ -101,8 +104,7 @@ float ConvertGain(float gain, GainUnit from, GainUnit to) {
 }
 
 MsiError::MsiError(std::string_view file, int line, std::string_view what)
-    : std::runtime_error(std::string(file) + ":" + std::to_string(line) + ": " +
-                         std::string(what)),
+    : std::runtime_error(std::string(file) + ":" + std::to_string(line) + ": " + std::string(what)),
       line_(line) {}
 
 MsiPattern ParseMsi(std::string_view text, std::string_view file) {
@@ -146,7 +148,8 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
         fail(line_number, "angle out of range (0 up to 360): " + std::string(words.first));
       }
       for (const PatternSample& row : *open->rows) {
-        if (row.angle == *angle) fail(line_number, "angle given twice: " + std::string(words.first));
+        if (row.angle == *angle)
+          fail(line_number, "angle given twice: " + std::string(words.first));
       }
       open->rows->push_back({*angle, *value});
       if (static_cast<int>(open->rows->size()) == open->declared) {
@@ -203,8 +206,9 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       // A first line without a key is the antenna's name; a NAME line later replaces it.
       if (!name_seen) pattern.name = std::string(line);
     } else if (NumberWord(words.first)) {
-      fail(line_number, blocks_seen.empty() ? "a row before any HORIZONTAL or VERTICAL line"
-                                            : blocks_seen.back() + " has more rows than it declares");
+      fail(line_number, blocks_seen.empty()
+                            ? "a row before any HORIZONTAL or VERTICAL line"
+                            : blocks_seen.back() + " has more rows than it declares");
     }
     // Any other key is another tool's information and is passed over.
   }
@@ -245,9 +249,9 @@ std::string FormatMsi(const MsiPattern& pattern) {
 }
 
 float SampleAt(const std::vector<PatternSample>& block, float angle) {
-  const auto next = std::lower_bound(
-      block.begin(), block.end(), angle,
-      [](const PatternSample& row, float a) { return row.angle < a; });
+  const auto next =
+      std::lower_bound(block.begin(), block.end(), angle,
+                       [](const PatternSample& row, float a) { return row.angle < a; });
   if (next != block.end() && next->angle == angle) return next->value;
   // The rows on either side, going round through 360 where the angle lies past the last row
   // or before the first.

@@ -34,9 +34,9 @@ struct MsiPattern {
   std::vector<std::string> comments;
   float gain = 0;  // the maximum, in gain_unit
   GainUnit gain_unit = GainUnit::kDbd;
-  bool gain_unit_given = false;              // false: the GAIN line named no unit
-  std::vector<PatternSample> horizontal;     // sorted by angle, never empty once read
-  std::vector<PatternSample> vertical;       // sorted by angle; empty when there is no block
+  bool gain_unit_given = false;           // false: the GAIN line named no unit
+  std::vector<PatternSample> horizontal;  // sorted by angle, never empty once read
+  std::vector<PatternSample> vertical;    // sorted by angle; empty when there is no block
 };
 
 // A file that cannot be read as a pattern; the message is "FILE:LINE: what is wrong".

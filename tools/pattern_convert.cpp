@@ -95,8 +95,8 @@ AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit>
   if (!pattern.frequency.empty()) {
     figures.notes.push_back(ItemSafe("Frequency: " + pattern.frequency));
   }
-  figures.notes.push_back(ItemSafe(std::string(kGainNote) + FormatDb(gain) + " " +
-                                   std::string(GainUnitName(to))));
+  figures.notes.push_back(
+      ItemSafe(std::string(kGainNote) + FormatDb(gain) + " " + std::string(GainUnitName(to))));
   if (!pattern.tilt.empty()) figures.notes.push_back(ItemSafe("Tilt     : " + pattern.tilt));
   for (const std::string& comment : pattern.comments) {
     figures.notes.push_back(ItemSafe("Comment  : " + comment));
@@ -157,7 +157,8 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
   return antenna;
 }
 
-MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<VerticalFigures>& vertical,
+MsiPattern MsiFromAntenna(const LoadedAntenna& antenna,
+                          const std::optional<VerticalFigures>& vertical,
                           std::optional<GainUnit> unit, const std::string& source_name) {
   MsiPattern pattern;
   pattern.name = Cp437ToUtf8(antenna.name);

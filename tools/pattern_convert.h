@@ -21,10 +21,10 @@ using VerticalFigures = std::array<float, 45>;
 
 // What an antenna file says, as figures in dB.
 struct AntennaFigures {
-  std::string name;                        // code page 437, as the name line holds it
-  HorizontalFigures horizontal{};          // at 0, 10, ..., 360 degrees
+  std::string name;                         // code page 437, as the name line holds it
+  HorizontalFigures horizontal{};           // at 0, 10, ..., 360 degrees
   std::optional<VerticalFigures> vertical;  // none: the file has no vertical section
-  std::vector<std::string> notes;          // free text lines before the marker (code page 437)
+  std::vector<std::string> notes;           // free text lines before the marker (code page 437)
 };
 
 // The planning-tool angle of vertical figure n: 339 (21 above) up to 359, then 0 to 23 below.
@@ -59,7 +59,8 @@ LoadedAntenna LoadAntennaFile(const std::string& path);
 // maximum) where given, with the directions the figures do not cover 90 dB below the horizon
 // figure. GAIN is in the antenna's noted unit, or in `unit` when given (converted from the
 // noted unit where there is one); with neither, the GAIN line names no unit.
-MsiPattern MsiFromAntenna(const LoadedAntenna& antenna, const std::optional<VerticalFigures>& vertical,
+MsiPattern MsiFromAntenna(const LoadedAntenna& antenna,
+                          const std::optional<VerticalFigures>& vertical,
                           std::optional<GainUnit> unit, const std::string& source_name);
 
 }  // namespace lobemap::tools

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kCentreX = 400;
 constexpr double kCentreY = 230;
-constexpr double kRim = 226;              // the radial lines' outer end, pixels
+constexpr double kRim = 226;  // the radial lines' outer end, pixels
 constexpr double kRingPixelsPerDecade = 86.9156;
 
 std::string Num(double v) {
@@ -26,11 +26,20 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -38,8 +47,8 @@ std::string Escape(const std::string& text) {
 
 std::string Text(double x, double y, const std::string& text, const char* anchor = "middle",
                  const char* extra = "") {
-  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" +
-         extra + ">" + Escape(text) + "</text>\n";
+  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + Escape(text) + "</text>\n";
 }
 
 // The point of index i on the curve, at the radius the screen draws it.
@@ -93,7 +102,8 @@ std::string PolarSvg(const SvgDiagram& d) {
     svg += "<circle cx=\"400\" cy=\"230\" r=\"" + Num(r) + "\" fill=\"none\" stroke=\"" +
            (ten_db ? "#c8a000" : "#9a9a9a") + "\" stroke-width=\"" + (ten_db ? "1.2" : "0.6") +
            "\"/>\n";
-    if (*scale[ring]) svg += Text(kCentreX + r + 2, kCentreY - 3, scale[ring], "start", " fill=\"#555\"");
+    if (*scale[ring])
+      svg += Text(kCentreX + r + 2, kCentreY - 3, scale[ring], "start", " fill=\"#555\"");
   }
   // Radial lines every 45 degrees.
   for (int a = 0; a < 360; a += 45) {

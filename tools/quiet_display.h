@@ -10,7 +10,9 @@ class QuietDisplay : public Display {
  public:
   bool has_graphics() const override { return true; }
   void present(const Screen&) override {}
-  std::optional<Key> next_key(bool) override { throw SessionEnd{SessionEnd::Reason::kKeysExhausted}; }
+  std::optional<Key> next_key(bool) override {
+    throw SessionEnd{SessionEnd::Reason::kKeysExhausted};
+  }
   void beep() override {}
 };
 

@@ -26,7 +26,9 @@ std::optional<double> WholeNumber(std::string_view text) {
   return value;
 }
 
-std::string Setting(float value) { return Trim(CsvNumber(value)); }
+std::string Setting(float value) {
+  return Trim(CsvNumber(value));
+}
 
 std::string Level(const std::optional<float>& level) {
   return level ? CsvLevel(*level) : std::string("-Inf");
@@ -34,7 +36,9 @@ std::string Level(const std::optional<float>& level) {
 
 }  // namespace
 
-bool IsSweep(const std::string& text) { return text.find(':') != std::string::npos; }
+bool IsSweep(const std::string& text) {
+  return text.find(':') != std::string::npos;
+}
 
 SweepRange ParseSweep(const std::string& option, const std::string& text) {
   const auto bad = [&](const std::string& why) {
@@ -46,8 +50,8 @@ SweepRange ParseSweep(const std::string& option, const std::string& text) {
     throw bad("a range is FIRST:LAST:STEP");
   }
   const auto first = WholeNumber(std::string_view(text).substr(0, first_colon));
-  const auto last = WholeNumber(
-      std::string_view(text).substr(first_colon + 1, second_colon - first_colon - 1));
+  const auto last =
+      WholeNumber(std::string_view(text).substr(first_colon + 1, second_colon - first_colon - 1));
   const auto step = WholeNumber(std::string_view(text).substr(second_colon + 1));
   if (!first || !last || !step) throw bad("FIRST, LAST and STEP must be numbers");
   if (*step == 0) throw bad("the step must not be 0");
@@ -68,11 +72,10 @@ std::vector<SweepRow> RunSweep(const ProgramState& state, const std::vector<floa
   std::vector<SweepRow> rows;
   for (float spacing : spacings) {
     for (float phase : phases) {
-      const CombinedField sum =
-          physical ? ComputePhysicalField(state.ant1_field, state.ant2_field, spacing, phase,
-                                          state.freq_mhz)
-                   : ComputeCombinedField(state.ant1_field, state.ant2_field, spacing, phase,
-                                          state.freq_mhz);
+      const CombinedField sum = physical ? ComputePhysicalField(state.ant1_field, state.ant2_field,
+                                                                spacing, phase, state.freq_mhz)
+                                         : ComputeCombinedField(state.ant1_field, state.ant2_field,
+                                                                spacing, phase, state.freq_mhz);
       SweepRow row;
       row.spacing_deg = spacing;
       row.phase2_deg = phase;

@@ -29,7 +29,9 @@ std::optional<Key> HeadlessDisplay::next_key(bool /*wait*/) {
   return key;
 }
 
-void HeadlessDisplay::beep() { beeps_ << "BEEP" << std::endl; }
+void HeadlessDisplay::beep() {
+  beeps_ << "BEEP" << std::endl;
+}
 
 const Screen& HeadlessDisplay::last_screen() const {
   static const Screen kBlank;

@@ -52,8 +52,7 @@ ScriptEvent BracedEvent(std::string_view inside) {
     if (argument.empty()) {
       throw KeyScriptError("{" + upper + "} needs a file name, as in {" + upper + " FILE}");
     }
-    return upper == "SHOT" ? ScriptEvent::Shot(argument)
-                           : ScriptEvent::Text(argument);
+    return upper == "SHOT" ? ScriptEvent::Shot(argument) : ScriptEvent::Text(argument);
   }
   if (blank == std::string_view::npos) {
     if (int n = FunctionNumber(upper); n != 0) return ScriptEvent::Press(Key::Function(n));

@@ -42,14 +42,22 @@ std::optional<Key> KeyOf(SDL_Keycode sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F10) return Key::Function(static_cast<int>(sym - SDLK_F1) + 1);
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Named(NamedKey::kEnter);
-    case SDLK_BACKSPACE: return Key::Named(NamedKey::kBackspace);
-    case SDLK_ESCAPE: return Key::Named(NamedKey::kEscape);
-    case SDLK_UP: return Key::Named(NamedKey::kUp);
-    case SDLK_DOWN: return Key::Named(NamedKey::kDown);
-    case SDLK_LEFT: return Key::Named(NamedKey::kLeft);
-    case SDLK_RIGHT: return Key::Named(NamedKey::kRight);
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Named(NamedKey::kEnter);
+    case SDLK_BACKSPACE:
+      return Key::Named(NamedKey::kBackspace);
+    case SDLK_ESCAPE:
+      return Key::Named(NamedKey::kEscape);
+    case SDLK_UP:
+      return Key::Named(NamedKey::kUp);
+    case SDLK_DOWN:
+      return Key::Named(NamedKey::kDown);
+    case SDLK_LEFT:
+      return Key::Named(NamedKey::kLeft);
+    case SDLK_RIGHT:
+      return Key::Named(NamedKey::kRight);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -257,8 +265,7 @@ void SdlDisplay::Sdl::Beep() {
         (i / half_period) % 2 == 0 ? kBeepAmplitude : static_cast<std::int16_t>(-kBeepAmplitude);
   }
   SDL_ClearQueuedAudio(audio);
-  SDL_QueueAudio(audio, samples.data(),
-                 static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  SDL_QueueAudio(audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
 SdlDisplay::SdlDisplay() : sdl_(std::make_unique<Sdl>()) {
@@ -269,7 +276,9 @@ SdlDisplay::~SdlDisplay() {
   if (sdl_) sdl_->Close();
 }
 
-bool SdlDisplay::has_graphics() const { return sdl_ != nullptr; }
+bool SdlDisplay::has_graphics() const {
+  return sdl_ != nullptr;
+}
 
 void SdlDisplay::present(const Screen& screen) {
   if (!sdl_ || sdl_->closed) return;

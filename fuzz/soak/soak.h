@@ -47,7 +47,9 @@ struct AntennaFile {
   std::string bytes;
 };
 
-inline std::string CrLf(std::string_view line) { return std::string(line) + "\r\n"; }
+inline std::string CrLf(std::string_view line) {
+  return std::string(line) + "\r\n";
+}
 
 // A dipole-like diagram with a vertical section, a panel without one, a file whose quoted name
 // holds a comma and whose values share lines, and a file in the form the program saves.
@@ -57,7 +59,8 @@ inline std::vector<AntennaFile> StartFiles() {
     std::string f = CrLf("Dipole 2 dBd");
     for (int n = 0; n <= 36; ++n) f += CrLf(std::to_string(n % 18 == 9 ? -20 : 2 - (n % 9)));
     f += CrLf("free text, ignored") + CrLf("VERTICAL");
-    for (int n = 0; n <= 44; ++n) f += CrLf(std::to_string(n == 21 ? 0 : -(n > 21 ? n - 21 : 21 - n) / 2));
+    for (int n = 0; n <= 44; ++n)
+      f += CrLf(std::to_string(n == 21 ? 0 : -(n > 21 ? n - 21 : 21 - n) / 2));
     files.push_back({"DIPOLE.ANT", f});
   }
   {
@@ -72,7 +75,8 @@ inline std::vector<AntennaFile> StartFiles() {
     std::string f = CrLf("\"Yagi, 4 el\"");
     for (int n = 0; n <= 36; n += 4) {
       std::string line;
-      for (int k = n; k < n + 4 && k <= 36; ++k) line += std::to_string(9 - k % 7) + (k % 2 ? " " : ",");
+      for (int k = n; k < n + 4 && k <= 36; ++k)
+        line += std::to_string(9 - k % 7) + (k % 2 ? " " : ",");
       f += CrLf(line);
     }
     f += CrLf("  VERTICAL  ");
@@ -195,14 +199,23 @@ class SessionGenerator {
   // Keys the command loop drops: F10, letters, cursor keys (each followed by Enter), Escape.
   void Noise() {
     switch (Below(5)) {
-      case 0: keys_.push_back(Key::Function(10)); break;
-      case 1: Char(static_cast<unsigned char>('a' + Below(26))); break;
+      case 0:
+        keys_.push_back(Key::Function(10));
+        break;
+      case 1:
+        Char(static_cast<unsigned char>('a' + Below(26)));
+        break;
       case 2:
-        keys_.push_back(Key::Named(static_cast<NamedKey>(static_cast<int>(NamedKey::kUp) + Below(4))));
+        keys_.push_back(
+            Key::Named(static_cast<NamedKey>(static_cast<int>(NamedKey::kUp) + Below(4))));
         Enter();
         break;
-      case 3: keys_.push_back(Key::Named(NamedKey::kEscape)); break;
-      default: keys_.push_back(Key::Named(NamedKey::kBackspace)); break;
+      case 3:
+        keys_.push_back(Key::Named(NamedKey::kEscape));
+        break;
+      default:
+        keys_.push_back(Key::Named(NamedKey::kBackspace));
+        break;
     }
   }
 
@@ -220,43 +233,63 @@ class SessionGenerator {
 
   // Letters and digits only: a name that may or may not exist, but is a valid one.
   std::string PlainName(int length) {
-    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
     std::string s;
-    for (int i = 0; i < length; ++i) s.push_back(kChars[Below(static_cast<int>(sizeof kChars) - 1)]);
+    for (int i = 0; i < length; ++i)
+      s.push_back(kChars[Below(static_cast<int>(sizeof kChars) - 1)]);
     return s;
   }
 
   std::string Number() {
     switch (Below(8)) {
-      case 0: return std::to_string(Below(10));
+      case 0:
+        return std::to_string(Below(10));
       case 1:
-      case 2: return std::to_string(Below(361));
-      case 3: return std::to_string(Below(361)) + "." + std::to_string(Below(100));
-      case 4: return "-" + std::to_string(Below(400));
-      case 5: return std::to_string(Below(20)) + (OneIn(2) ? "E" : "e") + std::to_string(Below(6) - 3);
-      case 6: return "." + std::to_string(Below(1000));
-      default: return std::to_string(Below(1000) - 500) + ".5";
+      case 2:
+        return std::to_string(Below(361));
+      case 3:
+        return std::to_string(Below(361)) + "." + std::to_string(Below(100));
+      case 4:
+        return "-" + std::to_string(Below(400));
+      case 5:
+        return std::to_string(Below(20)) + (OneIn(2) ? "E" : "e") + std::to_string(Below(6) - 3);
+      case 6:
+        return "." + std::to_string(Below(1000));
+      default:
+        return std::to_string(Below(1000) - 500) + ".5";
     }
   }
 
   // An answer to a numeric prompt: mostly a number, sometimes anything.
   std::string NumberAnswer() {
     switch (Below(24)) {
-      case 0: return "";
-      case 1: return Number() + "," + Number();                  // two items: asked again
-      case 2: return "abc";
-      case 3: return Number() + "x";                              // not a number: asked again
-      case 4: return "  " + Number() + "  ";
+      case 0:
+        return "";
+      case 1:
+        return Number() + "," + Number();  // two items: asked again
+      case 2:
+        return "abc";
+      case 3:
+        return Number() + "x";  // not a number: asked again
+      case 4:
+        return "  " + Number() + "  ";
       case 5:
         if (!Risky()) return Number();
-        return OneIn(2) ? "1E39" : "-1e400";                      // too large for a single, a double
+        return OneIn(2) ? "1E39" : "-1e400";  // too large for a single, a double
       case 6:  // a very long line: leading zeros, or (risky) a number beyond every range
-        return std::string(static_cast<std::size_t>(100 + Below(500)), Risky() ? '9' : '0') + Number();
-      case 7: return RandomText(100 + Below(400));
-      case 8: return "1D2";
-      case 9: return "\"" + Number() + "\"";
-      case 10: return Number() + "\b\b" + Number();              // edited with backspace
-      default: return Number();
+        return std::string(static_cast<std::size_t>(100 + Below(500)), Risky() ? '9' : '0') +
+               Number();
+      case 7:
+        return RandomText(100 + Below(400));
+      case 8:
+        return "1D2";
+      case 9:
+        return "\"" + Number() + "\"";
+      case 10:
+        return Number() + "\b\b" + Number();  // edited with backspace
+      default:
+        return Number();
     }
   }
 
@@ -270,8 +303,8 @@ class SessionGenerator {
   }
 
   std::string KnownName() {
-    static constexpr const char* kNames[] = {"DIPOLE", "PANEL", "YAGI", "SAVED", "RESULT",
-                                              "PLOT", "OUT"};
+    static constexpr const char* kNames[] = {"DIPOLE", "PANEL", "YAGI", "SAVED",
+                                             "RESULT", "PLOT",  "OUT"};
     std::string name = kNames[OneIn(4) ? Below(7) : Below(4)];  // mostly one of the start files
     if (OneIn(3)) {
       for (char& c : name) c = static_cast<char>(c - 'A' + 'a');
@@ -283,24 +316,34 @@ class SessionGenerator {
   std::string LoadName() {
     if (Risky()) return RiskyName();
     switch (Below(16)) {
-      case 0: return "";
-      case 1: return "NOFILE";
-      case 2: return OneIn(2) ? "*.ANT" : "D?POLE";
-      case 3: return OneIn(2) ? "sub/DIPOLE" : "nosub/PANEL.ANT";
-      case 4: return OneIn(2) ? "LONGERNAME" : "DIPOLE.ANTENNA";
-      case 5: return PlainName(1 + Below(12));
-      default: return KnownName();
+      case 0:
+        return "";
+      case 1:
+        return "NOFILE";
+      case 2:
+        return OneIn(2) ? "*.ANT" : "D?POLE";
+      case 3:
+        return OneIn(2) ? "sub/DIPOLE" : "nosub/PANEL.ANT";
+      case 4:
+        return OneIn(2) ? "LONGERNAME" : "DIPOLE.ANTENNA";
+      case 5:
+        return PlainName(1 + Below(12));
+      default:
+        return KnownName();
     }
   }
 
   // Names that the file services refuse with an error.
   std::string RiskyName() {
-    static constexpr const char* kBad[] = {"A+B", "X;Y", "a<b", "[Q]", "x|y", "\"Q\"", "C:DIPOLE",
-                                           "e=1", "a>b", "\x01X"};
+    static constexpr const char* kBad[] = {"A+B",   "X;Y",      "a<b", "[Q]", "x|y",
+                                           "\"Q\"", "C:DIPOLE", "e=1", "a>b", "\x01X"};
     switch (Below(4)) {
-      case 0: return RandomText(1 + Below(12));
-      case 1: return "nosub/X";
-      default: return kBad[Below(10)];
+      case 0:
+        return RandomText(1 + Below(12));
+      case 1:
+        return "nosub/X";
+      default:
+        return kBad[Below(10)];
     }
   }
 
@@ -308,27 +351,37 @@ class SessionGenerator {
     if (Risky()) return RiskyName();
     switch (Below(14)) {
       case 0:
-      case 1: return "";
-      case 2: return "sub/SAVED" + std::to_string(Below(3));
-      case 3: return "VERYLONGNAME" + std::to_string(Below(3));
-      case 4: return OneIn(2) ? "OUT.TXT" : "*.ANT";
+      case 1:
+        return "";
+      case 2:
+        return "sub/SAVED" + std::to_string(Below(3));
+      case 3:
+        return "VERYLONGNAME" + std::to_string(Below(3));
+      case 4:
+        return OneIn(2) ? "OUT.TXT" : "*.ANT";
       case 5: {
         // One of a few more names, so that the directory stays small over a long soak.
         std::string name = "SAVE" + std::to_string(Below(24));
         if (OneIn(2)) name[0] = 's';
         return name;
       }
-      default: return KnownName();
+      default:
+        return KnownName();
     }
   }
 
   std::string Description() {
     switch (Below(6)) {
-      case 0: return "";
-      case 1: return "Array, " + Number() + " deg";
-      case 2: return RandomText(200 + Below(300));
-      case 3: return "\"quoted" + (OneIn(2) ? std::string("\"") : std::string());
-      default: return RandomText(1 + Below(30));
+      case 0:
+        return "";
+      case 1:
+        return "Array, " + Number() + " deg";
+      case 2:
+        return RandomText(200 + Below(300));
+      case 3:
+        return "\"quoted" + (OneIn(2) ? std::string("\"") : std::string());
+      default:
+        return RandomText(1 + Below(30));
     }
   }
 
@@ -357,7 +410,8 @@ inline std::string OutsideKey(const std::vector<Key>& keys) {
                                     !IsCharKey(keys[i - 2], 'u') || !IsCharKey(keys[i - 1], 'b'))) {
       return "a slash not after \"sub\" at key " + std::to_string(i);
     }
-    if (IsCursorKey(keys[i]) && i + 1 < keys.size() && keys[i + 1] != Key::Named(NamedKey::kEnter)) {
+    if (IsCursorKey(keys[i]) && i + 1 < keys.size() &&
+        keys[i + 1] != Key::Named(NamedKey::kEnter)) {
       return "a cursor key not followed by Enter at key " + std::to_string(i);
     }
   }
@@ -386,7 +440,8 @@ class SoakDirectory {
     std::free(old);
     path_ = fuzz::EnterWorkDirectory("soak");
     for (const AntennaFile& f : StartFiles()) fuzz::WriteFile(f.name, f.bytes);
-    if (mkdir("sub", 0755) != 0 || mkdir(".check", 0755) != 0) fuzz::Fail("cannot make subdirectories");
+    if (mkdir("sub", 0755) != 0 || mkdir(".check", 0755) != 0)
+      fuzz::Fail("cannot make subdirectories");
   }
   SoakDirectory(const SoakDirectory&) = delete;
   SoakDirectory& operator=(const SoakDirectory&) = delete;
@@ -434,7 +489,8 @@ inline std::string CheckLoadsAgain(const std::string& bytes) {
   const ProgramEnd end = RunProgram(state, console, "");
   std::remove("RELOAD.ANT");
   if (chdir("..") != 0) fuzz::Fail("cannot leave .check");
-  if (end == ProgramEnd::kFailed) return "loading it ends in error " + std::to_string(state.error_number);
+  if (end == ProgramEnd::kFailed)
+    return "loading it ends in error " + std::to_string(state.error_number);
   if (end != ProgramEnd::kClosed) return "loading it does not reach F5";
   if (display.beeps != 0) return "loading it beeps";
   return "";
@@ -465,7 +521,8 @@ inline std::string CheckEnd(ProgramEnd end, const ProgramState& state, const Con
   ++totals.failed;
   const int number = state.error_number;
   ++totals.errors[number];
-  if (!fuzz::IsTableError(number)) return "error number " + std::to_string(number) + " is not in the table";
+  if (!fuzz::IsTableError(number))
+    return "error number " + std::to_string(number) + " is not in the table";
   const TextGrid& text = console.screen().text;
   if (number == 5) {
     for (int row = 1; row <= text.rows(); ++row) {

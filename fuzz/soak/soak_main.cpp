@@ -94,13 +94,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("lobemap-soak: seed %llu: %llu sessions, %llu keys; %llu ended with F5, %llu with "
-              "the keys, %llu in the error handler;",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(totals.sessions),
-              static_cast<unsigned long long>(totals.keys),
-              static_cast<unsigned long long>(totals.closed),
-              static_cast<unsigned long long>(totals.exhausted),
-              static_cast<unsigned long long>(totals.failed));
+  std::printf(
+      "lobemap-soak: seed %llu: %llu sessions, %llu keys; %llu ended with F5, %llu with "
+      "the keys, %llu in the error handler;",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(totals.sessions),
+      static_cast<unsigned long long>(totals.keys), static_cast<unsigned long long>(totals.closed),
+      static_cast<unsigned long long>(totals.exhausted),
+      static_cast<unsigned long long>(totals.failed));
   for (const auto& [number, count] : totals.errors) {
     std::printf(" %d:%llu", number, static_cast<unsigned long long>(count));
   }

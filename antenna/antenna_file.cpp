@@ -2,33 +2,19 @@
 
 #include <string>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
+#include "model/field_db.h"
 #include "console/file_channel.h"
-#include "console/number_format.h"
+#include "model/number_format.h"
 
 namespace lobemap {
 
 namespace {
 
-constexpr float kLn10 = 2.3025848f;
 // The item that ends the free text of a file and starts its vertical section.
 constexpr const char* kMarker = "VERTICAL";
 
 }  // namespace
-
-float DbToField(float d) {
-  const float scaled = CheckSingle(d * kLn10);
-  const float exponent = scaled / 10.0f;
-  const float ratio = Exp(exponent);
-  return CheckSingle(10.0f * ratio);
-}
-
-float FieldToDb(float v) {
-  const float ratio = Divide(v, 10.0f);
-  const float ln = Ln(ratio);
-  const float tenfold = 10.0f * ln;
-  return tenfold / kLn10;
-}
 
 void ReadAntennaFile(ProgramState& state, Console& console, std::string_view file_name,
                      int antenna) {

@@ -5,15 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {
-
-// 10 x e^(d x ln10 / 10); raises 6 (overflow) when the value leaves the single range.
-float DbToField(float d);
-// 10 x ln(v / 10) / ln10; raises 5 for v of 0 or below.
-float FieldToDb(float v);
 
 // Reads a file into antenna 1 (name, horizontal entries, vertical samples) or antenna 2 (name
 // and horizontal entries).

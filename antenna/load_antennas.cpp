@@ -3,7 +3,7 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "antenna/orientation.h"
+#include "model/orientation.h"
 #include "console/text_functions.h"
 
 namespace lobemap {

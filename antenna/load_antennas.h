@@ -1,7 +1,7 @@
 #pragma once
 // The antenna dialog behind F4: two files, their azimuths and antenna 1's tilt.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

@@ -1,7 +1,7 @@
 #pragma once
 // The save dialog behind F6: result_field written as an antenna file.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/checked_math.h"
-#include "console/number_format.h"
+#include "model/checked_math.h"
+#include "model/number_format.h"
 #include "console/text_functions.h"
 #include "plot/polar_frame.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter form behind F1: spacing, feed phase of antenna 2 and frequency.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

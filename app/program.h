@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 

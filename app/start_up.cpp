@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 #include "console/text_functions.h"
 #include "plot/polar_frame.h"
 

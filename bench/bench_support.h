@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/key.h"

@@ -9,9 +9,9 @@
 #include <limits>
 #include <utility>
 
-#include "console/checked_math.h"
-#include "console/number_format.h"
-#include "console/program_error.h"
+#include "model/checked_math.h"
+#include "model/number_format.h"
+#include "model/program_error.h"
 #include "console/text_functions.h"
 
 namespace lobemap {

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/number_format.h"
-#include "console/program_error.h"
+#include "model/number_format.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 namespace {

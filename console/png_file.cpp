@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 

@@ -1,6 +1,6 @@
 #include "console/text_functions.h"
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 namespace {

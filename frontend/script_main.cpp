@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/headless_display.h"

@@ -1,7 +1,7 @@
 // lobemap: the program in a window.
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 #include "frontend/front_end.h"
 #include "frontend/window/sdl_display.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "console/text_functions.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_support.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.h"
-#include "console/program_error.h"
+#include "model/number_format.h"
+#include "model/program_error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

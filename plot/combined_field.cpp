@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "console/checked_math.h"
-#include "console/number_format.h"
-#include "plot/phasor_sum.h"
+#include "model/checked_math.h"
+#include "model/number_format.h"
+#include "model/phasor_sum.h"
+#include "plot/polar_trace.h"
 
 namespace lobemap {
 

@@ -2,7 +2,7 @@
 // The horizontal array diagram behind F2: the phasor sum of the two antennas for every whole
 // degree, drawn on the polar frame, with the maximum gain and the deepest null reported.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/number_format.h"
+#include "model/number_format.h"
 #include "console/text_functions.h"
-#include "plot/coverage_curve.h"
+#include "model/coverage_curve.h"
 
 namespace lobemap {
 

@@ -2,7 +2,7 @@
 // The coverage graph behind F9: level against distance from the site for one antenna height
 // and the tilts typed at its prompt.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 #include "console/text_functions.h"
 
 namespace lobemap {

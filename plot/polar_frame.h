@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

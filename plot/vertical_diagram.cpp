@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-#include "console/checked_math.h"
-#include "plot/phasor_sum.h"
-#include "plot/vertical_trace.h"
+#include "model/checked_math.h"
+#include "model/phasor_sum.h"
+#include "plot/polar_trace.h"
+#include "model/vertical_trace.h"
 
 namespace lobemap {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The vertical diagram behind F8: antenna 1's vertical section as a trace on the polar frame.
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 
 namespace lobemap {

@@ -2,6 +2,7 @@
 // writing produces.
 
 #include "antenna/antenna_file.h"
+#include "model/field_db.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "tests/antenna_test_support.h"
 
 namespace lobemap::testing {

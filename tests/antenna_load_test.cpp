@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "antenna/antenna_file.h"
+#include "model/field_db.h"
 #include "antenna/load_antennas.h"
-#include "antenna/orientation.h"
+#include "model/orientation.h"
 #include "tests/antenna_test_support.h"
 
 namespace lobemap::testing {

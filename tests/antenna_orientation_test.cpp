@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "antenna/orientation.h"
-#include "console/program_error.h"
+#include "model/orientation.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 namespace {

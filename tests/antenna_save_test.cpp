@@ -11,9 +11,10 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
+#include "model/field_db.h"
 #include "antenna/load_antennas.h"
 #include "antenna/save_result.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "tests/antenna_test_support.h"
 
 namespace lobemap::testing {

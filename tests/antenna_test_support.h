@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_display.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/number_format.h"
+#include "model/number_format.h"
 
 namespace lobemap {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/file_channel.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "support/file_bytes.h"
 #include "support/program_error_number.h"
 

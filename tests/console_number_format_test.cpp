@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "console/number_format.h"
-#include "console/program_error.h"
+#include "model/number_format.h"
+#include "model/program_error.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/png_file.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "console/checked_math.h"
-#include "console/program_error.h"
+#include "model/checked_math.h"
+#include "model/program_error.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "support/program_error_number.h"
 #include "support/scripted_display.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 #include "console/code_page.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "console/text_functions.h"
 #include "support/program_error_number.h"
 

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "plot/combined_field.h"
-#include "plot/phasor_sum.h"
+#include "model/phasor_sum.h"
+#include "plot/polar_trace.h"
 #include "plot/polar_frame.h"
 #include "tests/support/plot_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plot/combined_field.h"
-#include "plot/coverage_curve.h"
+#include "model/coverage_curve.h"
 #include "plot/coverage_graph.h"
 #include "tests/support/plot_test_support.h"
 

@@ -11,10 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 #include "plot/combined_field.h"
-#include "plot/degree_tables.h"
-#include "plot/phasor_sum.h"
+#include "model/degree_tables.h"
+#include "plot/polar_trace.h"
+#include "model/phasor_sum.h"
 #include "tests/support/plot_test_support.h"
 #include "tests/support/program_error_number.h"
 

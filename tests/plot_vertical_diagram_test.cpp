@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plot/vertical_diagram.h"
-#include "plot/vertical_trace.h"
+#include "model/vertical_trace.h"
 #include "tests/support/plot_test_support.h"
 
 namespace lobemap {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/screen.h"
 #include "frontend/headless/key_script.h"
 

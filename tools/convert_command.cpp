@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/tool_error.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/msi_format.h"
+#include "model/msi_format.h"
 
 namespace lobemap::tools {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/code_page.h"
-#include "console/number_format.h"
-#include "plot/phasor_sum.h"
+#include "model/number_format.h"
+#include "model/phasor_sum.h"
 
 namespace lobemap::tools {
 namespace {

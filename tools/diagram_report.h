@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/screen.h"
 
 namespace lobemap::tools {

@@ -5,11 +5,12 @@
 #include <iterator>
 
 #include "antenna/antenna_file.h"
-#include "antenna/orientation.h"
+#include "model/field_db.h"
+#include "model/orientation.h"
 #include "console/code_page.h"
 #include "console/console.h"
 #include "console/file_channel.h"
-#include "plot/vertical_trace.h"
+#include "model/vertical_trace.h"
 #include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "tools/msi_format.h"
+#include "console/program_state.h"
+#include "model/msi_format.h"
 
 namespace lobemap::tools {
 

@@ -1,6 +1,6 @@
 #include "tools/physical_model.h"
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 #include "tools/diagram_report.h"
 
 namespace lobemap::tools {

@@ -5,8 +5,8 @@
 // back on the power scale (10 is 0 dB). The program itself adds the power-scale values as if
 // they were amplitudes.
 
-#include "app/program_state.h"
-#include "plot/phasor_sum.h"
+#include "console/program_state.h"
+#include "model/phasor_sum.h"
 
 namespace lobemap::tools {
 

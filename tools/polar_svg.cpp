@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/checked_math.h"
-#include "console/number_format.h"
+#include "model/checked_math.h"
+#include "model/number_format.h"
 #include "console/text_functions.h"
-#include "plot/phasor_sum.h"
+#include "model/phasor_sum.h"
+#include "plot/polar_trace.h"
 
 namespace lobemap::tools {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "tools/diagram_report.h"
 
 namespace lobemap::tools {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "console/text_functions.h"
-#include "plot/phasor_sum.h"
+#include "model/phasor_sum.h"
 #include "tools/diagram_report.h"
 #include "tools/physical_model.h"
 #include "tools/tool_error.h"

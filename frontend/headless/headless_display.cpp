@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/png_file.h"
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 

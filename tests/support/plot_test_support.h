@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "console/program_state.h"
 #include "console/console.h"
 #include "tests/support/scripted_display.h"
 

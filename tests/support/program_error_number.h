@@ -2,7 +2,7 @@
 // The number of the ProgramError that an operation raises, 0 when it raises none, so that a
 // table of cases can name the error each row expects.
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap::testing {
 

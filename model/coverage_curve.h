@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/program_state.h"
+#include "model/diagram_arrays.h"
 
 namespace lobemap {
 

@@ -1,4 +1,4 @@
-#include "console/number_format.h"
+#include "model/number_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 namespace {

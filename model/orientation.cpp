@@ -1,9 +1,9 @@
-#include "antenna/orientation.h"
+#include "model/orientation.h"
 
 #include <cmath>
 
-#include "console/checked_math.h"
-#include "console/program_error.h"
+#include "model/checked_math.h"
+#include "model/program_error.h"
 
 namespace lobemap {
 

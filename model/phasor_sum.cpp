@@ -1,10 +1,10 @@
-#include "plot/phasor_sum.h"
+#include "model/phasor_sum.h"
 
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 
 namespace lobemap {
 
@@ -18,15 +18,6 @@ constexpr float kDegreesPerCycle = 360.0f;
 float DegreesAsLength(float degrees, float freq_mhz) {
   const float per_cycle = CheckSingle(freq_mhz * kDegreesPerCycle);
   return CheckSingle(Divide(degrees, per_cycle) * kWaveLengthMhz);
-}
-
-// The index of a whole degree 0 to 360, or none for any other angle, -0 too (its sine is -0,
-// the table's +0).
-std::optional<std::size_t> WholeDegreeIndex(float az) {
-  if (!(az >= 0.0f && az <= 360.0f) || std::signbit(az)) return std::nullopt;
-  const auto i = static_cast<std::size_t>(az);
-  if (static_cast<float>(i) != az) return std::nullopt;
-  return i;
 }
 
 }  // namespace
@@ -60,24 +51,6 @@ CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const Azimuth
     out.result_field[i] = out.field_mag;
   }
   return out;
-}
-
-TracePoint PolarTracePoint(float az, float plot_radius) {
-  if (const std::optional<std::size_t> i = WholeDegreeIndex(az)) {
-    return PolarTracePointAt(*i, plot_radius);
-  }
-  const float b = ToSingle(static_cast<double>(az) * kDrawRadians);
-  const float x = std::cos(b) * plot_radius + kTraceCentreX;
-  const float y = std::sin(b) * plot_radius + kTraceCentreY;
-  return {x, y};
-}
-
-TracePoints PolarTracePoints(const AzimuthArray& field, float split_step, std::size_t count) {
-  TracePoints points{};
-  for (std::size_t i = 0; i < count; ++i) {
-    points[i] = PolarTracePointAt(i, PlotRadius(Divide(field[i], split_step)));
-  }
-  return points;
 }
 
 std::optional<float> LevelDb(float field, float split_step) {

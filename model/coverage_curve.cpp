@@ -1,9 +1,9 @@
-#include "plot/coverage_curve.h"
+#include "model/coverage_curve.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 
 namespace lobemap {
 

@@ -3,7 +3,7 @@
 // it: index i holds the level i degrees below the axis (i up to 21), index 360 - i the level
 // i degrees above it, every other index a floor of -90 dB; all as field values.
 
-#include "app/program_state.h"
+#include "model/diagram_arrays.h"
 
 namespace lobemap {
 

@@ -1,4 +1,4 @@
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 #include <cerrno>
 

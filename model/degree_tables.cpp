@@ -1,8 +1,8 @@
-#include "plot/degree_tables.h"
+#include "model/degree_tables.h"
 
 #include <cmath>
 
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 
 namespace lobemap {
 

@@ -1,9 +1,9 @@
-#include "plot/vertical_trace.h"
+#include "model/vertical_trace.h"
 
 #include <cstddef>
 
-#include "antenna/antenna_file.h"
-#include "console/checked_math.h"
+#include "model/field_db.h"
+#include "model/checked_math.h"
 
 namespace lobemap {
 

@@ -1,4 +1,4 @@
-#include "tools/msi_format.h"
+#include "model/msi_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace lobemap::tools {
+namespace lobemap {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -264,4 +264,4 @@ float SampleAt(const std::vector<PatternSample>& block, float angle) {
   return before.value + fraction * (after.value - before.value);
 }
 
-}  // namespace lobemap::tools
+}  // namespace lobemap

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lobemap::tools {
+namespace lobemap {
 
 enum class GainUnit { kDbd, kDbi };
 
@@ -62,4 +62,4 @@ std::string FormatMsi(const MsiPattern& pattern);
 // the rows on either side of it, around the circle. The block must not be empty.
 float SampleAt(const std::vector<PatternSample>& block, float angle);
 
-}  // namespace lobemap::tools
+}  // namespace lobemap

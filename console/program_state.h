@@ -2,13 +2,11 @@
 // The one record through which all actions of the program communicate. Every field has its
 // start value here; the start-up sequence then sets the ones that differ.
 
-#include <array>
 #include <string>
 
-namespace lobemap {
+#include "model/diagram_arrays.h"
 
-using AzimuthArray = std::array<float, 361>;   // one value per whole degree, 0 to 360
-using VerticalArray = std::array<float, 441>;  // one per tenth of a degree, 210 on the axis
+namespace lobemap {
 
 struct ProgramState {
   std::string title;

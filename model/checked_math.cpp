@@ -1,6 +1,6 @@
-#include "console/checked_math.h"
+#include "model/checked_math.h"
 
-#include "console/program_error.h"
+#include "model/program_error.h"
 
 namespace lobemap::checked_math_detail {
 

@@ -5,7 +5,7 @@
 // diagram for the down-tilt. All arithmetic is single precision, step by step, except the
 // exponential of the tilt weighting, which is double.
 
-#include "app/program_state.h"
+#include "model/diagram_arrays.h"
 
 namespace lobemap {
 

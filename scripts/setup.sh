@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
+  libsleef-dev                   # vector sine and cosine of the array sum
 )
 
 missing=()

@@ -15,6 +15,7 @@
 
 #include "antenna_test_support.h"
 #include "model/msi_format.h"
+#include "support/calc_tool.h"
 #include "tools/calc_command.h"
 #include "tools/ordered_work.h"
 #include "tools/pattern_convert.h"
@@ -23,15 +24,11 @@
 namespace lobemap::tools {
 namespace {
 
+using lobemap::testing::Calc;
 using lobemap::testing::InTempDir;
+using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using lobemap::testing::RunCalcTool;
 
 // --- Work in order ----------------------------------------------------------------------
 
@@ -78,19 +75,6 @@ TEST(RunInOrder, AFailingPieceEndsTheRunAfterWhatCameBefore) {
 }
 
 // --- Sweeps ---------------------------------------------------------------------------------
-
-struct Calc {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Calc RunCalcTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCalc(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 class Sweeps : public InTempDir {
  protected:

@@ -3,22 +3,13 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "model/orientation.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/orientation.h"
 
 namespace lobemap {
 
 namespace {
-
-// Blanks the prompt line at row 12; `end_line` moves the cursor to the next row afterwards.
-void BlankPrompt(Console& console, bool end_line) {
-  console.MoveCursor(12, 2);
-  if (end_line) {
-    console.PrintLine(Repeat(20, 32));
-  } else {
-    console.PrintText(Repeat(20, 32));
-  }
-}
 
 // The file name as the dialog uses it: upper case, ".ANT" added when it has no point.
 std::string AntennaFileName(std::string_view typed) {
@@ -37,13 +28,13 @@ bool FileIsThere(Console& console, const std::string& name) {
 // After the last answer of an antenna's dialog: the prompt line cleared, then either a beep
 // for a file that is not there, or " * CALC *" while the file is read and prepared.
 bool StartCalculation(Console& console, const std::string& name) {
-  BlankPrompt(console, true);
+  ClearPrompt(console, CursorAfter::kNextRow);
   if (!FileIsThere(console, name)) {
     console.Beep();
     return false;
   }
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   console.PrintText(" * CALC *");
   return true;
 }
@@ -53,8 +44,7 @@ bool StartCalculation(Console& console, const std::string& name) {
 void ShowAntenna(Console& console, int row, std::string_view heading, std::string_view name) {
   console.MoveCursor(row, 2);
   console.PrintText(heading);
-  console.MoveCursor(row + 1, 2);
-  console.PrintText(Repeat(20, 32));
+  BlankPanelRow(console, row + 1, CursorAfter::kBlanks);
   console.MoveCursor(row + 1, 2);
   console.PrintText(name);
 }
@@ -78,13 +68,13 @@ void DrawTiltMarker(Console& console) {
 
 void LoadAntennas(ProgramState& state, Console& console) {
   // Antenna 1: file, azimuth, tilt.
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   std::string name = AntennaFileName(console.ReadWholeLine("File1:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth1);
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Tilt :", state.tilt_deg);
   state.tilt_deg = LimitTilt(state.tilt_deg);
   if (state.tilt_deg != 0.0f) DrawTiltMarker(console);
@@ -111,14 +101,14 @@ void LoadAntennas(ProgramState& state, Console& console) {
   state.ant1_field = TiltWeighted(rotation_buffer, state.vert_field, tilt_factor);
 
   // Antenna 2: file and azimuth.
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   name = AntennaFileName(console.ReadWholeLine("File2:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth2);
   if (!StartCalculation(console, name)) return;
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   console.Present();
 
   ReadAntennaFile(state, console, name, 2);
@@ -131,7 +121,7 @@ void LoadAntennas(ProgramState& state, Console& console) {
   InterpolateHorizontal(state.ant2_field);
   state.ant2_field = Rotate(state.ant2_field, state.azimuth2);
 
-  BlankPrompt(console, false);
+  ClearPrompt(console, CursorAfter::kBlanks);
 }
 
 }  // namespace lobemap

@@ -1,8 +1,9 @@
 #include <string>
 
 #include "app/program.h"
-#include "model/checked_math.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/checked_math.h"
 #include "plot/polar_frame.h"
 
 namespace lobemap {
@@ -22,8 +23,8 @@ void StartUp(ProgramState& state, Console& console, std::string_view command_lin
     state.ant2_field[i] = 1E-10f;
   }
   state.title = kTitle;
-  state.grid_color = Upper(command_line) == "BW" ? 15.0f : 2.0f;
-  state.text_color = 15;
+  state.grid_color = static_cast<float>(Upper(command_line) == "BW" ? kWhite : kGreen);
+  state.text_color = kWhite;
   state.freq_mhz = 875;
   state.phase1_deg = 0;
   state.phase2_deg = 0;

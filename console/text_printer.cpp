@@ -102,7 +102,7 @@ void TextPrinter::EraseBack() {
   const int left = (col_ - 1) * kCellWidth;
   const int top = (row_ - 1) * kCellHeight;
   for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) screen_.raster.set(left + x, top + y, 0);
+    for (int x = 0; x < kCellWidth; ++x) screen_.raster.set(left + x, top + y, kBlack);
   }
   screen_.text.put(row_, col_, ' ');
 }

@@ -8,6 +8,7 @@
 
 #include "console/font.h"
 #include "console/screen.h"
+#include "console/screen_layout.h"
 
 namespace lobemap {
 
@@ -49,7 +50,7 @@ class TextPrinter {
 
   Screen& screen_;
   const Font& font_;
-  int color_ = 15;
+  int color_ = kWhite;
   int row_ = 1;
   int col_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/screen_layout.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "model/phasor_sum.h"
@@ -13,7 +14,7 @@ namespace lobemap {
 
 namespace {
 
-constexpr int kTraceColor = 15;
+constexpr Color kTraceColor = kWhite;
 
 // "Max gain:" or "Max null:", the level in its six-character slot, and "dB"; a field without a
 // level in dB shows "  -Inf" in the slot.

@@ -5,6 +5,7 @@
 #include "antenna/antenna_file.h"
 #include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/antenna_pattern.h"
 
 namespace lobemap {
 
@@ -14,7 +15,7 @@ void SaveResult(ProgramState& state, Console& console) {
   console.ReadField("File:", name);
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
-  if (Find(name, ".") == 0) name += ".ANT";
+  name = WithAntennaExtension(name);
 
   ClearPrompt(console, CursorAfter::kBlanks);
   MoveToPrompt(console);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/array_result.h"
 #include "model/checked_math.h"
@@ -27,8 +28,8 @@ void SetStartUpValues(ProgramState& state, std::string_view command_line) {
   }
   const ArraySettings settings = StartSettings();
   state.title = kTitle;
-  state.grid_color = Upper(command_line) == "BW" ? 15.0f : 2.0f;
-  state.text_color = 15;
+  state.grid_color = static_cast<float>(Upper(command_line) == "BW" ? kWhite : kGreen);
+  state.text_color = kWhite;
   state.freq_mhz = settings.freq_mhz;
   state.phase1_deg = settings.phase1_deg;
   state.phase2_deg = settings.phase2_deg;

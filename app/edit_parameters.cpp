@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "console/text_functions.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
-#include "console/text_functions.h"
 #include "plot/polar_frame.h"
 
 namespace lobemap {
@@ -60,7 +60,7 @@ void EditParameters(ProgramState& state, Console& console) {
     console.PrintLine(Repeat(20, 32));
     PrintParameterRow(state, console, row);
   }
-  console.SetColor(RoundToInt(state.text_color));
+  console.SetColor(RoundToInt(static_cast<double>(state.text_color)));
   DrawPanelFrame(console);
 }
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "model/checked_math.h"
 #include "console/text_functions.h"
+#include "model/checked_math.h"
 #include "plot/polar_frame.h"
 
 namespace lobemap {
@@ -17,7 +17,7 @@ constexpr const char* kClosingNotice = "Antenna files are saved in the current d
 void StartUp(ProgramState& state, Console& console, std::string_view command_line) {
   // A 10 dB omnidirectional antenna 1 and a dummy load as antenna 2.
   for (state.init_index = 0; state.init_index <= 360; state.init_index += 1) {
-    const auto i = static_cast<std::size_t>(RoundToInt(state.init_index));
+    const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.init_index)));
     state.ant1_field[i] = 100;
     state.ant2_field[i] = 1E-10f;
   }

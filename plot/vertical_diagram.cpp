@@ -42,7 +42,7 @@ void PlotVerticalDiagram(ProgramState& state, Console& console) {
 
 void PlotPolarTrace(ProgramState& state, Console& console) {
   for (state.az = 0; state.az <= 360.0f; state.az += 2.0f) {
-    const auto i = static_cast<std::size_t>(RoundToInt(state.az));
+    const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.az)));
     state.phasor2_re = 0;
     state.phasor2_im = 0;
     state.field_mag = PhasorMagnitude(state.ant1_field[i], state.phasor2_re, state.phasor2_im);

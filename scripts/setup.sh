@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev       # the clang build and the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
   python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
+  libsleef-dev                   # vector sine and cosine of the array sum
 )
 
 missing=()

@@ -196,8 +196,8 @@ class Search {
           score += worst;
           if (lines) {
             lines->push_back(g.text + ": " + (g.width > 0 ? "at most " : "") + Db(worst) +
-                             (g.width > 0 ? " across the sector" : "") + ", " +
-                             Db(peak - worst) + " below the peak");
+                             (g.width > 0 ? " across the sector" : "") + ", " + Db(peak - worst) +
+                             " below the peak");
           }
           break;
         }

@@ -46,7 +46,7 @@ DesignArray LoadDesignArray(const FindOptions& find, const CalcInputs& in, bool 
   if (array.freq_mhz == 0) throw ProgramError(kDivisionByZero);
   array.physical = physical;
   // The phase is always searched, over the whole turn unless a range or a value is given.
-  array.phase = find.phase           ? *find.phase
+  array.phase = find.phase          ? *find.phase
                 : !in.phase.empty() ? Held(Typed(in.phase, 0))
                                     : SearchRange{0, 360};
   array.spacing = find.spacing ? *find.spacing : Held(Typed(in.spacing, 180));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "model/checked_math.h"
+#include "model/number_format.h"
 #include "support/calc_tool.h"
 #include "tools/design_search.h"
 #include "tools/tool_error.h"
@@ -55,6 +57,21 @@ TEST(DesignGoals, ParsedAsWritten) {
   EXPECT_EQ(ParseSearchRange("--phase", "0:360").high, 360);
   for (const char* text : {"360:0", "5:5", "1:2:3", "a:b", "0"}) {
     EXPECT_THROW(ParseSearchRange("--phase", text), ToolError) << text;
+  }
+}
+
+// The settings scored are those the printed texts give when typed.
+TEST(DesignTicks, ValueIsTheTextAsTyped) {
+  struct Case {
+    long ticks;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{12345, 2, "123.45"}, {9000, 2, "90"}, {5, 2, "0.05"}, {-150, 2, "-1.5"},
+                        {0, 2, "0"},          {-3, 1, "-0.3"}, {4, 0, "4"}};
+  for (const Case& c : cases) EXPECT_EQ(TickText(c.ticks, c.decimals), c.text);
+  for (long t = -40000; t <= 40000; ++t) {
+    ASSERT_EQ(TickValue(t, 2), ToSingle(ParseNumber(TickText(t, 2)))) << t;
   }
 }
 

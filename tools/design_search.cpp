@@ -76,24 +76,6 @@ struct Axis {
   bool searched = false;
 };
 
-std::string TickText(long ticks, int decimals) {
-  const bool negative = ticks < 0;
-  std::string digits = std::to_string(negative ? -ticks : ticks);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-    while (digits.back() == '0') digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
-  }
-  return negative && digits != "0" ? "-" + digits : digits;
-}
-
-float TypedValue(const std::string& text) {
-  return ToSingle(ParseNumber(text));
-}
-
 Axis MakeAxis(const SearchRange& range, int decimals) {
   const double scale = std::pow(10.0, decimals);
   Axis axis;
@@ -125,9 +107,9 @@ class Search {
     axes_[kSplit] = MakeAxis(array.split, 0);
     axes_[kAzimuth2] = MakeAxis(array.azimuth2, 1);
     if (!axes_[kAzimuth2].searched) {
-      fixed_ant2_ = LoadAntenna2(StartAntenna2(), array.ant2_pattern,
-                                 TypedValue(TickText(axes_[kAzimuth2].low, 1)))
-                        .field;
+      fixed_ant2_ =
+          LoadAntenna2(StartAntenna2(), array.ant2_pattern, TickValue(axes_[kAzimuth2].low, 1))
+              .field;
     }
   }
 
@@ -138,9 +120,19 @@ class Search {
     s.phase_text = TickText(p[kPhase], axes_[kPhase].decimals);
     s.spacing_text = TickText(p[kSpacing], axes_[kSpacing].decimals);
     s.azimuth2_text = TickText(p[kAzimuth2], axes_[kAzimuth2].decimals);
-    s.phase2_deg = TypedValue(s.phase_text);
-    s.spacing_deg = TypedValue(s.spacing_text);
-    s.azimuth2 = TypedValue(s.azimuth2_text);
+    s.phase2_deg = TickValue(p[kPhase], axes_[kPhase].decimals);
+    s.spacing_deg = TickValue(p[kSpacing], axes_[kSpacing].decimals);
+    s.azimuth2 = TickValue(p[kAzimuth2], axes_[kAzimuth2].decimals);
+    s.split = static_cast<int>(p[kSplit]);
+    return s;
+  }
+
+  // The values alone, without their texts: what the search scores.
+  DesignSetting Values(const Point& p) const {
+    DesignSetting s;
+    s.phase2_deg = TickValue(p[kPhase], axes_[kPhase].decimals);
+    s.spacing_deg = TickValue(p[kSpacing], axes_[kSpacing].decimals);
+    s.azimuth2 = TickValue(p[kAzimuth2], axes_[kAzimuth2].decimals);
     s.split = static_cast<int>(p[kSplit]);
     return s;
   }
@@ -161,7 +153,7 @@ class Search {
   double Score(const Point& p) const {
     ++evaluated_;
     try {
-      const DesignSetting s = Setting(p);
+      const DesignSetting s = Values(p);
       return Judge(Field(s), static_cast<float>(s.split), nullptr);
     } catch (const ProgramError&) {
       return std::numeric_limits<double>::infinity();
@@ -358,6 +350,26 @@ std::pair<Point, double> Refine(const Search& search, const Grid& grid, Point at
 }
 
 }  // namespace
+
+std::string TickText(long ticks, int decimals) {
+  const bool negative = ticks < 0;
+  std::string digits = std::to_string(negative ? -ticks : ticks);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  return negative && digits != "0" ? "-" + digits : digits;
+}
+
+float TickValue(long ticks, int decimals) {
+  // Both operands are exact and the quotient is rounded once, to the double nearest the
+  // decimal, as reading the text does.
+  return ToSingle(static_cast<double>(ticks) / std::pow(10.0, decimals));
+}
 
 DesignGoal ParseGoal(const std::string& option, const std::string& text) {
   const auto bad = [&](const std::string& why) {

@@ -42,6 +42,12 @@ struct SearchRange {
 // Throws ToolError (bad input) for anything but LOW:HIGH with LOW below HIGH.
 SearchRange ParseSearchRange(const std::string& option, const std::string& text);
 
+// A searched value moves in ticks of its resolution, 10^-decimals: its text is the tick count
+// written with that many decimals (trailing zeros dropped), and its single is the one the
+// program reads from that text.
+std::string TickText(long ticks, int decimals);
+float TickValue(long ticks, int decimals);
+
 // The array the search works on: antenna 1 as loaded and turned, antenna 2's pattern (turned
 // to each azimuth tried), and the values that are held or searched.
 struct DesignArray {

@@ -115,15 +115,12 @@ class Search {
 
   const Axis& axis(std::size_t k) const { return axes_[k]; }
 
+  // The values with the texts that give them when typed.
   DesignSetting Setting(const Point& p) const {
-    DesignSetting s;
+    DesignSetting s = Values(p);
     s.phase_text = TickText(p[kPhase], axes_[kPhase].decimals);
     s.spacing_text = TickText(p[kSpacing], axes_[kSpacing].decimals);
     s.azimuth2_text = TickText(p[kAzimuth2], axes_[kAzimuth2].decimals);
-    s.phase2_deg = TickValue(p[kPhase], axes_[kPhase].decimals);
-    s.spacing_deg = TickValue(p[kSpacing], axes_[kSpacing].decimals);
-    s.azimuth2 = TickValue(p[kAzimuth2], axes_[kAzimuth2].decimals);
-    s.split = static_cast<int>(p[kSplit]);
     return s;
   }
 

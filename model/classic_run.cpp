@@ -37,4 +37,8 @@ SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field,
   return saved;
 }
 
+SavedResult ResultToSave(const ClassicRun& run, std::string description) {
+  return ResultToSave(run, run.result.sum.result_field, std::move(description));
+}
+
 }  // namespace lobemap

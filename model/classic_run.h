@@ -31,7 +31,9 @@ ClassicRun LoadClassic(const Pattern& ant1, const Orientation& orientation1, con
 ClassicRun ComputeClassic(const Pattern& ant1, const Orientation& orientation1, const Pattern& ant2,
                           float azimuth2, const ArraySettings& settings);
 
-// A diagram of the run as it is saved, with the run's antennas and settings in its header lines.
+// A diagram of the run as it is saved, with the run's antennas and settings in its header lines:
+// `field`, or the run's combined diagram.
 SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field, std::string description);
+SavedResult ResultToSave(const ClassicRun& run, std::string description);
 
 }  // namespace lobemap

@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
+  libtomlplusplus-dev            # lobemap-array: the site files (TOML)
+  libcli11-dev                   # lobemap-array: the command line
 )
 
 missing=()

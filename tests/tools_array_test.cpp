@@ -265,7 +265,7 @@ TEST_F(ToolsArray, OutputsReadBack) {
   run = RunArrayTool({site, "--csv", "-", "--step", "0.5"});
   EXPECT_EQ(run.out.rfind("bearing_deg,level_dBi\n0.0,", 0), 0u);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 721);
-  EXPECT_EQ(RunArrayTool({"--version"}).out, "lobemap-array 1.0\n");
+  EXPECT_EQ(RunArrayTool({"--version"}).out.rfind("lobemap-array 1.", 0), 0u);
   const std::string help = RunArrayTool({"--help"}).out;
   EXPECT_NE(help.find("positive lagging"), std::string::npos);
 }

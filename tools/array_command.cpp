@@ -17,7 +17,7 @@ namespace lobemap::tools {
 namespace {
 
 constexpr const char* kName = "lobemap-array";
-constexpr const char* kVersion = "lobemap-array 1.0";
+constexpr const char* kVersion = "lobemap-array " LOBEMAP_VERSION;
 constexpr const char* kDegree = "\xC2\xB0";
 
 constexpr const char* kConventions = R"(

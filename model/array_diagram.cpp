@@ -104,6 +104,17 @@ DiagramFigures FiguresOf(const Diagram& d) {
   return f;
 }
 
+ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
+                           std::optional<double> vertical_bearing_deg) {
+  ArrayAnalysis a;
+  a.horizontal = HorizontalDiagram(array, elevation_deg, step_deg);
+  a.horizontal_figures = FiguresOf(a.horizontal);
+  a.vertical_bearing = vertical_bearing_deg.value_or(a.horizontal_figures.max_angle);
+  a.vertical = VerticalDiagram(array, a.vertical_bearing, step_deg);
+  a.vertical_figures = FiguresOf(a.vertical);
+  return a;
+}
+
 Grid AzimuthElevationGrid(const Array& array, double step_deg) {
   const std::size_t n = StepsRound(step_deg);
   const double step = 360.0 / static_cast<double>(n);

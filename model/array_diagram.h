@@ -43,6 +43,18 @@ struct DiagramFigures {
 };
 DiagramFigures FiguresOf(const Diagram& diagram);
 
+// What the tools report of a site: the horizontal diagram at an elevation, the vertical one at
+// a bearing (by default that of the horizontal maximum), and the figures of both.
+struct ArrayAnalysis {
+  Diagram horizontal;
+  DiagramFigures horizontal_figures;
+  double vertical_bearing = 0;
+  Diagram vertical;
+  DiagramFigures vertical_figures;
+};
+ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
+                           std::optional<double> vertical_bearing_deg = std::nullopt);
+
 // Levels at every bearing step (columns) for every elevation from -90 to 90 (rows).
 struct Grid {
   std::vector<double> bearings;

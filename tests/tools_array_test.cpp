@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "model/array_antenna_file.h"
 #include "model/array_diagram.h"
 #include "model/msi_format.h"
 #include "support/file_bytes.h"
@@ -151,6 +152,27 @@ TEST_F(ToolsArray, TwoAntennaFilesAgreeWithTheClassicProgram) {
   }
 }
 
+// The model reads an antenna file's bytes to the same cuts as the tool's file reader.
+TEST_F(ToolsArray, ModelReadsAntennaFilesAsTheToolDoes) {
+  for (const char* name : {"PANEL.ANT", "SKEWED.ANT", "OMNI10.ANT"}) {
+    const AntennaPattern tool = LoadPatternFile(name, GainUnit::kDbd);
+    const AntennaPattern model = PatternFromAntennaBytes(ReadBytes(name), tool.unit);
+    EXPECT_EQ(model.gain, tool.gain) << name;
+    for (double a = 0; a < 360; a += 0.5) {
+      EXPECT_EQ(model.horizontal.At(a), tool.horizontal.At(a)) << name << " " << a;
+      EXPECT_EQ(model.vertical.At(a), tool.vertical.At(a)) << name << " " << a;
+    }
+  }
+  // PANEL.ANT (from panel_t6.msi): 17.1 dBi straight ahead; its vertical figures relative to the
+  // horizon figure 14.1, so 3 dB more 6 degrees down; SKEWED.ANT has no vertical section.
+  const AntennaPattern panel = PatternFromAntennaBytes(ReadBytes("PANEL.ANT"), GainUnit::kDbi);
+  EXPECT_NEAR(panel.gain, 17.1, 1e-5);
+  EXPECT_NEAR(panel.vertical.At(6), -3.0, 1e-5);
+  EXPECT_TRUE(PatternFromAntennaBytes(ReadBytes("SKEWED.ANT"), GainUnit::kDbd).vertical.empty());
+  EXPECT_THROW(PatternFromAntennaBytes("Short\r\n1\r\n2\r\n", GainUnit::kDbd),
+               std::invalid_argument);
+}
+
 TEST_F(ToolsArray, SiteFileOverridesAndSpacingAlongTheAxis) {
   WriteBytes("site.toml",
              "frequency = 300\nunit = \"dBi\"\naxis = 90\nspacing_deg = 90\n"
@@ -211,7 +233,7 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
       {"frequency = 100\n[[antenna]\n", {}, "s.toml:2: "},
       {"frequency = 100\n[[antenna]]\n" + iso,
        {"antenna.1.bearing=north"},
-       "--set antenna.1.bearing=...: antenna.1.bearing: expected a number"},
+       "--set antenna.1.bearing=north: antenna.1.bearing: expected a number"},
       {"frequency = 100\n[[antenna]]\n" + iso,
        {"antenna.3.phase=1"},
        "--set antenna.3.phase=1: antenna needs a number from 1 to 2"},

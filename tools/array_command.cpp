@@ -140,11 +140,12 @@ int Work(const Options& o, std::ostream& out) {
   const std::string unit(GainUnitName(site.unit));
   try {
     const Array array(site);
-    const Diagram horizontal = HorizontalDiagram(array, o.elevation, o.step);
-    const DiagramFigures hf = FiguresOf(horizontal);
-    const double bearing = o.bearing.value_or(hf.max_angle);
-    const Diagram vertical = VerticalDiagram(array, bearing, o.step);
-    const DiagramFigures vf = FiguresOf(vertical);
+    const ArrayAnalysis analysis = AnalyseArray(array, o.elevation, o.step, o.bearing);
+    const Diagram& horizontal = analysis.horizontal;
+    const DiagramFigures& hf = analysis.horizontal_figures;
+    const double bearing = analysis.vertical_bearing;
+    const Diagram& vertical = analysis.vertical;
+    const DiagramFigures& vf = analysis.vertical_figures;
     const std::string method = site.method == CombineMethod::kSum ? "sum" : "weighted";
     const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
     const std::string header = file.name + ": " + std::to_string(site.antennas.size()) +

@@ -10,11 +10,8 @@
 
 namespace lobemap::tools {
 
-// An antenna file as the program loads it: its horizontal figures filled in to whole
-// degrees (field values) taken as the gains at the antenna's horizon, the vertical section
-// relative to its horizon figure as the program's tilt uses it, completed round the circle
-// (held beyond its ends in front, lowered by the front-to-back behind). The gain unit is the one
-// the file notes, or `unit` for a file that notes none.
+// An antenna file as the program loads it, read as model/array_antenna_file.h says. The gain
+// unit is the one the file notes, or `unit` for a file that notes none.
 AntennaPattern PatternFromAntenna(const LoadedAntenna& antenna, GainUnit unit);
 
 // By the file's extension: .msi and .pln as patterns, anything else as an antenna file.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "tools/array_pattern_file.h"
 #include "tools/output_file.h"
@@ -17,11 +18,13 @@ namespace {
 constexpr std::string_view kOverride = "--set ";
 
 // Where a value stands, for messages: "FILE:LINE: KEY", or "--set KEY=VALUE: KEY" for a value
-// that came from the command line (the document holds it without a source).
+// from the command line; a table that only an override made has no place of its own.
 std::string Where(const toml::node& node, const std::string& key) {
   const toml::source_region& at = node.source();
-  if (!at.path) return std::string(kOverride) + key + "=...: " + key;
-  return std::string(*at.path) + ":" + std::to_string(at.begin.line) + ": " + key;
+  if (!at.path) return key + " (added by --set)";
+  const std::string file(*at.path);
+  if (file.rfind(kOverride, 0) == 0) return file + ": " + key;
+  return file + ":" + std::to_string(at.begin.line) + ": " + key;
 }
 
 [[noreturn]] void Fail(const toml::node& node, const std::string& key, const std::string& what) {
@@ -136,13 +139,16 @@ void ApplyOverride(toml::table& root, const std::string& text) {
     }
     if (!table) throw ToolError(kExitBadInput, source + ": " + parts[i] + " is not a table");
   }
-  value.get("v")->visit([&](auto&& node) { table->insert_or_assign(parts.back(), node); });
+  // Moved, not copied: a node keeps its source (the override's text) only when it is moved.
+  value.get("v")->visit(
+      [&](auto&& node) { table->insert_or_assign(parts.back(), std::move(node)); });
 }
 
 // Files named in the site file are relative to its folder, those named on the command line
 // to the current one.
 std::filesystem::path Folder(const toml::node& node, const std::string& site_path) {
-  if (!node.source().path) return {};
+  const auto& at = node.source().path;
+  if (!at || at->rfind(kOverride, 0) == 0) return {};
   return std::filesystem::path(site_path).parent_path();
 }
 

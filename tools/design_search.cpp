@@ -74,18 +74,33 @@ struct Axis {
   long low = 0;  // ticks
   long high = 0;
   bool searched = false;
+  std::optional<float> held;  // the value of an axis not searched
 };
 
 Axis MakeAxis(const SearchRange& range, int decimals) {
-  const double scale = std::pow(10.0, decimals);
   Axis axis;
   axis.decimals = decimals;
+  if (!range.searched()) {
+    axis.held = static_cast<float>(range.low);
+    return axis;
+  }
+  const double scale = std::pow(10.0, decimals);
   axis.low = static_cast<long>(std::ceil(range.low * scale - 1e-6));
-  axis.high =
-      range.searched() ? static_cast<long>(std::floor(range.high * scale + 1e-6)) : axis.low;
-  if (!range.searched()) axis.low = axis.high = static_cast<long>(std::llround(range.low * scale));
+  axis.high = static_cast<long>(std::floor(range.high * scale + 1e-6));
   axis.searched = axis.high > axis.low;
+  if (!axis.searched) axis.held = TickValue(axis.low, decimals);
   return axis;
+}
+
+float AxisValue(const Axis& axis, long ticks) {
+  return axis.held ? *axis.held : TickValue(ticks, axis.decimals);
+}
+
+// The shortest text that reads back as the value.
+std::string AxisText(const Axis& axis, long ticks) {
+  if (!axis.held) return TickText(ticks, axis.decimals);
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, *axis.held).ptr};
 }
 
 // A point of the search: ticks of phase, spacing, split and antenna 2's azimuth.
@@ -108,8 +123,7 @@ class Search {
     axes_[kAzimuth2] = MakeAxis(array.azimuth2, 1);
     if (!axes_[kAzimuth2].searched) {
       fixed_ant2_ =
-          LoadAntenna2(StartAntenna2(), array.ant2_pattern, TickValue(axes_[kAzimuth2].low, 1))
-              .field;
+          LoadAntenna2(StartAntenna2(), array.ant2_pattern, AxisValue(axes_[kAzimuth2], 0)).field;
     }
   }
 
@@ -118,19 +132,19 @@ class Search {
   // The values with the texts that give them when typed.
   DesignSetting Setting(const Point& p) const {
     DesignSetting s = Values(p);
-    s.phase_text = TickText(p[kPhase], axes_[kPhase].decimals);
-    s.spacing_text = TickText(p[kSpacing], axes_[kSpacing].decimals);
-    s.azimuth2_text = TickText(p[kAzimuth2], axes_[kAzimuth2].decimals);
+    s.phase_text = AxisText(axes_[kPhase], p[kPhase]);
+    s.spacing_text = AxisText(axes_[kSpacing], p[kSpacing]);
+    s.azimuth2_text = AxisText(axes_[kAzimuth2], p[kAzimuth2]);
     return s;
   }
 
   // The values alone, without their texts: what the search scores.
   DesignSetting Values(const Point& p) const {
     DesignSetting s;
-    s.phase2_deg = TickValue(p[kPhase], axes_[kPhase].decimals);
-    s.spacing_deg = TickValue(p[kSpacing], axes_[kSpacing].decimals);
-    s.azimuth2 = TickValue(p[kAzimuth2], axes_[kAzimuth2].decimals);
-    s.split = static_cast<int>(p[kSplit]);
+    s.phase2_deg = AxisValue(axes_[kPhase], p[kPhase]);
+    s.spacing_deg = AxisValue(axes_[kSpacing], p[kSpacing]);
+    s.azimuth2 = AxisValue(axes_[kAzimuth2], p[kAzimuth2]);
+    s.split = static_cast<int>(AxisValue(axes_[kSplit], p[kSplit]));
     return s;
   }
 
@@ -477,14 +491,11 @@ DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoa
   DesignOutcome outcome;
   for (const auto& [p, score] : refined) {
     if (outcome.best.size() == keep) break;
-    const bool again = std::any_of(outcome.best.begin(), outcome.best.end(), [&](const auto& r) {
-      return r.setting.phase_text == search.Setting(p).phase_text &&
-             r.setting.spacing_text == search.Setting(p).spacing_text &&
-             r.setting.split == static_cast<int>(p[kSplit]) &&
-             r.setting.azimuth2_text == search.Setting(p).azimuth2_text;
-    });
+    const bool again = std::any_of(outcome.best.begin(), outcome.best.end(),
+                                   [&](const DesignResult& r) { return r.point == p; });
     if (again || !std::isfinite(score)) continue;
     DesignResult result;
+    result.point = p;
     result.setting = search.Setting(p);
     result.setting.score = score;
     result.field = search.Field(result.setting);

@@ -5,6 +5,7 @@
 // dB across a sector, a ratio between two bearings. Coarse to fine: a grid over the ranges,
 // then the best points of the grid refined step by step down to the resolution of each value.
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -74,6 +75,7 @@ struct DesignSetting {
 };
 
 struct DesignResult {
+  std::array<long, 4> point{};  // where the search found it
   DesignSetting setting;
   CombinedField field;                  // the diagram of the setting
   std::vector<std::string> goal_lines;  // how far each goal is met

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "tools/calc_session.h"
+#include "model/antenna_pattern.h"
+#include "model/classic_run.h"
 #include "tools/design_search.h"
 
 namespace lobemap::tools {
@@ -22,11 +23,13 @@ struct FindOptions {
   std::size_t top = 5;  // settings printed
 };
 
-// Runs the search on the antennas and the held values of `inputs` and prints the ranked
-// settings, each with its report and how far each goal is met, then the count of settings
-// evaluated and the time taken. Progress goes to `err` when the search runs longer than a
-// second and `err_is_terminal`.
-int RunFind(const FindOptions& find, const CalcInputs& inputs, bool physical, unsigned threads,
-            std::ostream& out, std::ostream& err, bool err_is_terminal);
+// Runs the search on the antennas and settings of `run` (antenna 2 turned from its pattern to
+// each azimuth tried) and prints the ranked settings, each with its report and how far each
+// goal is met, then the count of settings evaluated and the time taken. The phase is searched
+// over the whole turn unless a range or, with `phase_given`, the run's phase holds it.
+// Progress goes to `err` when the search runs longer than a second and `err_is_terminal`.
+int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_pattern,
+            bool phase_given, bool physical, unsigned threads, std::ostream& out, std::ostream& err,
+            bool err_is_terminal);
 
 }  // namespace lobemap::tools

@@ -18,15 +18,22 @@ import os
 from typing import Union
 
 from ._lobemap import (  # noqa: F401
-    AntennaPattern,
+    AntennaFile,
+    ArrayAntenna,
+    ArrayPattern,
     ArraySettings,
     ClassicRun,
+    CombineMethod,
     GainUnit,
     MsiPattern,
     PatternParts,
+    Position,
     ProgramError,
+    Site,
+    SumConvention,
     compute_classic,
     format_msi,
+    load_pattern,
     parse_msi,
     read_antenna_pattern,
 )
@@ -41,22 +48,22 @@ def _read_bytes(source: PathOrBytes) -> bytes:
         return f.read()
 
 
-def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaPattern:
+def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
     """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
     section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
     return read_antenna_pattern(_read_bytes(source), parts)
 
 
-def _antenna(source: Union[PathOrBytes, AntennaPattern], vertical: bool) -> AntennaPattern:
-    if isinstance(source, AntennaPattern):
+def _antenna(source: Union[PathOrBytes, AntennaFile], vertical: bool) -> AntennaFile:
+    if isinstance(source, AntennaFile):
         return source
     return read_antenna(source, vertical)
 
 
 def classic(
-    ant1: Union[PathOrBytes, AntennaPattern],
-    ant2: Union[PathOrBytes, AntennaPattern],
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
     *,
     az1: float = 0.0,
     tilt: float = 0.0,
@@ -83,7 +90,14 @@ def classic(
 
 
 __all__ = [
-    "AntennaPattern",
+    "AntennaFile",
+    "ArrayAntenna",
+    "ArrayPattern",
+    "CombineMethod",
+    "Position",
+    "Site",
+    "SumConvention",
+    "load_pattern",
     "ArraySettings",
     "ClassicRun",
     "GainUnit",

@@ -24,6 +24,8 @@
 #include "model/saved_result.h"
 #include "tools/array_pattern_file.h"
 #include "tools/array_site_file.h"
+#include "tools/ordered_work.h"
+#include "tools/sweep.h"
 #include "tools/tool_error.h"
 
 namespace py = pybind11;
@@ -370,6 +372,50 @@ PYBIND11_MODULE(_lobemap, m) {
           },
           py::arg("step") = 1.0,
           "(bearings, elevations -90 to 90, levels[elevation, bearing] in dB).");
+
+  m.def(
+      "sweep_classic",
+      [](const ClassicRun& base,
+         py::array_t<float, py::array::c_style | py::array::forcecast> spacings,
+         py::array_t<float, py::array::c_style | py::array::forcecast> phases, bool physical,
+         unsigned threads) {
+        const tools::SweepArray array{base.ant1.field, base.ant2.field, base.settings.freq_mhz,
+                                      base.settings.split_step, physical};
+        const std::vector<float> sp(spacings.data(), spacings.data() + spacings.size());
+        const std::vector<float> ph(phases.data(), phases.data() + phases.size());
+        const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(sp.size()),
+                                                    static_cast<py::ssize_t>(ph.size())};
+        py::array_t<float> max_db(shape), max_az(shape), null_db(shape), null_az(shape);
+        float* out[4] = {max_db.mutable_data(), max_az.mutable_data(), null_db.mutable_data(),
+                         null_az.mutable_data()};
+        {
+          // The settings are independent: one piece per spacing on the sweep's pool of
+          // threads, without the interpreter's lock.
+          py::gil_scoped_release release;
+          constexpr float kNoLevel = std::numeric_limits<float>::quiet_NaN();
+          tools::RunInOrder(
+              sp.size(), threads == 0 ? tools::AllCores() : threads,
+              [&](std::size_t k, std::string&) {
+                for (std::size_t j = 0; j < ph.size(); ++j) {
+                  const tools::SweepRow row = tools::SweepSetting(array, sp[k], ph[j]);
+                  const std::size_t at = k * ph.size() + j;
+                  out[0][at] = row.max_db.value_or(kNoLevel);
+                  out[1][at] = row.max_azimuth;
+                  out[2][at] = row.null_db.value_or(kNoLevel);
+                  out[3][at] = row.null_azimuth;
+                }
+              },
+              [](const std::string&) {});
+        }
+        py::dict result;
+        result["max_db"] = max_db;
+        result["max_azimuth"] = max_az;
+        result["null_db"] = null_db;
+        result["null_azimuth"] = null_az;
+        return result;
+      },
+      py::arg("base"), py::arg("spacings"), py::arg("phases"), py::arg("physical") = false,
+      py::arg("threads") = 0u);
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

@@ -15,7 +15,11 @@ raises ValueError naming the file and line.
 from __future__ import annotations
 
 import os
-from typing import Union
+from typing import TYPE_CHECKING, Union
+
+if TYPE_CHECKING:
+    import numpy
+    from numpy.typing import ArrayLike
 
 from ._lobemap import (  # noqa: F401
     AntennaFile,
@@ -36,6 +40,7 @@ from ._lobemap import (  # noqa: F401
     load_pattern,
     parse_msi,
     read_antenna_pattern,
+    sweep_classic,
 )
 
 PathOrBytes = Union[str, os.PathLike, bytes]
@@ -89,6 +94,40 @@ def classic(
     return compute_classic(_antenna(ant1, True), az1, tilt, _antenna(ant2, False), az2, settings)
 
 
+def sweep(
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
+    *,
+    phases: "ArrayLike" = 0.0,
+    spacings: "ArrayLike" = 180.0,
+    az1: float = 0.0,
+    tilt: float = 0.0,
+    az2: float = 0.0,
+    freq: float = 875.0,
+    split: int = 1,
+    physical: bool = False,
+    threads: int = 0,
+) -> "dict[str, numpy.ndarray]":
+    """Every spacing with every phase, on all cores (or `threads`) without holding the
+    interpreter's lock, as lobemap-calc sweeps them.
+
+    Returns arrays of shape (len(spacings), len(phases)): "max_db" and "null_db", the levels in dB
+    with the split (NaN where there is none), and "max_azimuth" and "null_azimuth", the reported
+    azimuths in degrees (360 - index). physical=True adds the antennas' field amplitudes instead
+    of their power-scale values, as lobemap-calc --physical does.
+    """
+    import numpy
+
+    base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)
+    return sweep_classic(
+        base,
+        numpy.atleast_1d(numpy.asarray(spacings, dtype=numpy.float32)),
+        numpy.atleast_1d(numpy.asarray(phases, dtype=numpy.float32)),
+        physical,
+        threads,
+    )
+
+
 __all__ = [
     "AntennaFile",
     "ArrayAntenna",
@@ -107,4 +146,5 @@ __all__ = [
     "format_msi",
     "parse_msi",
     "read_antenna",
+    "sweep",
 ]

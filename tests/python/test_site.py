@@ -5,7 +5,6 @@ import os
 import pathlib
 import subprocess
 
-import numpy as np
 import pytest
 
 import lobemap

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/diagram_arrays.h"
+#include "model/item_reader.h"
 
 namespace lobemap {
 
@@ -38,6 +39,9 @@ enum class PatternParts { kHorizontal, kHorizontalAndVertical };
 // Reads a file's bytes item by item (a Ctrl-Z ends the text). Raises the numbered error where
 // an item cannot be read: 6 for a figure beyond the single range or one whose field value is.
 Pattern ReadPattern(std::string_view bytes, PatternParts parts);
+// The same from a reader the caller keeps, so that after an error it can say on which line the
+// failing item stands (ItemReader::item_line).
+Pattern ReadPattern(ItemReader& file, PatternParts parts);
 
 // The horizontal figures of a pattern put in their entries 0, 10, ... of `field`; entries the
 // pattern holds no figure for keep their values.

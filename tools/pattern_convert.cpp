@@ -9,6 +9,7 @@
 #include "model/antenna_pattern.h"
 #include "model/field_db.h"
 #include "model/orientation.h"
+#include "model/program_error.h"
 #include "model/vertical_trace.h"
 #include "tools/tool_error.h"
 
@@ -126,7 +127,17 @@ void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path)
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
   const std::string text = FileText(path);
-  const Pattern pattern = ReadPattern(text, PatternParts::kHorizontalAndVertical);
+  ItemReader reader(text);
+  Pattern pattern;
+  try {
+    pattern = ReadPattern(reader, PatternParts::kHorizontalAndVertical);
+  } catch (const ProgramError& e) {
+    // The program's own error, at the line of the item that raised it.
+    const int number = static_cast<int>(e.number());
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) +
+                                      ": file error " + std::to_string(number) + " (" +
+                                      ErrorMeaning(number) + ")");
+  }
   if (pattern.horizontal.size() < kHorizontalFigures) {
     throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(text)) +
                                        ": the file ends after " +

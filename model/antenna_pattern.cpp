@@ -44,6 +44,10 @@ void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert) {
   for (std::size_t n = 0; n < figures.size(); ++n) vert[10 * n] = figures[n];
 }
 
+std::string FigureLine(float db) {
+  return FormatUsing("####.##", db) + "\r\n";
+}
+
 std::string WithAntennaExtension(std::string_view name) {
   std::string completed(name);
   if (!completed.empty() && completed.find('.') == std::string::npos) completed += ".ANT";

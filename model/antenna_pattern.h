@@ -50,6 +50,10 @@ void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field);
 // The vertical figures put in their entries 0, 10, ..., 440 of `vert`.
 void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert);
 
+// A figure line of an antenna file: the gain in dB as "####.##", then carriage return and line
+// feed.
+std::string FigureLine(float db);
+
 // An antenna file's name as the dialogs complete it: a name without a point gets ".ANT"; an
 // empty name stays empty.
 std::string WithAntennaExtension(std::string_view name);

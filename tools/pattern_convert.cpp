@@ -105,23 +105,18 @@ AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit>
 }
 
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
+  std::string text = figures.name + "\r\n";
+  for (float gain : figures.horizontal) text += FigureLine(gain);
+  for (const std::string& note : figures.notes) text += note + "\r\n";
+  if (figures.vertical) {
+    text += std::string(kVerticalMarker) + "\r\n";
+    for (float gain : *figures.vertical) text += FigureLine(gain);
+    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
+    text += "END\r\n";
+  }
   FileChannel file;
   file.OpenForWrite(path);
-  file.WriteLine(figures.name);
-  for (float gain : figures.horizontal) {
-    file.WriteUsing("####.##", gain);
-    file.WriteLine("");
-  }
-  for (const std::string& note : figures.notes) file.WriteLine(note);
-  if (figures.vertical) {
-    file.WriteLine("VERTICAL");
-    for (float gain : *figures.vertical) {
-      file.WriteUsing("####.##", gain);
-      file.WriteLine("");
-    }
-    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
-    file.WriteLine("END");
-  }
+  file.WriteText(text);
   file.CloseFile();
 }
 

@@ -221,6 +221,15 @@ OneDiagram Compute(const CalcOptions& options) {
 int RunOne(const CalcOptions& options, std::ostream& out) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
   const OneDiagram d = AsTheProgram([&] { return Compute(options); });
+  // Only the picture needs the program's screen: the same keys, typed into the program. It is
+  // taken before any file is written, so that a failure leaves none behind.
+  std::optional<Screen> screen;
+  if (!options.png.empty()) {
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    screen = RunCalcSession(inputs);
+  }
 
   if (!options.out.empty()) WriteWholeFile(options.out, d.saved);
   if (!options.svg.empty()) {
@@ -232,13 +241,7 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
     diagram.caption = Caption(d.run, options.vertical, options.physical);
     WriteWholeFile(options.svg, PolarSvg(diagram));
   }
-  if (!options.png.empty()) {
-    // Only the picture needs the program's screen: the same keys, typed into the program.
-    CalcInputs inputs = options.inputs;
-    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
-    inputs.save = !options.out.empty();
-    WritePngFile(RunCalcSession(inputs), options.png);
-  }
+  if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
     Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {

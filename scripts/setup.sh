@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
+  emscripten node-acorn          # the web page (WebAssembly); acorn for emscripten's optimiser
+  chromium chromium-driver python3-selenium  # the web page's test in a real browser
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include "antenna/antenna_file.h"
 #include "console/text_functions.h"
+#include "model/antenna_pattern.h"
 
 namespace lobemap {
 
@@ -13,7 +14,7 @@ void SaveResult(ProgramState& state, Console& console) {
   console.ReadField("File:", name);
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
-  if (Find(name, ".") == 0) name += ".ANT";
+  name = WithAntennaExtension(name);
 
   console.MoveCursor(12, 2);
   console.PrintText(Repeat(20, 32));

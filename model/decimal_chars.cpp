@@ -87,7 +87,9 @@ std::from_chars_result ReadFloatChars(const char* first, const char* last, float
   const char* end = NumberEnd(p, last, nonzero, special);
   if (end == p) return {first, std::errc::invalid_argument};
   const std::string text(first, end);
-  const float read = std::strtof(text.c_str(), nullptr);
+  float read = std::strtof(text.c_str(), nullptr);
+  // Some C libraries drop the sign of "-nan"; <charconv> keeps it.
+  if (first != p) read = std::copysign(read, -1.0f);
   if (!special && (std::isinf(read) || (read == 0.0f && nonzero))) {
     return {end, std::errc::result_out_of_range};
   }

@@ -15,6 +15,7 @@ if ! command -v emcmake >/dev/null; then
 fi
 emcmake cmake -S . -B "$dir" -DLOBEMAP_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$dir" -j "$(nproc)"
+touch "$dir/built.stamp"  # the sources as of this build (web_test checks it)
 ls -l "$dir"/lobemap.html "$dir"/lobemap.js "$dir"/lobemap.wasm | awk '{print $5, $9}'
 if [ "${1:-}" = serve ]; then
   port=${PORT:-8000}

@@ -155,6 +155,7 @@ var lobemapPage = (function () {
     var now = audio.currentTime;
     tone.start(now);
     tone.stop(now + BEEP_SECONDS);
+    page.tones = (page.tones || 0) + 1;
   };
 
   // ---- Full screen ----

@@ -32,3 +32,11 @@ target_link_options(lobemap PRIVATE
   "SHELL:--embed-file ${web_font}@${LOBEMAP_WEB_FONT_PATH}"
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/page.js")
+
+# The decimal conversions as the web page has them, printed under node and held against the
+# native build's <charconv> by the test decimal_chars_check.
+add_executable(decimal_chars_print ${CMAKE_SOURCE_DIR}/tests/web/decimal_chars_print.cpp)
+target_link_libraries(decimal_chars_print PRIVATE lobemap_model)
+set_target_properties(decimal_chars_print PROPERTIES SUFFIX ".js")
+# One file, so that node need not fetch the .wasm.
+target_link_options(decimal_chars_print PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)

@@ -8,7 +8,11 @@ served on 127.0.0.1:
  - F6 gives a download whose bytes are the file lobemap-script saves for the same keys;
  - after a reload the added and saved files are listed and the program loads them again;
  - F5 leaves the closing screen on the canvas, as lobemap-script shows it, and the page says
-   that the program has ended.
+   that the program has ended;
+ - files dropped on the page keep the program's name rules (a longer name cut to 8.3, a name
+   it refuses left out, letter case ignored when a file is replaced), and the error screen of
+   a file that does not load stays on the canvas as lobemap-script shows it;
+ - the bell (an antenna file not found) plays a Web Audio tone.
 
 Usage: web_test.py PAGE_DIR LOBEMAP_SCRIPT [PAGE_PNG]; PAGE_PNG, when given, gets a screenshot of
 the whole page showing the plot (the README's picture). Exit status 77 (skip) where no browser, driver or
@@ -102,9 +106,12 @@ def script_keys(keys):
     return "".join(names.get(k, k) for k in keys)
 
 
-def run_script(script, folder, keys, shot):
-    subprocess.run([script, "-C", folder, "--keys", script_keys(keys), "--screenshot", shot],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+def run_script(script, folder, keys, shot, status=0):
+    """The final screen of lobemap-script typing `keys` in `folder`; it must exit with `status`."""
+    run = subprocess.run([script, "-C", folder, "--keys", script_keys(keys), "--screenshot", shot],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    if run.returncode != status:
+        fail("lobemap-script %s exited with %d" % (script_keys(keys), run.returncode))
     return png_rgb(shot)[2]
 
 
@@ -125,6 +132,9 @@ def antenna_files():
 LOAD_AND_PLOT = ["F4", "ant1", "ENTER", "30", "ENTER", "0", "ENTER", "ant2", "ENTER", "120",
                  "ENTER", "F2"]
 SAVE = ["F6", "ENTER", "Web test", "ENTER"]
+# A planning-tool pattern file is no antenna file of the program's: error 6 on reading it.
+LOAD_PANEL = ["F4", "panel_t6.msi", "ENTER", "30", "ENTER", "0", "ENTER"]
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
 
 
 # ---- The browser ----
@@ -236,6 +246,25 @@ def type_keys(driver, keys):
     actions.perform()
 
 
+DROP = """
+const transfer = new DataTransfer();
+for (const [name, base64] of arguments[0])
+  transfer.items.add(new File([Uint8Array.from(atob(base64), c => c.charCodeAt(0))], name));
+const before = lobemapPage.added || 0;
+document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+                                              cancelable: true}));
+return before;
+"""
+
+
+def drop_files(driver, files):
+    """Drops `files` (name: bytes) on the page as a user drops them from a file manager."""
+    before = driver.execute_script(
+        DROP, [[name, base64.b64encode(data).decode()] for name, data in files.items()])
+    wait_for("the dropped files to be read",
+             lambda: driver.execute_script("return lobemapPage.added") == before + len(files))
+
+
 def listed_files(driver):
     return driver.execute_script(
         "return Array.from(document.querySelectorAll('#files a')).map(a => a.textContent)")
@@ -252,8 +281,11 @@ def main():
             skip("the web page is not built in %s (scripts/web.sh builds it)" % page_dir)
 
     # A page older than its sources would test other code than the tree's.
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    built = os.path.getmtime(os.path.join(page_dir, "lobemap.wasm"))
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    stamp = os.path.join(page_dir, "built.stamp")
+    if not os.path.exists(stamp):
+        fail("%s was not built by scripts/web.sh" % page_dir)
+    built = os.path.getmtime(stamp)
     for folder in ("model", "console", "antenna", "plot", "app", "frontend"):
         for parent, _, names in os.walk(os.path.join(root, folder)):
             for name in names:
@@ -282,6 +314,8 @@ def main():
         with open(os.path.join(folder, "RESULT.ANT"), "rb") as f:
             saved = f.read()
         closed = run_script(script, folder, LOAD_AND_PLOT + ["F5"], os.path.join(work, "f5.png"))
+        shutil.copy(os.path.join(FIXTURES, "msi", "panel_t6.msi"), folder)
+        failed = run_script(script, folder, LOAD_PANEL, os.path.join(work, "error.png"), status=1)
 
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
@@ -348,6 +382,33 @@ def main():
         wait_for("the page to note the end",
                  lambda: driver.execute_script("return lobemapPage.exitStatus") == 0)
         print("ok: the closing screen after F5")
+
+        # 6. Dropped files, and the error screen of one that is no antenna file of the program's.
+        open_page(driver, url)
+        with open(os.path.join(FIXTURES, "msi", "panel_t6.msi"), "rb") as f:
+            panel = f.read()
+        yagi = antenna_files()["ANT1.ANT"]
+        drop_files(driver, {"panel_t6.msi": panel, "antenna_sector.ant": yagi, "a+b.ant": yagi,
+                            "ant2.ant": yagi})
+        listed = listed_files(driver)
+        if listed != ["ANT1.ANT", "ANT2.ANT", "RESULT.ANT", "antenna_.ant", "panel_t6.msi"]:
+            fail("after dropping panel_t6.msi, antenna_sector.ant, a+b.ant and ant2.ant the page "
+                 "lists %s" % listed)
+        sizes = driver.execute_script("return FS.stat('/lobemap/ANT2.ANT').size")
+        if sizes != len(yagi):
+            fail("ant2.ant did not replace ANT2.ANT (%d bytes, not %d)" % (sizes, len(yagi)))
+        type_keys(driver, LOAD_PANEL)
+        expect_canvas(driver, failed, "after loading panel_t6.msi")
+        wait_for("the page to note the error",
+                 lambda: driver.execute_script("return lobemapPage.exitStatus") == 1)
+        print("ok: dropped files and the error screen")
+
+        # 7. The bell.
+        open_page(driver, url)
+        type_keys(driver, ["F4", "NOPE", "ENTER", "0", "ENTER", "0", "ENTER"])
+        wait_for("the bell", lambda: driver.execute_script(
+            "return [lobemapPage.beeps, lobemapPage.tones]") == [1, 1], seconds=10)
+        print("ok: the bell")
         return 0
     finally:
         if driver is not None:

@@ -270,6 +270,21 @@ def listed_files(driver):
         "return Array.from(document.querySelectorAll('#files a')).map(a => a.textContent)")
 
 
+def page_is_stale(root, page_dir):
+    """The first source newer than the page's last build by scripts/web.sh, or None."""
+    stamp = os.path.join(page_dir, "built.stamp")
+    if not os.path.exists(stamp):
+        return "its build stamp (built.stamp)"
+    built = os.path.getmtime(stamp)
+    for folder in ("model", "console", "antenna", "plot", "app", "frontend"):
+        for parent, _, names in os.walk(os.path.join(root, folder)):
+            for name in names:
+                path = os.path.join(parent, name)
+                if os.path.getmtime(path) > built:
+                    return os.path.relpath(path, root)
+    return None
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__)
@@ -280,19 +295,22 @@ def main():
         if not os.path.exists(os.path.join(page_dir, name)):
             skip("the web page is not built in %s (scripts/web.sh builds it)" % page_dir)
 
-    # A page older than its sources would test other code than the tree's.
+    # A page older than its sources would test other code than the tree's: it is built again
+    # (scripts/web.sh builds only what changed).
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    stamp = os.path.join(page_dir, "built.stamp")
-    if not os.path.exists(stamp):
-        fail("%s was not built by scripts/web.sh" % page_dir)
-    built = os.path.getmtime(stamp)
-    for folder in ("model", "console", "antenna", "plot", "app", "frontend"):
-        for parent, _, names in os.walk(os.path.join(root, folder)):
-            for name in names:
-                path = os.path.join(parent, name)
-                if os.path.getmtime(path) > built:
-                    fail("the web page in %s is older than %s: run scripts/web.sh" %
-                         (page_dir, os.path.relpath(path, root)))
+    stale = page_is_stale(root, page_dir)
+    if stale:
+        if os.path.realpath(page_dir) != os.path.realpath(os.path.join(root, "build-web")):
+            fail("the web page in %s is older than %s" % (page_dir, stale))
+        print("the web page is older than %s: building it again" % stale)
+        build = subprocess.run([os.path.join(root, "scripts", "web.sh")], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        if build.returncode != 0:
+            print(build.stdout[-4000:])
+            fail("scripts/web.sh failed")
+        stale = page_is_stale(root, page_dir)
+        if stale:
+            fail("the web page is still older than %s after scripts/web.sh" % stale)
 
     work = tempfile.mkdtemp(prefix="lobemap-web-")
     driver = None

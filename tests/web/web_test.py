@@ -102,7 +102,7 @@ def png_rgb(path):
 def script_keys(keys):
     """Keys in lobemap-script's notation."""
     names = {"F2": "{F2}", "F4": "{F4}", "F5": "{F5}", "F6": "{F6}", "F7": "{F7}",
-             "ENTER": "{ENTER}"}
+             "ENTER": "{ENTER}", "BS": "{BS}"}
     return "".join(names.get(k, k) for k in keys)
 
 
@@ -129,7 +129,7 @@ def antenna_files():
     return {"ANT1.ANT": yagi.encode(), "ANT2.ANT": dipole.encode()}
 
 
-LOAD_AND_PLOT = ["F4", "ant1", "ENTER", "30", "ENTER", "0", "ENTER", "ant2", "ENTER", "120",
+LOAD_AND_PLOT = ["F4", "ant9", "BS", "1", "ENTER", "30", "ENTER", "0", "ENTER", "ant2", "ENTER", "120",
                  "ENTER", "F2"]
 SAVE = ["F6", "ENTER", "Web test", "ENTER"]
 # A planning-tool pattern file is no antenna file of the program's: error 6 on reading it.
@@ -239,7 +239,7 @@ def type_keys(driver, keys):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
     special = {"F2": Keys.F2, "F4": Keys.F4, "F5": Keys.F5, "F6": Keys.F6, "F7": Keys.F7,
-               "ENTER": Keys.ENTER}
+               "ENTER": Keys.ENTER, "BS": Keys.BACKSPACE, "F11": Keys.F11}
     actions = ActionChains(driver)
     for k in keys:
         actions.send_keys(special.get(k, k))
@@ -352,6 +352,27 @@ def main():
         type_keys(driver, ["F7", "F7"])
         expect_canvas(driver, split, "after F7 F7")
         print("ok: start-up and F7 F7 screens")
+
+        # Full screen: the button, then F11 back; the canvas stays at a whole-number scale.
+        driver.find_element("id", "fullscreen").click()
+        wait_for("full screen", lambda: driver.execute_script(
+            "return document.fullscreenElement && document.fullscreenElement.id") == "screen")
+        # The largest whole-number scale that fits the screen.
+        fit = driver.execute_script("""
+            const c = document.getElementById('canvas');
+            const s = Math.floor(Math.min(innerWidth / 640, innerHeight / 480));
+            return [c.clientWidth, c.clientHeight, 640 * s, 480 * s];""")
+        if fit[:2] != fit[2:]:
+            fail("in full screen the canvas is %d x %d, not %d x %d" % tuple(fit))
+        type_keys(driver, ["F11"])
+        wait_for("the end of full screen",
+                 lambda: driver.execute_script("return document.fullscreenElement") is None)
+        size = driver.execute_script(
+            "const c = document.getElementById('canvas'); return [c.clientWidth, c.clientHeight]")
+        if size[0] % 640 != 0 or size[0] // 640 != size[1] // 480 or size[1] % 480 != 0:
+            fail("the canvas is shown at %d x %d, not a whole multiple of 640 x 480" % tuple(size))
+        expect_canvas(driver, split, "after full screen and back", seconds=2)
+        print("ok: full screen at %d x %d and back at %d x %d" % tuple(fit[:2] + size))
 
         # 2. Two files added through the picker, loaded with F4, plotted with F2.
         open_page(driver, url)

@@ -15,6 +15,7 @@ packages=(
   time hyperfine                 # the benchmarks' whole-process timing
   emscripten node-acorn          # the web page (WebAssembly); acorn for emscripten's optimiser
   chromium chromium-driver python3-selenium  # the web page's test in a real browser
+  libtomlplusplus-dev            # lobemap-array: the site files (TOML)
   python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
   libsleef-dev                   # vector sine and cosine of the array sum
 )

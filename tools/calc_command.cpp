@@ -1,8 +1,12 @@
 #include "tools/calc_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <ostream>
 
@@ -177,6 +181,16 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   return 0;
 }
 
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+  const Pattern ant2 = AsTheProgram([&] {
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path), PatternParts::kHorizontal);
+  });
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
+                 options.threads, out, err, terminal);
+}
+
 // What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
 struct OneDiagram {
   ClassicRun run;
@@ -256,13 +270,41 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   CalcOptions options;
   std::vector<std::string> files;
   bool desc_given = false;
+  FindOptions& find = options.find;
+  find.on = std::find(args.begin(), args.end(), "--find") != args.end();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 == args.size()) throw BadCall(arg + " needs a value");
       return args[++i];
     };
-    if (arg == "--az1") {
+    if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
+        i + 1 < args.size() && IsSweep(args[i + 1])) {
+      // A search range.
+      const SearchRange range = ParseSearchRange(arg, value());
+      if (arg == "--phase") find.phase = range;
+      if (arg == "--spacing") find.spacing = range;
+      if (arg == "--az2") find.azimuth2 = range;
+      if (arg == "--split") {
+        if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
+            range.high != std::floor(range.high)) {
+          throw BadCall("--split ranges over whole steps from 1 to 4, not: " + args[i]);
+        }
+        find.split = range;
+      }
+    } else if (arg == "--find") {
+    } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
+      if (!find.on) throw BadCall(arg + " is a goal of --find");
+      find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--top") {
+      const std::string& text = value();
+      std::size_t top = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), top);
+      if (ec != std::errc() || end != text.data() + text.size() || top == 0 || top > 100) {
+        throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
+      }
+      find.top = top;
+    } else if (arg == "--az1") {
       options.inputs.az1 = AntennaArgument(arg, value());
     } else if (arg == "--tilt") {
       options.inputs.tilt = AntennaArgument(arg, value());
@@ -331,6 +373,15 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   if (options.physical && !options.png.empty()) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
   }
+  if (find.on) {
+    if (find.goals.empty()) throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
+    if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
+        !options.png.empty() || !options.csv.empty()) {
+      throw BadCall(
+          "--find prints the settings it found; --vertical, --out, --svg, --png, --csv and "
+          "sweeps are for settings given");
+    }
+  }
   if (sweep &&
       (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
     throw BadCall(
@@ -380,6 +431,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "lobemap-calc", args, CalcHelp(),
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
+        if (options.find.on) return RunFinding(options, out, err);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
         return RunOne(options, out);
       },

@@ -112,13 +112,31 @@ float Parameter(const std::string& typed, float value) {
   return typed.empty() ? value : ToSingle(ParseNumber(typed));
 }
 
+// The line of the error screen a program error ends the tool with.
+std::string ProgramStopped(const ProgramError& e) {
+  return "the program stopped: " + Trim(ErrorScreenLine(e.number())) + " (" +
+         ErrorMeaning(e.number()) + ")";
+}
+
+// An antenna file read as the program reads it; an error also names the file and the line of
+// the item that raised it.
+Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternParts parts) {
+  ItemReader reader(bytes);
+  try {
+    return ReadPattern(reader, parts);
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, ProgramStopped(e) + "\n  at " + path + ":" +
+                                      std::to_string(reader.item_line()));
+  }
+}
+
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
 ClassicRun LoadInputs(const CalcInputs& in) {
   const std::string bytes1 = AntennaBytes(in.ant1_path);
   const std::string bytes2 = AntennaBytes(in.ant2_path);
-  const Pattern ant1 = ReadPattern(bytes1, PatternParts::kHorizontalAndVertical);
-  const Pattern ant2 = ReadPattern(bytes2, PatternParts::kHorizontal);
+  const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
+  const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
   ArraySettings settings = StartSettings();
   settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
   settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
@@ -134,8 +152,7 @@ auto AsTheProgram(Work&& work) {
   try {
     return work();
   } catch (const ProgramError& e) {
-    throw ToolError(kExitFailure, "the program stopped: " + Trim(ErrorScreenLine(e.number())) +
-                                      " (" + ErrorMeaning(e.number()) + ")");
+    throw ToolError(kExitFailure, ProgramStopped(e));
   }
 }
 
@@ -221,6 +238,15 @@ OneDiagram Compute(const CalcOptions& options) {
 int RunOne(const CalcOptions& options, std::ostream& out) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
   const OneDiagram d = AsTheProgram([&] { return Compute(options); });
+  // Only the picture needs the program's screen: the same keys, typed into the program. It is
+  // taken before any file is written, so that a failure leaves none behind.
+  std::optional<Screen> screen;
+  if (!options.png.empty()) {
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    screen = RunCalcSession(inputs);
+  }
 
   if (!options.out.empty()) WriteWholeFile(options.out, d.saved);
   if (!options.svg.empty()) {
@@ -232,13 +258,7 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
     diagram.caption = Caption(d.run, options.vertical, options.physical);
     WriteWholeFile(options.svg, PolarSvg(diagram));
   }
-  if (!options.png.empty()) {
-    // Only the picture needs the program's screen: the same keys, typed into the program.
-    CalcInputs inputs = options.inputs;
-    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
-    inputs.save = !options.out.empty();
-    WritePngFile(RunCalcSession(inputs), options.png);
-  }
+  if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
     Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {

@@ -84,23 +84,23 @@ DesignGoal ParseGoal(const std::string& option, const std::string& text) {
   if (option == "--null") {
     if (numbers.size() > 2) throw bad("a null is BEARING or BEARING:WIDTH");
     goal.kind = DesignGoal::Kind::kNull;
-    goal.width = numbers.size() == 2 ? static_cast<float>(numbers[1]) : 0;
+    goal.width = numbers.size() == 2 ? numbers[1] : 0;
   } else if (option == "--max") {
     if (numbers.size() != 1) throw bad("the main lobe is one BEARING");
     goal.kind = DesignGoal::Kind::kMax;
   } else if (option == "--floor") {
     if (numbers.size() != 3) throw bad("a floor is BEARING:WIDTH:DB");
     goal.kind = DesignGoal::Kind::kFloor;
-    goal.width = static_cast<float>(numbers[1]);
-    goal.db = static_cast<float>(numbers[2]);
+    goal.width = numbers[1];
+    goal.db = numbers[2];
   } else {
     if (numbers.size() != 3) throw bad("a ratio is A:B:DB");
     goal.kind = DesignGoal::Kind::kRatio;
-    goal.other = static_cast<float>(Bearing(numbers[1]));
-    goal.db = static_cast<float>(numbers[2]);
+    goal.other = Bearing(numbers[1]);
+    goal.db = numbers[2];
   }
   if (goal.width < 0 || goal.width > 360) throw bad("the width is 0 to 360 degrees");
-  goal.bearing = static_cast<float>(Bearing(numbers[0]));
+  goal.bearing = Bearing(numbers[0]);
   return goal;
 }
 
@@ -153,7 +153,7 @@ double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& dia
       case DesignGoal::Kind::kFloor: {
         double weakest = 1e9;
         Sector(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, level(b)); });
-        const double short_by = std::max(0.0, static_cast<double>(g.db) - weakest);
+        const double short_by = std::max(0.0, g.db - weakest);
         score += kShortWeight * short_by;
         if (lines) {
           lines->push_back(g.text + ": weakest " + Db(weakest) +
@@ -167,7 +167,7 @@ double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& dia
         Sector(g.bearing, 0, [&](long d) { a = std::max(a, level(d)); });
         Sector(g.other, 0, [&](long d) { b = std::max(b, level(d)); });
         const double ratio = a - b;
-        const double short_by = std::max(0.0, static_cast<double>(g.db) - ratio);
+        const double short_by = std::max(0.0, g.db - ratio);
         score += kShortWeight * short_by;
         if (lines) {
           lines->push_back(g.text + ": " + Db(ratio) +

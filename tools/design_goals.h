@@ -12,11 +12,11 @@ namespace lobemap::tools {
 struct DesignGoal {
   enum class Kind { kNull, kMax, kFloor, kRatio };
   Kind kind = Kind::kNull;
-  float bearing = 0;  // the null's, the main lobe's, the floor's centre, the ratio's A
-  float width = 0;    // the sector's full width in degrees (0: the bearing alone)
-  float other = 0;    // the ratio's B
-  float db = 0;       // the floor, or the ratio in dB
-  std::string text;   // as given, for the report
+  double bearing = 0;  // the null's, the main lobe's, the floor's centre, the ratio's A
+  double width = 0;    // the sector's full width in degrees (0: the bearing alone)
+  double other = 0;    // the ratio's B
+  double db = 0;       // the floor, or the ratio in dB
+  std::string text;    // as given, for the report
 };
 
 // Throws ToolError (bad input): --null BEARING[:WIDTH], --max BEARING, --floor

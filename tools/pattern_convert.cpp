@@ -9,6 +9,7 @@
 #include "model/antenna_pattern.h"
 #include "model/field_db.h"
 #include "model/orientation.h"
+#include "model/program_error.h"
 #include "model/vertical_trace.h"
 #include "tools/tool_error.h"
 
@@ -104,29 +105,34 @@ AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit>
 }
 
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
+  std::string text = figures.name + "\r\n";
+  for (float gain : figures.horizontal) text += FigureLine(gain);
+  for (const std::string& note : figures.notes) text += note + "\r\n";
+  if (figures.vertical) {
+    text += std::string(kVerticalMarker) + "\r\n";
+    for (float gain : *figures.vertical) text += FigureLine(gain);
+    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
+    text += "END\r\n";
+  }
   FileChannel file;
   file.OpenForWrite(path);
-  file.WriteLine(figures.name);
-  for (float gain : figures.horizontal) {
-    file.WriteUsing("####.##", gain);
-    file.WriteLine("");
-  }
-  for (const std::string& note : figures.notes) file.WriteLine(note);
-  if (figures.vertical) {
-    file.WriteLine("VERTICAL");
-    for (float gain : *figures.vertical) {
-      file.WriteUsing("####.##", gain);
-      file.WriteLine("");
-    }
-    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
-    file.WriteLine("END");
-  }
+  file.WriteText(text);
   file.CloseFile();
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
   const std::string text = FileText(path);
-  const Pattern pattern = ReadPattern(text, PatternParts::kHorizontalAndVertical);
+  ItemReader reader(text);
+  Pattern pattern;
+  try {
+    pattern = ReadPattern(reader, PatternParts::kHorizontalAndVertical);
+  } catch (const ProgramError& e) {
+    // The program's own error, at the line of the item that raised it.
+    const int number = static_cast<int>(e.number());
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) +
+                                      ": file error " + std::to_string(number) + " (" +
+                                      ErrorMeaning(number) + ")");
+  }
   if (pattern.horizontal.size() < kHorizontalFigures) {
     throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(text)) +
                                        ": the file ends after " +

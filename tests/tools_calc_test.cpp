@@ -13,10 +13,10 @@
 #include "antenna_test_support.h"
 #include "app/program.h"
 #include "console/text_functions.h"
+#include "model/msi_format.h"
 #include "model/phasor_sum.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
-#include "model/msi_format.h"
 #include "tools/pattern_convert.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
@@ -55,14 +55,15 @@ Calc RunCalcTool(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-// The files of the tests: the panel fixture as an antenna file, a 10 dB and a 0 dB omni.
+// The files of the tests: a panel antenna file, a 10 dB and a 0 dB omni.
 class ToolsCalc : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
-    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"),
-                        (dir() / "PANEL.ANT").string());
+    // A panel whose vertical section has its maximum 6 degrees below its axis (as converters
+    // wrote a down-tilted pattern before they wrote the section about the beam's axis).
+    std::filesystem::copy_file(std::string(LOBEMAP_FIXTURES) + "/antenna/panel_offaxis.ant",
+                               "PANEL.ANT");
     WriteBytes("OMNI10.ANT", OmniFile("Omni 10", "  10.00"));
     WriteBytes("OMNI0.ANT", OmniFile("Omni 0", "   0.00"));
     std::filesystem::create_directory("script");

@@ -6,11 +6,11 @@
 #include "antenna/antenna_file.h"
 #include "console/code_page.h"
 #include "console/console.h"
-#include "model/number_format.h"
 #include "console/png_file.h"
-#include "model/program_error.h"
 #include "console/text_functions.h"
+#include "model/number_format.h"
 #include "model/phasor_sum.h"
+#include "model/program_error.h"
 #include "plot/polar_frame.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
@@ -79,10 +79,15 @@ void WritePngFile(const Screen& screen, const std::string& path) {
   }
 }
 
-int RunSweeps(const CalcOptions& options, std::ostream& out) {
+void PrintWarnings(const CalcSession& session, std::ostream& err) {
+  for (const std::string& w : session.warnings) err << "lobemap-calc: " << w << "\n";
+}
+
+int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   CalcInputs inputs = options.inputs;
   inputs.plot = CalcPlot::kNone;
   const CalcSession session = RunCalcSession(inputs);
+  PrintWarnings(session, err);
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
                                           : std::vector<float>{session.state.spacing_deg};
@@ -98,13 +103,14 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   return 0;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
+int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   CalcInputs inputs = options.inputs;
   inputs.plot = options.physical   ? CalcPlot::kNone
                 : options.vertical ? CalcPlot::kVertical
                                    : CalcPlot::kHorizontal;
   inputs.save = !options.out.empty() && !options.physical;
   const CalcSession session = RunCalcSession(inputs);
+  PrintWarnings(session, err);
   const ProgramState& state = session.state;
 
   AzimuthArray field = state.result_field;
@@ -273,7 +279,9 @@ Sweeps: --spacing and --phase also take FIRST:LAST:STEP (either or both). Each s
 row with the maximum gain, its azimuth, the deepest null and its azimuth, as a table, or as CSV
 with --csv FILE|-.
 
-Antenna files are read as the program reads them, whatever their names and folders.
+Antenna files are read as the program reads them, whatever their names and folders. ANT1 and
+ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert
+converts them, with its warnings.
 Exit status: 0 done, 1 a file that cannot be read or written or a program error (its error
 line is shown), 2 bad arguments.
 )";
@@ -284,8 +292,8 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "lobemap-calc", args, CalcHelp(),
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
-        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-        return RunOne(options, out);
+        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
+        return RunOne(options, out, err);
       },
       out, err);
 }

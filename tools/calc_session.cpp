@@ -11,6 +11,8 @@
 #include "console/text_functions.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
+#include "tools/output_file.h"
+#include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -63,6 +65,25 @@ void CopyInto(const std::string& from, const fs::path& to) {
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }
 
+// An antenna file copied in as given; a pattern (.msi, .pln) converted as lobemap-convert
+// converts it. `shown` names the file in messages.
+void PrepareAntenna(const std::string& from, const std::string& shown, const fs::path& to,
+                    std::vector<std::string>& warnings) {
+  if (KindOfPath(from) != PatternFileKind::kMsi) {
+    CopyInto(from, to);
+    return;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, shown + ": no such file");
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(from);
+  } catch (const ToolError&) {
+    throw ToolError(kExitFailure, shown + ": cannot be read");
+  }
+  WriteWholeFile(to.string(), AntennaFileFromPattern(bytes, shown, {}, warnings));
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -108,13 +129,15 @@ CalcSession RunCalcSession(const CalcInputs& inputs) {
   const std::string ant1 = fs::absolute(inputs.ant1_path).string();
   const std::string ant2 = fs::absolute(inputs.ant2_path).string();
   const WorkingDirectory work;
-  CopyInto(ant1, "ANT1.ANT");
-  CopyInto(ant2, "ANT2.ANT");
+  std::vector<std::string> warnings;
+  PrepareAntenna(ant1, inputs.ant1_path, "ANT1.ANT", warnings);
+  PrepareAntenna(ant2, inputs.ant2_path, "ANT2.ANT", warnings);
 
   std::ostringstream beeps;
   HeadlessDisplay display(std::move(keys), beeps);
   Console console(display);
   CalcSession session;
+  session.warnings = std::move(warnings);
   const ProgramEnd end = RunProgram(session.state, console, "");
   session.screen = console.screen();
   if (end == ProgramEnd::kFailed) {

@@ -41,11 +41,14 @@ struct CalcSession {
   ProgramState state;
   Screen screen;           // as the program left it
   std::string saved_file;  // the bytes F6 wrote, when inputs.save
+  // "FILE: warning: ..." lines of a pattern converted for the run.
+  std::vector<std::string> warnings;
 };
 
 // Runs the program on the keys in a fresh working directory of its own and removes it
-// afterwards. Throws ToolError: failure (status 1) when an antenna file cannot be read or the
-// program stops with an error (the message shows the program's error line).
+// afterwards. An antenna given as a pattern (.msi, .pln) is converted into it in memory, as
+// lobemap-convert converts it. Throws ToolError: failure (status 1) when an antenna file cannot be
+// read or the program stops with an error (the message shows the program's error line).
 CalcSession RunCalcSession(const CalcInputs& inputs);
 
 }  // namespace lobemap::tools

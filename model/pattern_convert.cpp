@@ -388,6 +388,11 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
     }
     std::sort(pattern.vertical.begin(), pattern.vertical.end(),
               [](const PatternSample& a, const PatternSample& b) { return a.angle < b.angle; });
+    // A tilt of a fraction of a degree puts no figure on the horizon; the row there lies on
+    // the line between its neighbours, so reading the block again gives the same figures.
+    if (pattern.vertical.front().angle != 0) {
+      pattern.vertical.insert(pattern.vertical.begin(), {0, SampleAt(pattern.vertical, 0)});
+    }
     pattern.comments.push_back(TiltNote(tilt));
     const auto highest = std::max_element(own->begin(), own->end());
     if (*highest > (*own)[kVerticalAbove] + kSameDb) {

@@ -24,6 +24,7 @@ namespace {
 using lobemap::testing::InTempDir;
 using lobemap::testing::NamesIn;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::TextLines;
 using lobemap::testing::WriteBytes;
 
 const std::string kFixtures = std::string(LOBEMAP_FIXTURES) + "/msi/";
@@ -34,20 +35,9 @@ MsiPattern ReadFixture(const std::string& path) {
   return ParseMsi(ReadBytes(path), path);
 }
 
-// The lines of a file without their CR LF ends.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // The GAIN line of a pattern file (after the name and the MAKE and FREQUENCY lines it has).
 std::string GainLine(const std::string& text) {
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : TextLines(text)) {
     if (line.rfind("GAIN ", 0) == 0) return line;
   }
   return "";
@@ -213,7 +203,7 @@ TEST_F(ToolsConvertFiles, AntennaFileLoadsWithTheProgramsReader) {
   for (std::size_t n = 0; n < 45; ++n) {
     EXPECT_NEAR(state.vert_field[10 * n], (*expected.vertical)[n], 0.0051f) << n;
   }
-  const std::vector<std::string> lines = Lines(ReadBytes("PANEL.ANT"));
+  const std::vector<std::string> lines = TextLines(ReadBytes("PANEL.ANT"));
   EXPECT_EQ(lines[1], "  17.10");
   EXPECT_EQ(lines[10], "   1.10");
   EXPECT_EQ(ReadBytes("PANEL.ANT").find('\n'), ReadBytes("PANEL.ANT").find("\r\n") + 1);
@@ -274,7 +264,7 @@ TEST_F(ToolsConvertFiles, HorizontalFilledInAsTheProgramDoes) {
   EXPECT_NEAR(SampleAt(p.horizontal, 10), 0.0f, 1e-4f);
   EXPECT_NEAR(SampleAt(p.horizontal, 200), 10.0f, 1e-4f);
   EXPECT_TRUE(p.vertical.empty());  // no vertical section, no --vertical-from
-  EXPECT_EQ(Lines(ReadBytes("t.msi"))[0], "NAME Two lobes");
+  EXPECT_EQ(TextLines(ReadBytes("t.msi"))[0], "NAME Two lobes");
 }
 
 TEST_F(ToolsConvertFiles, VerticalFromAnotherFile) {

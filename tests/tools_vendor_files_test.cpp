@@ -29,6 +29,7 @@ namespace {
 
 using lobemap::testing::InTempDir;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::TextLines;
 using lobemap::testing::WriteBytes;
 
 const std::string kFixtures = std::string(LOBEMAP_FIXTURES) + "/msi/";
@@ -42,16 +43,6 @@ const std::string kHorizonOmni = kFixtures + "omni_6.pln";
 
 MsiPattern Fixture(const std::string& path) {
   return ParseMsi(ReadBytes(path), path);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -79,7 +70,7 @@ struct FileFigures {
 };
 
 FileFigures ReadFigures(const std::string& path) {
-  const std::vector<std::string> lines = Lines(ReadBytes(path));
+  const std::vector<std::string> lines = TextLines(ReadBytes(path));
   FileFigures f;
   std::size_t n = 1;
   for (; n <= 37; ++n) f.horizontal.push_back(std::stof(lines.at(n)));
@@ -281,7 +272,7 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
     const ToolRun back = Convert({"a.msi", "B.ANT"});
     ASSERT_EQ(back.status, 0) << c.start;
     EXPECT_EQ(back.err, "") << c.start;
-    EXPECT_TRUE(Has(Lines(ReadBytes("a.msi")), c.tilt_comment)) << c.start;
+    EXPECT_TRUE(Has(TextLines(ReadBytes("a.msi")), c.tilt_comment)) << c.start;
     const FileFigures first = ReadFigures(a);
     const FileFigures second = ReadFigures("B.ANT");
     for (std::size_t n = 0; n < 37; ++n) {
@@ -297,14 +288,14 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
   }
   // GAIN is the maximum over both sections: 15.10 for the file of its own.
   ASSERT_EQ(Convert({"OWN.ANT", "own.msi"}).status, 0);
-  EXPECT_TRUE(Has(Lines(ReadBytes("own.msi")), "GAIN 15.10"));
+  EXPECT_TRUE(Has(TextLines(ReadBytes("own.msi")), "GAIN 15.10"));
 }
 
 // The flat panel's header keys come back as header lines, in the format's order.
 TEST_F(VendorFiles, HeaderKeysCarriedThroughTheAntennaFile) {
   ASSERT_EQ(Convert({kPanelFlat, "F.ANT"}).status, 0);
   ASSERT_EQ(Convert({"F.ANT", "f.pln"}).status, 0);
-  const std::vector<std::string> lines = Lines(ReadBytes("f.pln"));
+  const std::vector<std::string> lines = TextLines(ReadBytes("f.pln"));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
   EXPECT_EQ(head,
             (std::vector<std::string>{"NAME Flat panel 90/14", "MAKE Planar", "FREQUENCY 925 MHz",
@@ -337,7 +328,7 @@ TEST_F(VendorFiles, PatternToPattern) {
 
 TEST_F(VendorFiles, ByteOrderMarkIsNoPartOfTheName) {
   ASSERT_EQ(Convert({kBomOmni, "BOM.ANT"}).status, 0);
-  EXPECT_EQ(Lines(ReadBytes("BOM.ANT"))[0], "BOM omni 3 dBd");
+  EXPECT_EQ(TextLines(ReadBytes("BOM.ANT"))[0], "BOM omni 3 dBd");
   EXPECT_EQ(Fixture(kBomOmni).name, "BOM omni 3 dBd");
 }
 
@@ -416,7 +407,7 @@ TEST_F(VendorFiles, BatchIntoAFolder) {
       "omni_6.pln -> out/OMNI_6~1.ANT\n";
   EXPECT_EQ(run.out, mapping);
   EXPECT_EQ(ReadBytes("out/OMNI_6.ANT"), "Someone else's file\r\n");
-  EXPECT_EQ(Lines(ReadBytes("out/PANEL6~2.ANT"))[0], "ACME Panel 65/17 T6");
+  EXPECT_EQ(TextLines(ReadBytes("out/PANEL6~2.ANT"))[0], "ACME Panel 65/17 T6");
   // Again: the files it made are replaced under the same names.
   run = Convert(args);
   EXPECT_EQ(run.out, mapping);
@@ -463,7 +454,7 @@ TEST_F(VendorFiles, CalcTakesPatternsAsConverted) {
     EXPECT_EQ(out_msi.str(), out_ant.str()) << tilt;
     std::ostringstream report;
     ASSERT_EQ(RunCalc({kPanelDown, "WEAK.ANT", "--tilt", tilt}, report, err), 0);
-    const std::string first = Lines(report.str())[0];  // "Max gain:  17.1dB"
+    const std::string first = TextLines(report.str())[0];  // "Max gain:  17.1dB"
     EXPECT_LE(std::stof(first.substr(first.find(':') + 1)), 17.1f) << tilt;
   }
   // Its warnings name the pattern; a broken pattern is bad input.

@@ -89,12 +89,17 @@ void AntennaToMsi(const ConvertOptions& options, const std::string& input,
           throw ToolError(kExitBadInput, options.vertical_from + ": has no vertical section");
         }
         break;
-      case PatternFileKind::kMsi:
-        vertical_pattern = ReadPattern(options.vertical_from);
-        if (vertical_pattern->vertical.empty()) {
+      case PatternFileKind::kMsi: {
+        // Its block counted from the horizon, as it would be converted itself.
+        PatternConversion other = MsiFromMsi(ReadPattern(options.vertical_from), options.settings,
+                                             BaseName(options.vertical_from));
+        if (other.pattern.vertical.empty()) {
           throw ToolError(kExitBadInput, options.vertical_from + ": has no VERTICAL block");
         }
+        AddWarnings(options.vertical_from, other.warnings, warnings);
+        vertical_pattern = std::move(other.pattern);
         break;
+      }
       case PatternFileKind::kOther:
         throw ToolError(
             kExitBadInput,

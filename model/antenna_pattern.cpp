@@ -25,7 +25,7 @@ Pattern ReadPattern(std::string_view bytes, PatternParts parts) {
   }
 
   // The test after the read stores 0 for the figure that ends the file, as for every one after.
-  std::array<float, kVerticalFigures>& vertical = pattern.vertical.emplace();
+  VerticalFigures& vertical = pattern.vertical.emplace();
   for (float& figure : vertical) {
     if (!file.AtEndOfFile()) figure = ToSingle(ParseNumber(file.ReadItemText()));
     if (file.AtEndOfFile()) figure = 0;
@@ -37,7 +37,7 @@ void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field) {
   for (std::size_t n = 0; n < pattern.horizontal.size(); ++n) field[10 * n] = pattern.horizontal[n];
 }
 
-void ApplyVertical(const std::array<float, kVerticalFigures>& figures, VerticalArray& vert) {
+void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert) {
   for (std::size_t n = 0; n < figures.size(); ++n) vert[10 * n] = figures[n];
 }
 

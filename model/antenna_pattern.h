@@ -18,6 +18,7 @@ inline constexpr std::string_view kVerticalMarker = "VERTICAL";
 
 inline constexpr std::size_t kHorizontalFigures = 37;  // at 0, 10, ..., 360 degrees
 inline constexpr std::size_t kVerticalFigures = 45;    // entries 0, 10, ..., 440 of vert_field
+using VerticalFigures = std::array<float, kVerticalFigures>;
 
 // What a file holds for one antenna, as far as the file goes.
 struct Pattern {
@@ -28,7 +29,7 @@ struct Pattern {
   std::vector<float> horizontal;
   // The vertical figures in dB, read for antenna 1 only: a figure the file does not hold, and
   // the one that ends the file, is 0.
-  std::optional<std::array<float, kVerticalFigures>> vertical;
+  std::optional<VerticalFigures> vertical;
 };
 
 // Which parts of a file are read: antenna 2 stops after its horizontal figures.
@@ -43,7 +44,7 @@ Pattern ReadPattern(std::string_view bytes, PatternParts parts);
 void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field);
 
 // The vertical figures put in their entries 0, 10, ..., 440 of `vert`.
-void ApplyVertical(const std::array<float, kVerticalFigures>& figures, VerticalArray& vert);
+void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert);
 
 // An antenna file's name as the dialogs complete it: a name without a point gets ".ANT"; an
 // empty name stays empty.

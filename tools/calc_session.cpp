@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "console/console.h"
@@ -58,40 +56,44 @@ void Press(std::vector<ScriptEvent>& keys, int function_key) {
   keys.push_back(ScriptEvent::Press(Key::Function(function_key)));
 }
 
+// An antenna file copied in as given; a pattern (.msi, .pln) converted as lobemap-convert
+// converts it (its warnings are given where the diagram is computed).
 void CopyInto(const std::string& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, from + ": no such file");
+  if (KindOfPath(from) == PatternFileKind::kMsi) {
+    std::vector<std::string> warnings;
+    WriteWholeFile(to.string(), AntennaFileFromPattern(ReadWholeFile(from), from, {}, warnings));
+    return;
+  }
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }
 
-// An antenna file copied in as given; a pattern (.msi, .pln) converted as lobemap-convert
-// converts it. `shown` names the file in messages.
-void PrepareAntenna(const std::string& from, const std::string& shown, const fs::path& to,
-                    std::vector<std::string>& warnings) {
-  if (KindOfPath(from) != PatternFileKind::kMsi) {
-    CopyInto(from, to);
-    return;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, shown + ": no such file");
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(from);
-  } catch (const ToolError&) {
-    throw ToolError(kExitFailure, shown + ": cannot be read");
-  }
-  WriteWholeFile(to.string(), AntennaFileFromPattern(bytes, shown, {}, warnings));
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-constexpr const char* kResultFile = "RESULT.ANT";
+// The most characters the line editor takes on one line.
+constexpr std::size_t kMostTyped = 255;
 
 }  // namespace
+
+std::string TypedDescription(const std::string& utf8) {
+  std::string cp437;
+  for (const TypedChar& c : TypedCharacters(utf8)) {
+    if (!c.cp437) {
+      throw ToolError(kExitBadInput, "the description holds a character the program cannot show: " +
+                                         std::string(c.utf8));
+    }
+    if (*c.cp437 < 32) {
+      throw ToolError(kExitBadInput, "the description holds a control character");
+    }
+    cp437 += static_cast<char>(*c.cp437);
+  }
+  if (cp437.size() > kMostTyped) {
+    throw ToolError(kExitBadInput,
+                    "the description is longer than the 255 characters the "
+                    "program takes");
+  }
+  return cp437;
+}
 
 std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys;
@@ -111,43 +113,35 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
   if (inputs.save) {
     Press(keys, 6);
     Answer(keys, "");  // the file name: RESULT.ANT
-    for (const TypedChar& c : TypedCharacters(inputs.description)) {
-      if (!c.cp437) {
-        throw ToolError(
-            kExitBadInput,
-            "the description holds a character the program cannot show: " + std::string(c.utf8));
-      }
-      keys.push_back(ScriptEvent::Press(Key::Char(*c.cp437)));
+    for (char c : TypedDescription(inputs.description)) {
+      keys.push_back(ScriptEvent::Press(Key::Char(static_cast<unsigned char>(c))));
     }
     keys.push_back(ScriptEvent::Press(Key::Named(NamedKey::kEnter)));
   }
   return keys;
 }
 
-CalcSession RunCalcSession(const CalcInputs& inputs) {
+Screen RunCalcSession(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys = CalcKeys(inputs);
   const std::string ant1 = fs::absolute(inputs.ant1_path).string();
   const std::string ant2 = fs::absolute(inputs.ant2_path).string();
   const WorkingDirectory work;
-  std::vector<std::string> warnings;
-  PrepareAntenna(ant1, inputs.ant1_path, "ANT1.ANT", warnings);
-  PrepareAntenna(ant2, inputs.ant2_path, "ANT2.ANT", warnings);
+  CopyInto(ant1, "ANT1.ANT");
+  CopyInto(ant2, "ANT2.ANT");
 
   std::ostringstream beeps;
   HeadlessDisplay display(std::move(keys), beeps);
   Console console(display);
-  CalcSession session;
-  session.warnings = std::move(warnings);
-  const ProgramEnd end = RunProgram(session.state, console, "");
-  session.screen = console.screen();
+  ProgramState state;
+  const ProgramEnd end = RunProgram(state, console, "");
   if (end == ProgramEnd::kFailed) {
-    throw ToolError(kExitFailure, "the program stopped: " + Trim(session.screen.text.row_utf8(1)) +
-                                      " (" + ErrorMeaning(session.state.error_number) + ")");
+    throw ToolError(kExitFailure,
+                    "the program stopped: " + Trim(console.screen().text.row_utf8(1)) + " (" +
+                        ErrorMeaning(state.error_number) + ")");
   }
   if (!beeps.str().empty())
     throw ToolError(kExitFailure, "the program refused an answer (it beeped)");
-  if (inputs.save) session.saved_file = ReadBytes(kResultFile);
-  return session;
+  return console.screen();
 }
 
 }  // namespace lobemap::tools

@@ -16,6 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
+  const int number = static_cast<int>(e.number());
+  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+}
+
+}  // namespace
+
 MsiPattern ReadPattern(const std::string& path) {
   try {
     return ParseMsi(ReadWholeFile(path), path);
@@ -24,10 +31,17 @@ MsiPattern ReadPattern(const std::string& path) {
   }
 }
 
-std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+LoadedAntenna LoadAntenna(const std::string& path) {
+  if (!fs::is_regular_file(path)) throw ToolError(kExitFailure, path + ": no such file");
+  try {
+    return LoadAntennaFile(path);
+  } catch (const ProgramError& e) {
+    throw ToolError(e.number() == kInputPastEnd ? kExitBadInput : kExitFailure,
+                    ProgramErrorMessage(path, e));
+  }
 }
+
+namespace {
 
 std::string BaseName(const std::string& path) {
   return fs::path(path).filename().string();
@@ -64,16 +78,6 @@ void MsiToMsi(const ConvertOptions& options, const std::string& input, const std
       MsiFromMsi(ReadPattern(input), options.settings, BaseName(input));
   AddWarnings(input, conversion.warnings, warnings);
   WriteWholeFile(output, FormatMsi(conversion.pattern));
-}
-
-LoadedAntenna LoadAntenna(const std::string& path) {
-  if (!fs::is_regular_file(path)) throw ToolError(kExitFailure, path + ": no such file");
-  try {
-    return LoadAntennaFile(path);
-  } catch (const ProgramError& e) {
-    throw ToolError(e.number() == kInputPastEnd ? kExitBadInput : kExitFailure,
-                    ProgramErrorMessage(path, e));
-  }
 }
 
 void AntennaToMsi(const ConvertOptions& options, const std::string& input,

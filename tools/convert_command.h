@@ -10,8 +10,15 @@
 
 #include "model/msi_format.h"
 #include "model/pattern_convert.h"
+#include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
+
+// A pattern file (.msi, .pln) read whole. Throws ToolError: failure (status 1) when it cannot
+// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed.
+MsiPattern ReadPattern(const std::string& path);
+// An antenna file loaded as the program loads antenna 1, with the same statuses.
+LoadedAntenna LoadAntenna(const std::string& path);
 
 struct ConvertOptions {
   std::vector<std::string> inputs;  // one with OUT, any number with -d

@@ -63,9 +63,9 @@ class MsiError : public std::runtime_error {
 };
 
 // Reads a whole file's text (a UTF-8 byte-order mark at its start is skipped). `file` names it
-// in messages. Throws MsiError for a missing GAIN
-// or HORIZONTAL, a block given twice, a row count that does not match its block header, a
-// value that is not a number, an angle outside 0 to 360 or given twice.
+// in messages. Throws MsiError for a missing GAIN or HORIZONTAL, a block given twice, a row
+// count that does not match its block header, a value that is not a number, an angle outside
+// 0 to 360 or given twice.
 MsiPattern ParseMsi(std::string_view text, std::string_view file);
 
 // The pattern as file text: header lines, HORIZONTAL and (when it has one) VERTICAL, values to

@@ -19,7 +19,7 @@ PatternFileKind KindOfPath(const std::string& path);
 
 // The bytes of an antenna file with these figures, as WriteAntennaFigures writes them: name
 // and notes in code page 437, each kept one item for the program's reader (a comma becomes
-// ';', a leading double quote '\'', control characters blanks), CR LF line ends.
+// ';', a double quote '\'', a control character a blank), CR LF line ends.
 std::string AntennaFileText(const AntennaFigures& figures);
 
 // Writes the figures as an antenna file at `path` (a path is used as given). The file appears

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/antenna_pattern.h"
 #include "model/diagram_arrays.h"
 #include "model/msi_format.h"
 
@@ -24,8 +25,7 @@ inline constexpr int kVerticalBelow = 23;  // its last, down
 // The electrical tilt is looked for within this many degrees of the horizon, in front.
 inline constexpr float kTiltSearchDeg = 30;
 
-using HorizontalFigures = std::array<float, 37>;
-using VerticalFigures = std::array<float, 45>;
+using HorizontalFigures = std::array<float, kHorizontalFigures>;
 
 // What an antenna file says, as figures in dB.
 struct AntennaFigures {

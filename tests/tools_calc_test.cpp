@@ -31,6 +31,7 @@ using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
 using lobemap::testing::RunCalcTool;
 using lobemap::testing::WriteBytes;
+using lobemap::testing::WritePanelAntenna;
 
 // An antenna file with the same gain in every direction.
 std::string OmniFile(const char* name, const char* figure) {
@@ -39,15 +40,12 @@ std::string OmniFile(const char* name, const char* figure) {
   return text;
 }
 
-// The files of the tests: a panel antenna file, a 10 dB and a 0 dB omni.
+// The files of the tests: the panel fixture as an antenna file, a 10 dB and a 0 dB omni.
 class ToolsCalc : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    // A panel whose vertical section has its maximum 6 degrees below its axis (as converters
-    // wrote a down-tilted pattern before they wrote the section about the beam's axis).
-    std::filesystem::copy_file(std::string(LOBEMAP_FIXTURES) + "/antenna/panel_offaxis.ant",
-                               "PANEL.ANT");
+    WritePanelAntenna(dir() / "PANEL.ANT");
     WriteBytes("OMNI10.ANT", OmniFile("Omni 10", "  10.00"));
     WriteBytes("OMNI0.ANT", OmniFile("Omni 0", "   0.00"));
     std::filesystem::create_directory("script");

@@ -1,8 +1,12 @@
 #include "tools/calc_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <ostream>
 
@@ -117,6 +121,24 @@ float Parameter(const std::string& typed, float value) {
   return typed.empty() ? value : ToSingle(ParseNumber(typed));
 }
 
+// The line of the error screen a program error ends the tool with.
+std::string ProgramStopped(const ProgramError& e) {
+  return "the program stopped: " + Trim(ErrorScreenLine(e.number())) + " (" +
+         ErrorMeaning(e.number()) + ")";
+}
+
+// An antenna file read as the program reads it; an error also names the file and the line of
+// the item that raised it.
+Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternParts parts) {
+  ItemReader reader(bytes);
+  try {
+    return ReadPattern(reader, parts);
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, ProgramStopped(e) + "\n  at " + path + ":" +
+                                      std::to_string(reader.item_line()));
+  }
+}
+
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
 ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
@@ -124,8 +146,8 @@ ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
   const std::string bytes1 = AntennaBytes(in.ant1_path, warnings);
   const std::string bytes2 = AntennaBytes(in.ant2_path, warnings);
   PrintWarnings(warnings, err);
-  const Pattern ant1 = ReadPattern(bytes1, PatternParts::kHorizontalAndVertical);
-  const Pattern ant2 = ReadPattern(bytes2, PatternParts::kHorizontal);
+  const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
+  const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
   ArraySettings settings = StartSettings();
   settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
   settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
@@ -141,8 +163,7 @@ auto AsTheProgram(Work&& work) {
   try {
     return work();
   } catch (const ProgramError& e) {
-    throw ToolError(kExitFailure, "the program stopped: " + Trim(ErrorScreenLine(e.number())) +
-                                      " (" + ErrorMeaning(e.number()) + ")");
+    throw ToolError(kExitFailure, ProgramStopped(e));
   }
 }
 
@@ -169,6 +190,17 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
     file.Commit();
   }
   return 0;
+}
+
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
+  const Pattern ant2 = AsTheProgram([&] {
+    std::vector<std::string> given;  // LoadInputs has given its warnings
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
+  });
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
+                 options.threads, out, err, terminal);
 }
 
 // What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
@@ -215,6 +247,15 @@ OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
 int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
   const OneDiagram d = AsTheProgram([&] { return Compute(options, err); });
+  // Only the picture needs the program's screen: the same keys, typed into the program. It is
+  // taken before any file is written, so that a failure leaves none behind.
+  std::optional<Screen> screen;
+  if (!options.png.empty()) {
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    screen = RunCalcSession(inputs);
+  }
 
   if (!options.out.empty()) WriteWholeFile(options.out, d.saved);
   if (!options.svg.empty()) {
@@ -226,13 +267,7 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     diagram.caption = Caption(d.run, options.vertical, options.physical);
     WriteWholeFile(options.svg, PolarSvg(diagram));
   }
-  if (!options.png.empty()) {
-    // Only the picture needs the program's screen: the same keys, typed into the program.
-    CalcInputs inputs = options.inputs;
-    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
-    inputs.save = !options.out.empty();
-    WritePngFile(RunCalcSession(inputs), options.png);
-  }
+  if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
     Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {
@@ -247,13 +282,41 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   CalcOptions options;
   std::vector<std::string> files;
   bool desc_given = false;
+  FindOptions& find = options.find;
+  find.on = std::find(args.begin(), args.end(), "--find") != args.end();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 == args.size()) throw BadCall(arg + " needs a value");
       return args[++i];
     };
-    if (arg == "--az1") {
+    if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
+        i + 1 < args.size() && IsSweep(args[i + 1])) {
+      // A search range.
+      const SearchRange range = ParseSearchRange(arg, value());
+      if (arg == "--phase") find.phase = range;
+      if (arg == "--spacing") find.spacing = range;
+      if (arg == "--az2") find.azimuth2 = range;
+      if (arg == "--split") {
+        if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
+            range.high != std::floor(range.high)) {
+          throw BadCall("--split ranges over whole steps from 1 to 4, not: " + args[i]);
+        }
+        find.split = range;
+      }
+    } else if (arg == "--find") {
+    } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
+      if (!find.on) throw BadCall(arg + " is a goal of --find");
+      find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--top") {
+      const std::string& text = value();
+      std::size_t top = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), top);
+      if (ec != std::errc() || end != text.data() + text.size() || top == 0 || top > 100) {
+        throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
+      }
+      find.top = top;
+    } else if (arg == "--az1") {
       options.inputs.az1 = AntennaArgument(arg, value());
     } else if (arg == "--tilt") {
       options.inputs.tilt = AntennaArgument(arg, value());
@@ -322,6 +385,15 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   if (options.physical && !options.png.empty()) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
   }
+  if (find.on) {
+    if (find.goals.empty()) throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
+    if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
+        !options.png.empty() || !options.csv.empty()) {
+      throw BadCall(
+          "--find prints the settings it found; --vertical, --out, --svg, --png, --csv and "
+          "sweeps are for settings given");
+    }
+  }
   if (sweep &&
       (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
     throw BadCall(
@@ -373,6 +445,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "lobemap-calc", args, CalcHelp(),
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
+        if (options.find.on) return RunFinding(options, out, err);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
         return RunOne(options, out, err);
       },

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/calc_session.h"
+#include "tools/find_command.h"
 #include "tools/ordered_work.h"
 #include "tools/sweep.h"
 
@@ -26,7 +27,8 @@ struct CalcOptions {
   std::string csv;  // --csv: a file, or "-" for standard output
   std::string svg;
   std::string png;
-  unsigned threads = AllCores();  // -j: threads for a sweep
+  unsigned threads = AllCores();  // -j: threads for a sweep or a search
+  FindOptions find;               // --find and its goals and ranges
 };
 
 // Throws ToolError (bad input) for a wrong call: an unknown option, a value that is not a

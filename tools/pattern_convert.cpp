@@ -8,8 +8,8 @@
 #include "console/code_page.h"
 #include "console/file_channel.h"
 #include "model/antenna_pattern.h"
-#include "model/number_format.h"
 #include "model/orientation.h"
+#include "model/program_error.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -51,7 +51,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // The free text of an antenna file: its lines after the name up to the marker, in UTF-8.
 std::vector<std::string> FreeText(const std::vector<std::string>& lines) {
   std::vector<std::string> notes;
-  for (std::size_t n = 1; n < lines.size() && lines[n] != "VERTICAL"; ++n) {
+  for (std::size_t n = 1; n < lines.size() && lines[n] != kVerticalMarker; ++n) {
     notes.push_back(Cp437ToUtf8(lines[n]));
   }
   return notes;
@@ -76,11 +76,11 @@ std::string AntennaFileText(const AntennaFigures& figures) {
     text += "\r\n";
   };
   line(ItemSafe(figures.name));
-  for (float gain : figures.horizontal) line(FormatUsing("####.##", gain));
+  for (float gain : figures.horizontal) text += FigureLine(gain);
   for (const std::string& note : figures.notes) line(ItemSafe(note));
   if (figures.vertical) {
-    line("VERTICAL");
-    for (float gain : *figures.vertical) line(FormatUsing("####.##", gain));
+    line(kVerticalMarker);
+    for (float gain : *figures.vertical) text += FigureLine(gain);
     // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
     line("END");
   }
@@ -90,19 +90,24 @@ std::string AntennaFileText(const AntennaFigures& figures) {
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
   FileChannel file;
   file.OpenForWrite(path);
-  const std::string text = AntennaFileText(figures);
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t end = text.find("\r\n", pos);
-    file.WriteLine(std::string_view(text).substr(pos, end - pos));
-    pos = end + 2;
-  }
+  file.WriteText(AntennaFileText(figures));
   file.CloseFile();
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
   const std::string text = FileText(path);
   const std::vector<std::string> lines = LinesOf(text);
-  const Pattern pattern = ReadPattern(text, PatternParts::kHorizontalAndVertical);
+  ItemReader reader(text);
+  Pattern pattern;
+  try {
+    pattern = ReadPattern(reader, PatternParts::kHorizontalAndVertical);
+  } catch (const ProgramError& e) {
+    // The program's own error, at the line of the item that raised it.
+    const int number = static_cast<int>(e.number());
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) +
+                                      ": file error " + std::to_string(number) + " (" +
+                                      ErrorMeaning(number) + ")");
+  }
   if (pattern.horizontal.size() < kHorizontalFigures) {
     throw ToolError(kExitBadInput, path + ":" + std::to_string(lines.size()) +
                                        ": the file ends after " +

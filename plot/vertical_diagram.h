@@ -1,8 +1,8 @@
 #pragma once
 // The vertical diagram behind F8: antenna 1's vertical section as a trace on the polar frame.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the fuzz targets (libFuzzer)
+  clang-format                   # the format check (scripts/check-format.sh)
   time hyperfine                 # the benchmarks' whole-process timing
 )
 

@@ -2,7 +2,6 @@
 // writing produces.
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/field_db.h"
 #include "model/program_error.h"
 #include "tests/antenna_test_support.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 #include "antenna/load_antennas.h"
 #include "antenna_test_support.h"
-#include "tools/convert_command.h"
+#include "model/field_db.h"
 #include "model/msi_format.h"
+#include "tools/convert_command.h"
 #include "tools/pattern_convert.h"
 
 namespace lobemap::tools {

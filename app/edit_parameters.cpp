@@ -52,7 +52,7 @@ void EditParameters(ProgramState& state, Console& console) {
     BlankPanelRow(console, row, CursorAfter::kNextRow);
     PrintParameterRow(state, console, row);
   }
-  console.SetColor(RoundToInt(state.text_color));
+  console.SetColor(RoundToInt(static_cast<double>(state.text_color)));
   DrawPanelFrame(console);
 }
 

@@ -22,7 +22,7 @@ void SetStartUpValues(ProgramState& state, std::string_view command_line) {
   const Antenna1 ant1 = StartAntenna1();
   const Antenna2 ant2 = StartAntenna2();
   for (state.init_index = 0; state.init_index <= 360; state.init_index += 1) {
-    const auto i = static_cast<std::size_t>(RoundToInt(state.init_index));
+    const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.init_index)));
     state.ant1_field[i] = ant1.field[i];
     state.ant2_field[i] = ant2.field[i];
   }

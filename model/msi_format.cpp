@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/decimal_chars.h"
+
 namespace lobemap {
 namespace {
 
@@ -43,8 +45,7 @@ std::optional<float> NumberWord(std::string_view word) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
   if (word.empty() || word.front() == '+') return std::nullopt;
   float value = 0;
-  const auto [ptr, ec] =
-      std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::general);
+  const auto [ptr, ec] = ReadFloatChars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
@@ -63,7 +64,7 @@ std::optional<NumberAndUnit> LeadingNumber(std::string_view value) {
   if (begin != last && *begin == '+') ++begin;
   if (begin == last || *begin == '+') return std::nullopt;
   float number = 0;
-  const auto [ptr, ec] = std::from_chars(begin, last, number, std::chars_format::general);
+  const auto [ptr, ec] = ReadFloatChars(begin, last, number);
   if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
   return NumberAndUnit{number,
                        TrimBlanks(std::string_view(ptr, static_cast<std::size_t>(last - ptr)))};
@@ -233,7 +234,10 @@ std::string FormatMsi(const MsiPattern& pattern) {
   if (!pattern.make.empty()) line("MAKE " + pattern.make);
   if (!pattern.frequency.empty()) line("FREQUENCY " + pattern.frequency);
   std::string gain = "GAIN " + FormatFixed(static_cast<double>(pattern.gain), 2);
-  if (pattern.gain_unit_given) gain += " " + std::string(GainUnitName(pattern.gain_unit));
+  if (pattern.gain_unit_given) {
+    gain += ' ';
+    gain += GainUnitName(pattern.gain_unit);
+  }
   line(gain);
   if (!pattern.tilt.empty()) line("TILT " + pattern.tilt);
   for (const std::string& comment : pattern.comments) line("COMMENT " + comment);

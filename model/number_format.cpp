@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/decimal_chars.h"
 #include "model/program_error.h"
 
 namespace lobemap {
@@ -28,12 +29,12 @@ Decimal ExactDecimal(double magnitude) {
   if (magnitude == 0.0) return d;
   // 767 significant digits hold the exact value of any double, subnormals included, and 112
   // that of any single. std::to_chars writes them as printf's "%.766e" would, without its slow
-  // multiprecision path.
+  // multiprecision path (where the library has it; see decimal_chars.h).
   const bool single = magnitude <= static_cast<double>(std::numeric_limits<float>::max()) &&
                       static_cast<double>(static_cast<float>(magnitude)) == magnitude;
   char buf[800];
-  const std::to_chars_result written = std::to_chars(
-      buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, single ? 111 : 766);
+  const std::to_chars_result written =
+      ScientificChars(buf, buf + sizeof buf - 1, magnitude, single ? 111 : 766);
   *written.ptr = '\0';
   const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.rfind('e');
@@ -63,10 +64,9 @@ void RoundDigits(Decimal& d, int keep) {
       --i;
     }
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
-      d.digits.pop_back();  // keep digits stay; the carry moved the point
+      // Every kept digit was a 9 and is now a 0: the carry leaves a lone 1 and moves the point.
+      d.digits.assign(1, '1');
       ++d.point;
-      if (keep == 0) d.digits = "1";
     } else {
       ++d.digits[static_cast<std::size_t>(i)];
     }
@@ -90,7 +90,10 @@ std::string FormatFreeDigits(double x, int significant, char exponent_letter) {
     if (d.point > 0) {
       out += d.digits.substr(0, static_cast<std::size_t>(std::min(d.point, n)));
       if (d.point > n) out.append(static_cast<std::size_t>(d.point - n), '0');
-      if (d.point < n) out += "." + d.digits.substr(static_cast<std::size_t>(d.point));
+      if (d.point < n) {
+        out += '.';
+        out.append(d.digits, static_cast<std::size_t>(d.point));
+      }
     } else {
       out += ".";
       out.append(static_cast<std::size_t>(-d.point), '0');
@@ -99,7 +102,10 @@ std::string FormatFreeDigits(double x, int significant, char exponent_letter) {
     return out;
   }
   out += d.digits[0];
-  if (n > 1) out += "." + d.digits.substr(1);
+  if (n > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
   const int exponent = d.point - 1;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%c%c%02d", exponent_letter, exponent < 0 ? '-' : '+',

@@ -78,8 +78,8 @@ void DrawPanelFrame(Console& console) {
 }
 
 void DrawPolarFrame(const ProgramState& state, Console& console) {
-  const int text_color = RoundToInt(state.text_color);
-  const int grid_color = RoundToInt(state.grid_color);
+  const int text_color = RoundToInt(static_cast<double>(state.text_color));
+  const int grid_color = RoundToInt(static_cast<double>(state.grid_color));
 
   console.SetGraphicsMode();
   console.SetColor(text_color);

@@ -7,6 +7,8 @@
 namespace lobemap {
 
 void PlotVerticalDiagram(ProgramState& state, Console& console);
-void PlotPolarTrace(ProgramState& state, Console& console);
+// The trace drawn at every second degree as the array sum of antenna 1 alone: the magnitudes go
+// into result_field at the indices drawn, the working values of the sum stay in the state.
+void PlotPolarTrace(ProgramState& state, Console& console, const AzimuthArray& trace);
 
 }  // namespace lobemap

@@ -36,7 +36,8 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 flags+=" -fno-omit-frame-pointer -Wno-unknown-warning-option -D_GLIBCXX_ASSERTIONS"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
-  -DLOBEMAP_FUZZ=ON -DLOBEMAP_TESTS=OFF -DLOBEMAP_WINDOW=OFF >/dev/null
+  -DLOBEMAP_FUZZ=ON -DLOBEMAP_TESTS=OFF -DLOBEMAP_WINDOW=OFF \
+  -DLOBEMAP_WERROR="${LOBEMAP_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 run_one() {

@@ -20,7 +20,8 @@ namespace {
 std::string ValueLines(int first, int last, std::string_view eol = "\r\n") {
   std::string out;
   for (int n = first; n <= last; ++n) {
-    out += n == 0 ? "0" : "-" + std::to_string(n);
+    if (n != 0) out += '-';
+    out += std::to_string(n);
     out += eol;
   }
   return out;

@@ -15,6 +15,7 @@
 #include "console/text_functions.h"
 #include "model/msi_format.h"
 #include "model/phasor_sum.h"
+#include "support/calc_tool.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
 #include "tools/pattern_convert.h"
@@ -24,9 +25,13 @@
 namespace lobemap::tools {
 namespace {
 
+using lobemap::testing::Calc;
 using lobemap::testing::InTempDir;
+using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunCalcTool;
 using lobemap::testing::WriteBytes;
+using lobemap::testing::WritePanelAntenna;
 
 // An antenna file with the same gain in every direction.
 std::string OmniFile(const char* name, const char* figure) {
@@ -35,34 +40,12 @@ std::string OmniFile(const char* name, const char* figure) {
   return text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Calc {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Calc RunCalcTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCalc(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
 // The files of the tests: the panel fixture as an antenna file, a 10 dB and a 0 dB omni.
 class ToolsCalc : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
-    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"),
-                        (dir() / "PANEL.ANT").string());
+    WritePanelAntenna(dir() / "PANEL.ANT");
     WriteBytes("OMNI10.ANT", OmniFile("Omni 10", "  10.00"));
     WriteBytes("OMNI0.ANT", OmniFile("Omni 0", "   0.00"));
     std::filesystem::create_directory("script");

@@ -19,6 +19,8 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+}  // namespace
+
 MsiPattern ReadPattern(const std::string& path) {
   try {
     return ParseMsi(ReadWholeFile(path), path);
@@ -26,6 +28,8 @@ MsiPattern ReadPattern(const std::string& path) {
     throw ToolError(kExitBadInput, e.what());
   }
 }
+
+namespace {
 
 std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
   const int number = static_cast<int>(e.number());
@@ -49,6 +53,8 @@ void MsiToAntenna(const ConvertOptions& options) {
   }
 }
 
+}  // namespace
+
 LoadedAntenna LoadAntenna(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) {
     throw ToolError(kExitFailure, path + ": no such file");
@@ -60,6 +66,8 @@ LoadedAntenna LoadAntenna(const std::string& path) {
                     ProgramErrorMessage(path, e));
   }
 }
+
+namespace {
 
 void AntennaToMsi(const ConvertOptions& options) {
   const LoadedAntenna antenna = LoadAntenna(options.input);

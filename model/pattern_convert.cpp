@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "model/decimal_chars.h"
 #include "model/field_db.h"
 #include "model/vertical_trace.h"
 
@@ -79,7 +80,7 @@ std::optional<float> NotedTilt(std::string_view line) {
   if (!note || note->label != kTiltLabel) return std::nullopt;
   float tilt = 0;
   const char* end = note->value.data() + note->value.size();
-  const auto [ptr, ec] = std::from_chars(note->value.data(), end, tilt);
+  const auto [ptr, ec] = ReadFloatChars(note->value.data(), end, tilt);
   if (ec != std::errc() || !std::isfinite(tilt)) return std::nullopt;
   const std::string_view rest(ptr, static_cast<std::size_t>(end - ptr));
   if (!rest.empty() && rest != kDegree) return std::nullopt;

@@ -26,6 +26,7 @@
 #include "tools/array_site_file.h"
 #include "tools/design_search.h"
 #include "tools/ordered_work.h"
+#include "tools/pattern_convert.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
 
@@ -442,9 +443,9 @@ PYBIND11_MODULE(_lobemap, m) {
         array.physical = physical;
         array.phase =
             phase ? tools::SearchRange{phase->first, phase->second} : tools::SearchRange{0, 360};
-        array.spacing = range(spacing, base.settings.spacing_deg);
-        array.split = range(split, base.settings.split_step);
-        array.azimuth2 = range(azimuth2, base.azimuth2);
+        array.spacing = range(spacing, static_cast<double>(base.settings.spacing_deg));
+        array.split = range(split, static_cast<double>(base.settings.split_step));
+        array.azimuth2 = range(azimuth2, static_cast<double>(base.azimuth2));
         tools::DesignOutcome outcome;
         {
           py::gil_scoped_release release;
@@ -481,6 +482,18 @@ PYBIND11_MODULE(_lobemap, m) {
       py::arg("base"), py::arg("ant2_pattern"), py::arg("goals"), py::arg("phase"),
       py::arg("spacing"), py::arg("split"), py::arg("az2"), py::arg("physical") = false,
       py::arg("top") = 5, py::arg("threads") = 0u);
+
+  m.def(
+      "antenna_file_from_pattern",
+      [](py::bytes data, const std::string& file) {
+        std::vector<std::string> warnings;
+        const std::string bytes =
+            tools::AntennaFileFromPattern(std::string_view(data), file, {}, warnings);
+        return py::make_tuple(Bytes(bytes), warnings);
+      },
+      py::arg("data"), py::arg("file"),
+      "A .msi/.pln pattern's bytes as the antenna file lobemap-convert makes of it, with the "
+      "conversion's warnings.");
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

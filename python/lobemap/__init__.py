@@ -15,6 +15,7 @@ raises ValueError naming the file and line.
 from __future__ import annotations
 
 import os
+import warnings
 from typing import TYPE_CHECKING, Union
 
 if TYPE_CHECKING:
@@ -23,6 +24,7 @@ if TYPE_CHECKING:
 
 from ._lobemap import (  # noqa: F401
     AntennaFile,
+    antenna_file_from_pattern,
     ArrayAntenna,
     ArrayPattern,
     ArraySettings,
@@ -48,14 +50,23 @@ PathOrBytes = Union[str, os.PathLike, bytes]
 
 
 def _read_bytes(source: PathOrBytes) -> bytes:
+    """A file's bytes; a planning-tool pattern (.msi, .pln) converted in memory to the antenna
+    file lobemap-convert makes of it, its warnings given as Python warnings."""
     if isinstance(source, bytes):
         return source
     with open(source, "rb") as f:
-        return f.read()
+        data = f.read()
+    name = os.fspath(source)
+    if name.lower().endswith((".msi", ".pln")):
+        data, found = antenna_file_from_pattern(data, name)
+        for text in found:
+            warnings.warn(text, stacklevel=3)
+    return data
 
 
 def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
-    """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
+    """An antenna file (path or bytes) as the program reads it (a .msi or .pln path converted
+    as lobemap-convert converts it): antenna 1 reads the vertical
     section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
     return read_antenna_pattern(_read_bytes(source), parts)

@@ -124,8 +124,11 @@ PYBIND11_MODULE(_lobemap, m) {
       if (p) std::rethrow_exception(p);
     } catch (const ProgramError& e) {
       // An instance that carries the number, raised as it is.
-      py::object error = py::handle(program_error.ptr())(py::str(e.what()));
-      error.attr("number") = static_cast<int>(e.number());
+      const int number = static_cast<int>(e.number());
+      const std::string message =
+          tools::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
+      py::object error = py::handle(program_error.ptr())(py::str(message));
+      error.attr("number") = number;
       PyErr_SetObject(program_error.ptr(), error.ptr());
     } catch (const MsiError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());

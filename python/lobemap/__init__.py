@@ -236,6 +236,7 @@ __all__ = [
     "MsiPattern",
     "ProgramError",
     "classic",
+    "antenna_file_from_pattern",
     "find",
     "find_array",
     "format_msi",

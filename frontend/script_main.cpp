@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/headless/key_script.h"

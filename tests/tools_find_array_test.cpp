@@ -36,8 +36,9 @@ class FindArray : public InTempDir {
 };
 
 // The quadrature pair three ways: the phase free with the quarter wave given, the spacing free
-// with the 90 degree lag given, and equal powers found for two antennas in one place fed in
-// opposition. Each search lands on the textbook value, and lobemap-array agrees on its figures.
+// with the 90 degree lag given, and the power free with both given, which must be equal for
+// the null to be whole. Each search lands on the textbook value, and lobemap-array agrees on its
+// figures.
 TEST_F(FindArray, FindsTheTextbookValues) {
   struct Case {
     const char* antenna2;
@@ -55,10 +56,10 @@ TEST_F(FindArray, FindsTheTextbookValues) {
        {"--null", "270"},
        "1. --set antenna.2.position=[0.083,0,0]",
        "  deepest null           -53.09 dBi at bearing 270.0\xC2\xB0"},
-      {"phase = 180\nposition = [0, 0, 0]\nfree.power_db = [-10, 3]\n",
-       {"--null", "0"},
+      {"phase = 90\nfree.power_db = [-10, 3]\n",
+       {"--null", "270"},
        "1. --set antenna.2.power_db=0",
-       "  deepest null           -inf dBi at bearing 0.0\xC2\xB0"},
+       "  deepest null           -inf dBi at bearing 270.0\xC2\xB0"},
   };
   for (const Case& c : cases) {
     WriteSite(c.antenna2);

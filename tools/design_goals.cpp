@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "tools/tool_error.h"
@@ -122,6 +123,11 @@ double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& dia
                   std::vector<std::string>* lines) {
   const auto& level = diagram.level;
   const double peak = diagram.peak;
+  // A diagram without a level anywhere (every term cancelled) meets no goal.
+  if (!(peak > kNoLevel)) {
+    if (lines) lines->push_back("no level in any direction: the antennas cancel everywhere");
+    return std::numeric_limits<double>::infinity();
+  }
   double score = 0;
   for (const DesignGoal& g : goals) {
     switch (g.kind) {

@@ -45,7 +45,8 @@ struct BearingLevels {
 };
 
 // The score of a diagram, smaller better: the levels of the nulls, and a thousand times every
-// dB short of a floor, a ratio or the main lobe's bearing. With `lines`, how far each goal is
+// dB short of a floor, a ratio or the main lobe's bearing; infinity for a diagram without a
+// level anywhere. With `lines`, how far each goal is
 // met, a line each.
 double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,
                   std::vector<std::string>* lines);

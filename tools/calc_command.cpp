@@ -22,6 +22,7 @@
 #include "plot/polar_frame.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
+#include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
 #include "tools/polar_svg.h"
 #include "tools/tool_error.h"
@@ -98,13 +99,21 @@ void WritePngFile(const Screen& screen, const std::string& path) {
   }
 }
 
-// An antenna file's bytes, read whatever its name and folder.
-std::string AntennaBytes(const std::string& path) {
+// An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
+// converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
+std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw ToolError(kExitFailure, path + ": no such file");
   }
+  if (KindOfPath(path) == PatternFileKind::kMsi) {
+    return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
+  }
   return ReadWholeFile(path);
+}
+
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+  for (const std::string& w : warnings) err << "lobemap-calc: " << w << "\n";
 }
 
 // A parameter as F1 takes the typed text: an empty answer keeps the value.
@@ -132,9 +141,11 @@ Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternPa
 
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
-ClassicRun LoadInputs(const CalcInputs& in) {
-  const std::string bytes1 = AntennaBytes(in.ant1_path);
-  const std::string bytes2 = AntennaBytes(in.ant2_path);
+ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
+  std::vector<std::string> warnings;
+  const std::string bytes1 = AntennaBytes(in.ant1_path, warnings);
+  const std::string bytes2 = AntennaBytes(in.ant2_path, warnings);
+  PrintWarnings(warnings, err);
   const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
   const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
   ArraySettings settings = StartSettings();
@@ -156,8 +167,8 @@ auto AsTheProgram(Work&& work) {
   }
 }
 
-int RunSweeps(const CalcOptions& options, std::ostream& out) {
-  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
                                           : std::vector<float>{run.settings.spacing_deg};
@@ -182,11 +193,15 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
 }
 
 int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
-  const Pattern ant2 = AsTheProgram([&] {
-    return ReadPattern(AntennaBytes(options.inputs.ant2_path), PatternParts::kHorizontal);
-  });
   const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  if (!options.find.array_site.empty()) {
+    return RunFindArray(options.find, options.threads, out, err, terminal);
+  }
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
+  const Pattern ant2 = AsTheProgram([&] {
+    std::vector<std::string> given;  // LoadInputs has given its warnings
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
+  });
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
@@ -201,9 +216,9 @@ struct OneDiagram {
   std::string saved;  // the bytes of --out
 };
 
-OneDiagram Compute(const CalcOptions& options) {
+OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
   OneDiagram d;
-  d.run = LoadInputs(options.inputs);
+  d.run = LoadInputs(options.inputs, err);
   const ClassicRun& run = d.run;
   const float split = run.settings.split_step;
   if (options.physical) {
@@ -232,9 +247,9 @@ OneDiagram Compute(const CalcOptions& options) {
   return d;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
+int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
-  const OneDiagram d = AsTheProgram([&] { return Compute(options); });
+  const OneDiagram d = AsTheProgram([&] { return Compute(options, err); });
   // Only the picture needs the program's screen: the same keys, typed into the program. It is
   // taken before any file is written, so that a failure leaves none behind.
   std::optional<Screen> screen;
@@ -296,6 +311,8 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
     } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
       if (!find.on) throw BadCall(arg + " is a goal of --find");
       find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--array") {
+      find.array_site = value();
     } else if (arg == "--top") {
       const std::string& text = value();
       std::size_t top = 0;
@@ -362,9 +379,14 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = files[0];
-  options.inputs.ant2_path = files[1];
+  if (!find.array_site.empty()) {
+    if (!find.on) throw BadCall("--array goes with --find");
+    if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
+  } else {
+    if (files.size() != 2) throw BadCall("needs two antenna files");
+    options.inputs.ant1_path = files[0];
+    options.inputs.ant2_path = files[1];
+  }
   const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (desc_given && options.out.empty()) throw BadCall("--desc goes with --out");
   if (options.vertical && options.physical) {
@@ -395,6 +417,10 @@ std::string CalcHelp() {
   return R"(Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]
                    [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]
                    [--out FILE.ANT [--desc TEXT]] [--csv FILE|-] [--svg FILE] [--png FILE]
+                   [-j N]
+       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]
+                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]
+       lobemap-calc --array SITE.toml --find GOAL... [--top N]
 
 Computes the combined diagram of two antenna files as the program does after F4 (the two
 files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8
@@ -418,9 +444,31 @@ row with the maximum gain, its azimuth, the deepest null and its azimuth, as a t
 with --csv FILE|-. The settings are spread over every core (-j N: N threads); the rows come
 out in their order as they are done, each the row of that setting on its own.
 
-  -j, --jobs N     threads for a sweep (default: one per core)
+  -j, --jobs N     threads for a sweep or a search (default: one per core)
 
-Antenna files are read as the program reads them, whatever their names and folders.
+The design search (--find) looks for the settings that best meet its goals, bearings as the
+report gives them (360 - index):
+  --null B[:W]     a null toward bearing B, or as deep as possible across the sector of W
+                   degrees centred on it
+  --max B          the main lobe on bearing B
+  --floor B:W:DB   at least DB dB across the sector
+  --ratio A:B:DB   the level toward A at least DB dB over that toward B
+It always varies the phase (0:360, or --phase LOW:HIGH; a plain --phase DEG holds it), and
+the spacing, the split and antenna 2's azimuth where --spacing, --split and --az2 give
+LOW:HIGH; other values are held as given. A grid over the ranges, then the best points of it
+refined down to 0.01 degree (0.1 for the azimuth). It prints the best settings (--top N, 5)
+ranked, each as the options that give it, with its report and how far each goal is met, then
+how many settings it evaluated and how long it took; progress on standard error when that is
+a terminal and the search runs longer than a second.
+  --array SITE.toml  the search on lobemap-array's engine: over the values the site leaves
+                   free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,
+                   HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,
+                   bearings clockwise from north; each result as --set options of
+                   lobemap-array with its figures
+
+Antenna files are read as the program reads them, whatever their names and folders. ANT1 and
+ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert
+converts them, with its warnings.
 Exit status: 0 done, 1 a file that cannot be read or written or a program error (its error
 line is shown), 2 bad arguments.
 )";
@@ -432,8 +480,8 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
         if (options.find.on) return RunFinding(options, out, err);
-        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-        return RunOne(options, out);
+        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
+        return RunOne(options, out, err);
       },
       out, err);
 }

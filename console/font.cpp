@@ -1,5 +1,6 @@
 #include "console/font.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "console/code_page.h"
+#include "console/input_file.h"
 
 #ifndef LOBEMAP_FONT_PATH
 #define LOBEMAP_FONT_PATH "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
@@ -29,8 +31,17 @@ constexpr std::size_t kMaxFontBytes = 4u << 20;
 
 // The whole file, uncompressed when it is gzip data (gzread passes other files through).
 std::vector<unsigned char> ReadFontFile(const std::string& path) {
-  gzFile in = gzopen(path.c_str(), "rb");
-  if (in == nullptr) Fail(path, errno != 0 ? std::strerror(errno) : "cannot be opened");
+  int fd = -1;
+  try {
+    fd = OpenInputFile(path, kMaxFontBytes);  // a regular file, opened without waiting
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string("font ") + e.what());
+  }
+  gzFile in = gzdopen(fd, "rb");
+  if (in == nullptr) {
+    ::close(fd);
+    Fail(path, "cannot be opened");
+  }
   std::vector<unsigned char> data;
   unsigned char chunk[16384];
   for (;;) {

@@ -6,11 +6,11 @@
 #include "antenna/antenna_file.h"
 #include "console/code_page.h"
 #include "console/console.h"
-#include "model/number_format.h"
 #include "console/png_file.h"
-#include "model/program_error.h"
 #include "console/text_functions.h"
+#include "model/number_format.h"
 #include "model/phasor_sum.h"
+#include "model/program_error.h"
 #include "plot/polar_frame.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
@@ -57,15 +57,6 @@ std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool 
   return caption;
 }
 
-// Writes text to a file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
   const int number = static_cast<int>(e.number());
   return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
@@ -93,7 +84,7 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   if (options.csv.empty()) {
     out << SweepTable(rows);
   } else {
-    Emit(options.csv, SweepCsv(rows), out);
+    WriteOutput(options.csv, SweepCsv(rows), out);
   }
   return 0;
 }
@@ -158,7 +149,8 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
     WriteWholeFile(options.svg, PolarSvg(diagram));
   }
   if (!options.png.empty()) WritePngFile(session.screen, options.png);
-  if (!options.csv.empty()) Emit(options.csv, DiagramCsv(field, step, state.split_step), out);
+  if (!options.csv.empty())
+    WriteOutput(options.csv, DiagramCsv(field, step, state.split_step), out);
   if (options.csv != "-") {
     for (const std::string& line : report) out << line << "\n";
   }

@@ -11,6 +11,7 @@
 #include "console/text_functions.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
+#include "tools/output_file.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -57,8 +58,8 @@ void Press(std::vector<ScriptEvent>& keys, int function_key) {
 }
 
 void CopyInto(const std::string& from, const fs::path& to) {
+  CheckInputFile(from);
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, from + ": no such file");
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }

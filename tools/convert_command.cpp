@@ -50,9 +50,7 @@ void MsiToAntenna(const ConvertOptions& options) {
 }
 
 LoadedAntenna LoadAntenna(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) {
-    throw ToolError(kExitFailure, path + ": no such file");
-  }
+  CheckInputFile(path);
   try {
     return LoadAntennaFile(path);
   } catch (const ProgramError& e) {

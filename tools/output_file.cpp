@@ -1,37 +1,60 @@
 #include "tools/output_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "console/input_file.h"
+#include "console/replacing_file.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError(kExitFailure, path + ": cannot be opened for reading");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ToolError(kExitFailure, path + ": cannot be read");
-  return text;
+  try {
+    return ReadInputFile(path);
+  } catch (const FileReadError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+}
+
+void CheckInputFile(const std::string& path) {
+  try {
+    ::close(OpenInputFile(path));
+  } catch (const FileReadError& e) {
+    if (e.cause() == FileReadError::Cause::kSystem && e.error() == ENOENT) {
+      throw ToolError(kExitFailure, path + ": no such file");
+    }
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".part";
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      written = static_cast<bool>(out);
-    }
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
   }
-  std::error_code ec;
-  if (written) std::filesystem::rename(temp, path, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temp, ec);
-    throw ToolError(kExitFailure, path + ": cannot be written");
+}
+
+void WriteStandardOutput(std::ostream& out, const std::string& bytes) {
+  errno = 0;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    const int err = errno;
+    throw ToolError(kExitFailure, std::string("standard output: cannot be written") +
+                                      (err != 0 ? std::string(": ") + std::strerror(err) : ""));
+  }
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
+  if (path == "-") {
+    WriteStandardOutput(out, bytes);
+  } else {
+    WriteWholeFile(path, bytes);
   }
 }
 

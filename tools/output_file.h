@@ -1,14 +1,25 @@
 #pragma once
-// Whole files for the tools: read at once, and written so that they appear only complete.
+// Whole files for the tools: read at once (regular files only, 64 MB at most), and written
+// through the program's one file writer so that they appear only complete.
 
+#include <iosfwd>
 #include <string>
 
 namespace lobemap::tools {
 
-// Throws ToolError (failure) naming the file when it cannot be read.
+// Throws ToolError (failure) naming the file and what is wrong when it cannot be read: missing,
+// not a regular file (a directory, a FIFO, a device), larger than 64 MB.
 std::string ReadWholeFile(const std::string& path);
-// Writes beside the file under a temporary name and renames it into place; on failure nothing
-// is left at `path` (an older file there stays as it was). Throws ToolError (failure).
+// Checks that `path` names a regular file within the size limit, without reading it: throws
+// ToolError (failure) "PATH: no such file", "PATH: is a FIFO, not a regular file", ...
+void CheckInputFile(const std::string& path);
+// Writes through ReplacingFile: on failure the file at `path` (if any) stays as it was and no
+// temporary file is left; a target that is not a regular file is refused. Throws ToolError
+// (failure) naming the file.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+// Writes to `out` (standard output) and flushes it; a write that fails is a ToolError.
+void WriteStandardOutput(std::ostream& out, const std::string& bytes);
+// `bytes` to the file `path`, or to standard output for "-".
+void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
 
 }  // namespace lobemap::tools

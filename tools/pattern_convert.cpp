@@ -1,16 +1,15 @@
 #include "tools/pattern_convert.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
-#include "model/orientation.h"
 #include "console/code_page.h"
 #include "console/console.h"
 #include "console/file_channel.h"
+#include "model/field_db.h"
+#include "model/orientation.h"
 #include "model/vertical_trace.h"
+#include "tools/output_file.h"
 #include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 
@@ -38,11 +37,6 @@ std::string FormatDb(float value) {
 }
 
 constexpr std::string_view kGainNote = "Gain     : ";
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The unit of the gain note that AntennaFromMsi writes before the marker.
 std::optional<GainUnit> NotedUnit(const std::string& text) {
@@ -136,7 +130,7 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
   ReadAntennaFile(state, console, path, 1);
   for (std::size_t n = 0; n <= 36; ++n) {
     if (state.ant1_field[10 * n] == kMissing) {
-      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(FileText(path))) +
+      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(ReadWholeFile(path))) +
                                          ": the file ends after " + std::to_string(n) +
                                          " of the 37 horizontal figures");
     }
@@ -154,7 +148,7 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
     any = any || vertical[n] != 0.0f;
   }
   if (any) antenna.vertical = vertical;
-  antenna.noted_unit = NotedUnit(FileText(path));
+  antenna.noted_unit = NotedUnit(ReadWholeFile(path));
   return antenna;
 }
 

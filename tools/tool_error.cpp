@@ -50,7 +50,11 @@ int RunTool(std::string_view name, const std::vector<std::string>& args, const s
     }
   }
   try {
-    return work();
+    const int status = work();
+    // What went to standard output must have arrived: a full disk or a closed pipe is a failure.
+    out.flush();
+    if (!out) throw ToolError(kExitFailure, "standard output: cannot be written");
+    return status;
   } catch (const ToolError& e) {
     err << name << ": " << e.what() << "\n";
     if (e.status() == kExitBadInput && args.size() < 2) err << "(" << name << " --help)\n";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
+#include "console/file_channel.h"
 #include "console/text_functions.h"
 
 namespace lobemap {
@@ -14,6 +15,14 @@ void SaveResult(ProgramState& state, Console& console) {
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
   if (Find(name, ".") == 0) name += ".ANT";
+  // A name longer than eight characters before the point or three after it would be cut and
+  // could replace another file of the cut name; it is refused as F4 refuses it.
+  if (ShortFileName(name) != name) {
+    console.MoveCursor(12, 2);
+    console.PrintLine(Repeat(20, 32));
+    console.Beep();
+    return;
+  }
 
   console.MoveCursor(12, 2);
   console.PrintText(Repeat(20, 32));

@@ -12,6 +12,7 @@
 #include "model/phasor_sum.h"
 #include "model/program_error.h"
 #include "plot/polar_frame.h"
+#include "tools/antenna_name_warning.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
 #include "tools/physical_model.h"
@@ -277,7 +278,12 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-        return RunOne(options, out);
+        const int status = RunOne(options, out);
+        if (!options.out.empty()) {
+          const std::string warning = AntennaNameWarning(options.out);
+          if (!warning.empty()) err << "lobemap-calc: " << warning << "\n";
+        }
+        return status;
       },
       out, err);
 }

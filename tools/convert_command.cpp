@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "model/program_error.h"
+#include "tools/antenna_name_warning.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
@@ -172,7 +173,12 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   return RunTool(
       "lobemap-convert", args, ConvertHelp(),
       [&] {
-        ConvertPatternFile(ParseConvertArguments(args));
+        const ConvertOptions options = ParseConvertArguments(args);
+        ConvertPatternFile(options);
+        if (KindOfPath(options.output) == PatternFileKind::kAntenna) {
+          const std::string warning = AntennaNameWarning(options.output);
+          if (!warning.empty()) err << "lobemap-convert: " << warning << "\n";
+        }
         return 0;
       },
       out, err);

@@ -127,11 +127,8 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), target_(pat
   }
   slot_ = RememberUnfinishedFile(temp_);
   ::flock(fd_, LOCK_EX);  // tells a later save that this file is still being written
-  if (exists) {
-    TakeOverAttributes(fd_, st);
-  } else {
-    ::fchmod(fd_, NewFileMode());
-  }
+  replaced_ = exists;
+  old_ = st;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -158,6 +155,13 @@ void ReplacingFile::Drain() {
 void ReplacingFile::Commit() {
   if (fd_ < 0) throw FileWriteError(path_, EBADF, "not open for writing");
   Drain();
+  // The temporary file stays this user's own (so that a later save may clear it away) until
+  // it is complete.
+  if (replaced_) {
+    TakeOverAttributes(fd_, old_);
+  } else {
+    ::fchmod(fd_, NewFileMode());
+  }
   if (sync_to_disk && ::fsync(fd_) != 0) Fail(errno, "cannot be written");
   const int fd = fd_;
   fd_ = -1;

@@ -12,6 +12,7 @@
 //   failure, on SIGINT, SIGTERM or SIGHUP, and by a later save in the folder after a SIGKILL
 //   (see unfinished_files.h).
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <stdexcept>
@@ -72,6 +73,8 @@ class ReplacingFile {
   std::string temp_;
   int fd_ = -1;
   int slot_ = -1;
+  bool replaced_ = false;  // whether a file of the name was there, with these attributes:
+  struct stat old_ {};
   std::string buffer_;
 };
 

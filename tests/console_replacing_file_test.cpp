@@ -144,15 +144,23 @@ TEST_F(ReplacingFileTest, KeepsTheOwner) {
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
-// A child that has begun a save and waits; the parent reads "ready" once the temporary file is
-// there.
-pid_t StartSaveAndWait(const std::string& path, int ready_fd) {
+// A child that has begun a save of `path` and waits to be stopped; returns once the child's
+// temporary file is there (-1 when no child could be started).
+pid_t StartedSave(const std::string& path) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return -1;
   const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  ReplacingFile file(path);
-  file.Write(kNew);
-  (void)!::write(ready_fd, "r", 1);
-  for (;;) ::pause();
+  if (pid == 0) {
+    ReplacingFile file(path);
+    file.Write(kNew);
+    (void)!::write(pipe_fds[1], "r", 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  if (pid > 0 && ::read(pipe_fds[0], &c, 1) != 1) return -1;
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
+  return pid;
 }
 
 // The temporary files in the current folder.
@@ -168,13 +176,8 @@ TEST_F(ReplacingFileTest, ASignalDuringASaveLeavesNothingBehind) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal_number);
     Put("T", kOld);
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    const pid_t pid = StartSaveAndWait("T", pipe_fds[1]);
-    char c = 0;
-    ASSERT_EQ(::read(pipe_fds[0], &c, 1), 1);
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
+    const pid_t pid = StartedSave("T");
+    ASSERT_GT(pid, 0);
     EXPECT_EQ(Unfinished().size(), 1u);  // the save is under way
     ASSERT_EQ(::kill(pid, signal_number), 0);
     int status = 0;
@@ -189,13 +192,8 @@ TEST_F(ReplacingFileTest, ASignalDuringASaveLeavesNothingBehind) {
 
 TEST_F(ReplacingFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
   Put("T", kOld);
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t pid = StartSaveAndWait("T", pipe_fds[1]);
-  char c = 0;
-  ASSERT_EQ(::read(pipe_fds[0], &c, 1), 1);
-  ::close(pipe_fds[0]);
-  ::close(pipe_fds[1]);
+  const pid_t pid = StartedSave("T");
+  ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
   ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
   const std::set<std::string> left = Unfinished();

@@ -5,6 +5,7 @@
 #include "antenna/antenna_file.h"
 #include "console/file_channel.h"
 #include "console/text_functions.h"
+#include "model/antenna_pattern.h"
 
 namespace lobemap {
 
@@ -14,7 +15,7 @@ void SaveResult(ProgramState& state, Console& console) {
   console.ReadField("File:", name);
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
-  if (Find(name, ".") == 0) name += ".ANT";
+  name = WithAntennaExtension(name);
   // A name longer than eight characters before the point or three after it would be cut and
   // could replace another file of the cut name; it is refused as F4 refuses it.
   if (ShortFileName(name) != name) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/replacing_file.h"
+#include "model/item_reader.h"
 
 namespace lobemap {
 
@@ -62,17 +63,14 @@ class FileChannel {
   void OpenForWrite(std::string_view name);
   bool is_open() const { return out_ != nullptr || reading_; }
 
-  // The next item as text: leading blanks skipped; ends at a comma or the line end, trailing
-  // blanks removed; a double quote runs to the next double quote. Then blanks, and one comma or
-  // one line end, are consumed. Raises 62 when nothing can be read.
+  // The items of the file being read, by the rules of ItemReader; 52 when no file is open
+  // for reading. A Ctrl-Z ends the file's text.
   std::string ReadItemText();
-  // The next item as a number: ends at a comma, a blank or the line end; read like ParseNumber.
   double ReadItemNumber();
-  std::string ReadTextLine();  // the rest of the current line, without its line end
-  // True when no character is left, only blanks are left, or the next one is Ctrl-Z (a Ctrl-Z
-  // ends the file's text). A line end is carriage return and line feed, a lone line feed or a
-  // lone carriage return.
+  std::string ReadTextLine();
   bool AtEndOfFile();
+  // The whole text of the file open for reading, up to its Ctrl-Z, whatever has been read.
+  std::string_view Text();
 
   void WriteText(std::string_view s);
   void WriteLine(std::string_view s);  // s, then carriage return and line feed
@@ -85,19 +83,12 @@ class FileChannel {
   void CloseFile();
 
  private:
-  int peek() const;  // the next character, or -1 at the end
-  int get();
-  bool at_line_end() const;
-  void skip_line_end();
-  void skip_blanks();
-  void finish_item();         // the blanks after an item, then one comma or one line end
-  void require_item() const;  // 62 when no item is left
+  ItemReader& reader();  // 52 when no file is open for reading
   void write_raw(std::string_view s);
 
   std::unique_ptr<ReplacingFile> out_;  // the file being written
   bool reading_ = false;
-  std::string input_;  // the text of the file being read, up to its first Ctrl-Z
-  std::size_t pos_ = 0;
+  ItemReader reader_;  // the text of the file being read
 };
 
 }  // namespace lobemap

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "model/field_db.h"
 #include "model/checked_math.h"
+#include "model/field_db.h"
 
 namespace lobemap {
 

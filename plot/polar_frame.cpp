@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "model/checked_math.h"
+#include "console/antenna_panel.h"
 #include "console/text_functions.h"
+#include "model/checked_math.h"
 
 namespace lobemap {
 
@@ -110,16 +111,8 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.PrintNumber(state.power1_pct);
   PrintAt(console, 7, 2, "T2PWR:");
   console.PrintNumber(state.power2_pct);
-  PrintAt(console, 20, 2, "LOBEMAP ANT 1:");
-  PrintAt(console, 21, 2, state.ant1_name);
-  PrintAt(console, 22, 2, "Azimuth :");
-  console.PrintNumberLine(state.azimuth1);
-  PrintAt(console, 23, 2, "Tilt:");
-  console.PrintNumberLine(state.tilt_deg);
-  PrintAt(console, 24, 2, "LOBEMAP ANT 2:");
-  PrintAt(console, 25, 2, state.ant2_name);
-  PrintAt(console, 26, 2, "Azimuth :");
-  console.PrintNumberLine(state.azimuth2);
+  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
+  ShowAntenna2(console, state.ant2_name, state.azimuth2);
   PrintAt(console, 30, 1,
           "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:     F8-Ver F9-Graph");
 
@@ -143,12 +136,7 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.SetColor(text_color);
   DrawPanelFrame(console);
 
-  if (state.tilt_deg != 0) {
-    PrintAt(console, 5, 74, "Tilt");
-    console.DrawLine(570, 80, 635, 80);
-    console.DrawLine(635, 80, 625, 75);
-    console.DrawLine(635, 80, 625, 85);
-  }
+  if (state.tilt_deg != 0) DrawTiltMarker(console);
 }
 
 }  // namespace lobemap

@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
+  python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
 )
 
 missing=()

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/code_page.h"
-#include "model/number_format.h"
+#include "model/array_result.h"
 #include "model/phasor_sum.h"
 
 namespace lobemap::tools {
@@ -20,16 +20,6 @@ void Consider(Extremes& e, const AzimuthArray& field, std::size_t i, bool first)
     e.min_field = v;
     e.min_az = index;
   }
-}
-
-std::string LevelLine(const char* label, float field, float split_step) {
-  const std::optional<float> level = LevelDb(field, split_step);
-  return std::string(label) + (level ? FormatUsing("####.#", *level) : std::string("  -Inf")) +
-         "dB";
-}
-
-std::string AzimuthLine(float index) {
-  return "      AZ:" + FormatFree(360.0f - index) + " " + Cp437ToUtf8("\xF8");
 }
 
 }  // namespace
@@ -51,8 +41,9 @@ Extremes FindVerticalExtremes(const AzimuthArray& field) {
 
 std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
                                        float split_step) {
-  return {LevelLine("Max gain:", max_field, split_step), AzimuthLine(max_az),
-          LevelLine("Max null:", min_field, split_step), AzimuthLine(min_az)};
+  std::array<std::string, 4> lines = Report(max_field, max_az, min_field, min_az, split_step);
+  for (std::string& line : lines) line = Cp437ToUtf8(line);
+  return lines;
 }
 
 std::array<std::string, 4> PanelReportLines(const Screen& screen) {

@@ -23,7 +23,8 @@ float ConvertGain(float gain, GainUnit from, GainUnit to);
 struct PatternSample {
   float angle = 0;
   float value = 0;
-  bool operator==(const PatternSample&) const = default;
+  int line = 0;  // the line of the file the row was read from (0: not read from a file)
+  bool operator==(const PatternSample& o) const { return angle == o.angle && value == o.value; }
 };
 
 struct MsiPattern {
@@ -51,7 +52,8 @@ class MsiError : public std::runtime_error {
 
 // Reads a whole file's text. `file` names it in messages. Throws MsiError for a missing GAIN
 // or HORIZONTAL, a block given twice, a row count that does not match its block header, a
-// value that is not a number, an angle outside 0 to 360 or given twice.
+// value that is not a number, is NaN or is out of the range of a single, an angle outside 0 to
+// 360 or given twice, a NUL byte (binary data), and lines ending in a carriage return alone.
 MsiPattern ParseMsi(std::string_view text, std::string_view file);
 
 // The pattern as file text: header lines, HORIZONTAL and (when it has one) VERTICAL, values to

@@ -43,6 +43,7 @@ void MsiToAntenna(const ConvertOptions& options) {
   }
   const MsiPattern pattern = ReadPattern(options.input);
   const AntennaFigures figures = AntennaFromMsi(pattern, options.unit, BaseName(options.input));
+  CheckFiguresFit(figures, pattern, options.input);
   try {
     WriteAntennaFigures(figures, std::filesystem::absolute(options.output).string());
   } catch (const ProgramError& e) {

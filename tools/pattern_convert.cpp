@@ -1,12 +1,15 @@
 #include "tools/pattern_convert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "antenna/antenna_file.h"
 #include "console/code_page.h"
 #include "console/console.h"
 #include "console/file_channel.h"
 #include "model/field_db.h"
+#include "model/number_format.h"
 #include "model/orientation.h"
 #include "model/vertical_trace.h"
 #include "tools/output_file.h"
@@ -97,6 +100,68 @@ AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit>
     figures.notes.push_back(ItemSafe("Comment  : " + comment));
   }
   return figures;
+}
+
+namespace {
+
+// Whether the antenna file's figure picture holds the figure (it shows an overflow with %).
+bool Fits(float figure) {
+  return FormatUsing("####.##", figure).front() != '%';
+}
+
+float AroundTheCircle(float a, float b) {
+  const float d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+// The row that leads to a figure out of range at `angle`: of the rows whose own figure is out
+// of range, the nearest (the figure lies between two rows, one of which must be out of range).
+const PatternSample& CulpritRow(const std::vector<PatternSample>& block, float gain, float angle) {
+  const PatternSample* best = &block.front();
+  bool best_out = false;
+  for (const PatternSample& row : block) {
+    const bool out = !Fits(gain - row.value);
+    if ((out && !best_out) || (out == best_out && AroundTheCircle(row.angle, angle) <
+                                                      AroundTheCircle(best->angle, angle))) {
+      best = &row;
+      best_out = out;
+    }
+  }
+  return *best;
+}
+
+void CheckBlock(const float* figures, std::size_t count, float (*angle_of)(std::size_t),
+                const std::vector<PatternSample>& block, float gain, const std::string& path,
+                const char* which) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (Fits(figures[n])) continue;
+    const float angle = angle_of(n);
+    const PatternSample& row = CulpritRow(block, gain, angle);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": the %s figure at %g degrees comes to %g dB, outside what an antenna file "
+                  "holds (-999.99 to 9999.99)",
+                  which, static_cast<double>(angle), static_cast<double>(figures[n]));
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(row.line) + text);
+  }
+}
+
+}  // namespace
+
+void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
+                     const std::string& path) {
+  // The figures' gain: the figure at an angle plus the pattern's attenuation there.
+  const float gain = figures.horizontal[0] + SampleAt(pattern.horizontal, 0);
+  CheckBlock(
+      figures.horizontal.data(), figures.horizontal.size(),
+      [](std::size_t n) { return static_cast<float>((10 * n) % 360); }, pattern.horizontal, gain,
+      path, "horizontal");
+  if (figures.vertical) {
+    CheckBlock(
+        figures.vertical->data(), figures.vertical->size(),
+        [](std::size_t n) { return VerticalAngleOfFigure(static_cast<int>(n)); }, pattern.vertical,
+        gain, path, "vertical");
+  }
 }
 
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {

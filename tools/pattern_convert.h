@@ -36,6 +36,12 @@ float VerticalAngleOfFigure(int n);
 AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit> unit,
                               const std::string& source_name);
 
+// Refuses (ToolError, bad input) figures that an antenna file cannot hold: outside -999.99 to
+// 9999.99 once rounded to two decimals. The message names `path`, the line of the pattern's
+// row that leads to the figure, the angle and the figure.
+void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
+                     const std::string& path);
+
 // Writes the figures as an antenna file at `path` (a path is used as given). The file appears
 // only once it is complete. Raises the file error's ProgramError.
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path);

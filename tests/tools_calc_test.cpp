@@ -3,6 +3,7 @@
 // program's result_field; the physical model must give the textbook figures.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,10 +14,10 @@
 #include "antenna_test_support.h"
 #include "app/program.h"
 #include "console/text_functions.h"
+#include "model/msi_format.h"
 #include "model/phasor_sum.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
-#include "model/msi_format.h"
 #include "tools/pattern_convert.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
@@ -392,6 +393,37 @@ TEST_F(ToolsCalc, BinaryEndToEnd) {
   const int status = std::system((bin + " OMNI10.ANT OMNI10.ANT --split 0 2> err.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Output that cannot be delivered is a failure, not silence: standard output on a full device,
+// and a file target that is a device, which is refused and left as it was.
+TEST_F(ToolsCalc, OutputsThatCannotBeWrittenFail) {
+  struct stat full {};
+  if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full";
+  const std::string bin = LOBEMAP_CALC_BIN;
+  struct Case {
+    std::string command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {" OMNI10.ANT OMNI10.ANT > /dev/full", "lobemap-calc: standard output: cannot be written"},
+      {" OMNI10.ANT OMNI10.ANT --csv - > /dev/full",
+       "lobemap-calc: standard output: cannot be written"},
+      {" OMNI10.ANT OMNI10.ANT --csv /dev/full",
+       "lobemap-calc: /dev/full: is a character device, not a regular file; not replaced"},
+      {" OMNI10.ANT OMNI10.ANT --out /dev/full",
+       "lobemap-calc: /dev/full: is a character device, not a regular file; not replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int status = std::system((bin + c.command + " 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadBytes("err.txt").rfind(c.message, 0), 0u) << ReadBytes("err.txt");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/full", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "console/png_file.h"
 #include "console/replacing_file.h"
 #include "console/unfinished_files.h"
 #include "faults_support.h"
@@ -128,7 +129,18 @@ TEST_F(ReplacingFileTest, AFullFileSystem) {
   Fill("small");
   EXPECT_EQ(WriteOutcome("small/T"), ENOSPC);
   EXPECT_EQ(Get("small/T"), kOld);
-  EXPECT_EQ(Entries("small"), (std::set<std::string>{"FILLER", "T"}));
+  // A screenshot that does not fit keeps the earlier one of its name.
+  fs::remove("small/FILLER");
+  Put("small/SHOT.PNG", kOld);
+  Fill("small");
+  try {
+    WritePng(Raster(), "small/SHOT.PNG");
+    ADD_FAILURE() << "a screenshot was written on a full file system";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.number(), kDiskFull);
+  }
+  EXPECT_EQ(Get("small/SHOT.PNG"), kOld);
+  EXPECT_EQ(Entries("small"), (std::set<std::string>{"FILLER", "SHOT.PNG", "T"}));
 }
 
 // The new file keeps the old one's owner and group when the process may give them.

@@ -4,6 +4,7 @@
 
 #include "antenna/antenna_file.h"
 #include "console/antenna_panel.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/loaded_antenna.h"
 #include "model/orientation.h"
@@ -11,16 +12,6 @@
 namespace lobemap {
 
 namespace {
-
-// Blanks the prompt line at row 12; `end_line` moves the cursor to the next row afterwards.
-void BlankPrompt(Console& console, bool end_line) {
-  console.MoveCursor(12, 2);
-  if (end_line) {
-    console.PrintLine(Repeat(20, 32));
-  } else {
-    console.PrintText(Repeat(20, 32));
-  }
-}
 
 // The file name as the dialog uses it: upper case, ".ANT" added when it has no point.
 std::string AntennaFileName(std::string_view typed) {
@@ -37,13 +28,13 @@ bool FileIsThere(Console& console, const std::string& name) {
 // After the last answer of an antenna's dialog: the prompt line cleared, then either a beep
 // for a file that is not there, or " * CALC *" while the file is read and prepared.
 bool StartCalculation(Console& console, const std::string& name) {
-  BlankPrompt(console, true);
+  ClearPrompt(console, CursorAfter::kNextRow);
   if (!FileIsThere(console, name)) {
     console.Beep();
     return false;
   }
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   console.PrintText(" * CALC *");
   return true;
 }
@@ -52,13 +43,13 @@ bool StartCalculation(Console& console, const std::string& name) {
 
 void LoadAntennas(ProgramState& state, Console& console) {
   // Antenna 1: file, azimuth, tilt.
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   std::string name = AntennaFileName(console.ReadWholeLine("File1:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth1);
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Tilt :", state.tilt_deg);
   state.tilt_deg = LimitTilt(state.tilt_deg);
   if (state.tilt_deg != 0.0f) DrawTiltMarker(console);
@@ -77,14 +68,14 @@ void LoadAntennas(ProgramState& state, Console& console) {
   ShowAntenna2Name(console, state.ant2_name);  // still the earlier antenna 2
 
   // Antenna 2: file and azimuth.
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   name = AntennaFileName(console.ReadWholeLine("File2:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth2);
   if (!StartCalculation(console, name)) return;
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   console.Present();
 
   const Antenna2 ant2 =
@@ -94,7 +85,7 @@ void LoadAntennas(ProgramState& state, Console& console) {
   state.ant2_field = ant2.field;
   ShowAntenna2(console, state.ant2_name, state.azimuth2);
 
-  BlankPrompt(console, false);
+  ClearPrompt(console, CursorAfter::kBlanks);
 }
 
 }  // namespace lobemap

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/array_result.h"
 #include "model/checked_math.h"
@@ -21,14 +22,14 @@ void SetStartUpValues(ProgramState& state, std::string_view command_line) {
   const Antenna1 ant1 = StartAntenna1();
   const Antenna2 ant2 = StartAntenna2();
   for (state.init_index = 0; state.init_index <= 360; state.init_index += 1) {
-    const auto i = static_cast<std::size_t>(RoundToInt(state.init_index));
+    const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.init_index)));
     state.ant1_field[i] = ant1.field[i];
     state.ant2_field[i] = ant2.field[i];
   }
   const ArraySettings settings = StartSettings();
   state.title = kTitle;
-  state.grid_color = Upper(command_line) == "BW" ? 15.0f : 2.0f;
-  state.text_color = 15;
+  state.grid_color = static_cast<float>(Upper(command_line) == "BW" ? kWhite : kGreen);
+  state.text_color = kWhite;
   state.freq_mhz = settings.freq_mhz;
   state.phase1_deg = settings.phase1_deg;
   state.phase2_deg = settings.phase2_deg;

@@ -1,6 +1,6 @@
 #include "console/antenna_panel.h"
 
-#include "console/text_functions.h"
+#include "console/screen_layout.h"
 
 namespace lobemap {
 
@@ -11,8 +11,7 @@ namespace {
 void ShowHeading(Console& console, int row, std::string_view heading, std::string_view name) {
   console.MoveCursor(row, 2);
   console.PrintText(heading);
-  console.MoveCursor(row + 1, 2);
-  console.PrintText(Repeat(20, 32));
+  BlankPanelRow(console, row + 1, CursorAfter::kBlanks);
   console.MoveCursor(row + 1, 2);
   console.PrintText(name);
 }

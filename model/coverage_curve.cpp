@@ -55,7 +55,8 @@ std::vector<CoveragePoint> CoverageCurve(const VerticalArray& vert_field, float 
         ToSingle(static_cast<double>(std::atan(slope)) * kDegreesPerRadian);
     if (!(depression_deg < kLimitDeg)) continue;
     // The entry one degree further below the axis than the angle from the tilted axis.
-    const int k = RoundToInt((kLimitDeg - graph_tilt_deg + depression_deg) * kEntriesPerDegree);
+    const float entry = (kLimitDeg - graph_tilt_deg + depression_deg) * kEntriesPerDegree;
+    const int k = RoundToInt(static_cast<double>(entry));
     if (k < 0 || k > kLastEntry) continue;
     const float gain_db = CheckSingle(vert_field[static_cast<std::size_t>(k)] + vert_ref);
     const float x = dist_ft * units_per_foot + kSiteX;

@@ -304,7 +304,10 @@ std::string FormatMsi(const MsiPattern& pattern) {
   if (!pattern.make.empty()) line("MAKE " + pattern.make);
   if (!pattern.frequency.empty()) line("FREQUENCY " + pattern.frequency);
   std::string gain = "GAIN " + FormatFixed(static_cast<double>(pattern.gain), 2);
-  if (pattern.gain_unit_given) gain += " " + std::string(GainUnitName(pattern.gain_unit));
+  if (pattern.gain_unit_given) {
+    gain += ' ';
+    gain += GainUnitName(pattern.gain_unit);
+  }
   line(gain);
   if (!pattern.tilt.empty()) line("TILT " + pattern.tilt);
   for (const std::string& comment : pattern.comments) line("COMMENT " + comment);

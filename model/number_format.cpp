@@ -63,10 +63,9 @@ void RoundDigits(Decimal& d, int keep) {
       --i;
     }
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
-      d.digits.pop_back();  // keep digits stay; the carry moved the point
+      // Every kept digit was a 9 and is now a 0: the carry leaves a lone 1 and moves the point.
+      d.digits.assign(1, '1');
       ++d.point;
-      if (keep == 0) d.digits = "1";
     } else {
       ++d.digits[static_cast<std::size_t>(i)];
     }
@@ -90,7 +89,10 @@ std::string FormatFreeDigits(double x, int significant, char exponent_letter) {
     if (d.point > 0) {
       out += d.digits.substr(0, static_cast<std::size_t>(std::min(d.point, n)));
       if (d.point > n) out.append(static_cast<std::size_t>(d.point - n), '0');
-      if (d.point < n) out += "." + d.digits.substr(static_cast<std::size_t>(d.point));
+      if (d.point < n) {
+        out += '.';
+        out.append(d.digits, static_cast<std::size_t>(d.point));
+      }
     } else {
       out += ".";
       out.append(static_cast<std::size_t>(-d.point), '0');
@@ -99,7 +101,10 @@ std::string FormatFreeDigits(double x, int significant, char exponent_letter) {
     return out;
   }
   out += d.digits[0];
-  if (n > 1) out += "." + d.digits.substr(1);
+  if (n > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
   const int exponent = d.point - 1;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%c%c%02d", exponent_letter, exponent < 0 ? '-' : '+',

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/screen_layout.h"
 #include "model/array_result.h"
 #include "model/checked_math.h"
 #include "model/phasor_sum.h"
@@ -13,7 +14,7 @@ namespace lobemap {
 
 namespace {
 
-constexpr int kTraceColor = 15;
+constexpr Color kTraceColor = kWhite;
 
 // How many indices from 0 on have a quotient field / split_step that is a finite single: all
 // of them unless one overflows. The fields are at least 0 and a quotient grows with its field,

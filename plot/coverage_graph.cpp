@@ -2,19 +2,20 @@
 
 #include <string>
 
-#include "model/number_format.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/coverage_curve.h"
+#include "model/number_format.h"
 
 namespace lobemap {
 
 namespace {
 
-constexpr int kCaptionColor = 9;
-constexpr int kTextColor = 15;
-constexpr int kAxisColor = 11;
-constexpr int kGridColor = 2;
-constexpr int kCurveColor = 15;
+constexpr Color kCaptionColor = kLightBlue;
+constexpr Color kTextColor = kWhite;
+constexpr Color kAxisColor = kLightCyan;
+constexpr Color kGridColor = kGreen;
+constexpr Color kCurveColor = kWhite;
 constexpr unsigned kDotted = 0x5555;
 
 constexpr const char* kLongRangeLabels =

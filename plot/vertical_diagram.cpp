@@ -2,16 +2,17 @@
 
 #include <cstddef>
 
+#include "console/screen_layout.h"
 #include "model/checked_math.h"
 #include "model/phasor_sum.h"
-#include "plot/polar_trace.h"
 #include "model/vertical_trace.h"
+#include "plot/polar_trace.h"
 
 namespace lobemap {
 
 namespace {
 
-constexpr int kTraceColor = 15;
+constexpr Color kTraceColor = kWhite;
 
 // Puts antenna 1's horizontal field back however the trace ends.
 class FieldLoan {
@@ -30,9 +31,9 @@ class FieldLoan {
 
 void PlotVerticalDiagram(ProgramState& state, Console& console) {
   console.MoveCursor(2, 70);
-  console.SetColor(3);
+  console.SetColor(kCyan);
   console.PrintText("VERTICAL  ");
-  console.SetColor(15);
+  console.SetColor(kWhite);
   const AzimuthArray trace = VerticalTraceField(state.vert_field, state.vert_ref);
   const FieldLoan loan(state.ant1_field);
   state.ant1_field = trace;
@@ -41,7 +42,7 @@ void PlotVerticalDiagram(ProgramState& state, Console& console) {
 
 void PlotPolarTrace(ProgramState& state, Console& console) {
   for (state.az = 0; state.az <= 360.0f; state.az += 2.0f) {
-    const auto i = static_cast<std::size_t>(RoundToInt(state.az));
+    const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.az)));
     state.phasor2_re = 0;
     state.phasor2_im = 0;
     state.field_mag = PhasorMagnitude(state.ant1_field[i], state.phasor2_re, state.phasor2_im);

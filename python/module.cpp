@@ -25,16 +25,15 @@ namespace py = pybind11;
 namespace lobemap {
 namespace {
 
-py::array_t<double> ToArray(const std::vector<double>& values) {
-  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
-  auto view = out.mutable_unchecked<1>();
-  for (std::size_t i = 0; i < values.size(); ++i) view(static_cast<py::ssize_t>(i)) = values[i];
+py::array_t<float> ToArray(const std::vector<float>& values) {
+  py::array_t<float> out(static_cast<py::ssize_t>(values.size()));
+  std::copy(values.begin(), values.end(), out.mutable_data());
   return out;
 }
 
 // The angles and the attenuations of one block of a planning-tool pattern.
 py::tuple BlockArrays(const std::vector<PatternSample>& block) {
-  std::vector<double> angles, values;
+  std::vector<float> angles, values;
   for (const PatternSample& s : block) {
     angles.push_back(s.angle);
     values.push_back(s.value);

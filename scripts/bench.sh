@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 dir=build-bench
-# g++ 12 at -O3 reports a false -Wrestrict inside std::string, which -Werror turns into a
-# failure, so Release is built at -O2 here, the level of the other builds.
+# Release is built at -O2 here, the level of the other builds and of the figures in the README.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DLOBEMAP_BENCH=ON -DLOBEMAP_TESTS=OFF >/dev/null
 echo "$(nproc) cores"

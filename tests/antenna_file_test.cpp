@@ -2,7 +2,6 @@
 // writing produces.
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/field_db.h"
 #include "model/program_error.h"
 #include "tests/antenna_test_support.h"
 
@@ -20,7 +20,8 @@ namespace {
 std::string ValueLines(int first, int last, std::string_view eol = "\r\n") {
   std::string out;
   for (int n = first; n <= last; ++n) {
-    out += n == 0 ? "0" : "-" + std::to_string(n);
+    if (n != 0) out += '-';
+    out += std::to_string(n);
     out += eol;
   }
   return out;

@@ -1,5 +1,6 @@
 #include "tools/calc_command.h"
 
+#include <charconv>
 #include <filesystem>
 #include <ostream>
 
@@ -75,17 +76,24 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   CalcInputs inputs = options.inputs;
   inputs.plot = CalcPlot::kNone;
   const CalcSession session = RunCalcSession(inputs);
-  const std::vector<float> spacings = options.spacing_sweep
-                                          ? options.spacing_sweep->values
-                                          : std::vector<float>{session.state.spacing_deg};
-  const std::vector<float> phases = options.phase_sweep
-                                        ? options.phase_sweep->values
-                                        : std::vector<float>{session.state.phase2_deg};
-  const std::vector<SweepRow> rows = RunSweep(session.state, spacings, phases, options.physical);
-  if (options.csv.empty()) {
-    out << SweepTable(rows);
+  const ProgramState& state = session.state;
+  const std::vector<float> spacings =
+      options.spacing_sweep ? options.spacing_sweep->values : std::vector<float>{state.spacing_deg};
+  const std::vector<float> phases =
+      options.phase_sweep ? options.phase_sweep->values : std::vector<float>{state.phase2_deg};
+  const SweepArray array{state.ant1_field, state.ant2_field, state.freq_mhz, state.split_step,
+                         options.physical};
+  const SweepFormat format = options.csv.empty() ? SweepFormat::kTable : SweepFormat::kCsv;
+  if (options.csv.empty() || options.csv == "-") {
+    StreamSweep(array, spacings, phases, format, options.threads, [&](std::string_view text) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
+    out.flush();
   } else {
-    WriteOutput(options.csv, SweepCsv(rows), out);
+    StreamedFile file(options.csv);
+    StreamSweep(array, spacings, phases, format, options.threads,
+                [&](std::string_view text) { file.Write(text); });
+    file.Commit();
   }
   return 0;
 }
@@ -199,6 +207,14 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
         throw BadCall("--split is 1, 2, 3 or 4, not: " + text);
       }
       options.inputs.split = text[0] - '0';
+    } else if (arg == "-j" || arg == "--jobs") {
+      const std::string& text = value();
+      unsigned threads = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), threads);
+      if (ec != std::errc() || end != text.data() + text.size() || threads == 0 || threads > 1024) {
+        throw BadCall(arg + " is a number of threads from 1 to 1024, not: " + text);
+      }
+      options.threads = threads;
     } else if (arg == "--vertical") {
       options.vertical = true;
     } else if (arg == "--physical") {
@@ -264,7 +280,10 @@ azimuths. Options left out keep the program's start-up values (azimuths and tilt
 
 Sweeps: --spacing and --phase also take FIRST:LAST:STEP (either or both). Each setting is one
 row with the maximum gain, its azimuth, the deepest null and its azimuth, as a table, or as CSV
-with --csv FILE|-.
+with --csv FILE|-. The settings are spread over every core (-j N: N threads); the rows come
+out in their order as they are done, each the row of that setting on its own.
+
+  -j, --jobs N     threads for a sweep (default: one per core)
 
 Antenna files are read as the program reads them, whatever their names and folders.
 Exit status: 0 done, 1 a file that cannot be read or written or a program error (its error

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/calc_session.h"
+#include "tools/ordered_work.h"
 #include "tools/sweep.h"
 
 namespace lobemap::tools {
@@ -24,6 +25,7 @@ struct CalcOptions {
   std::string csv;  // --csv: a file, or "-" for standard output
   std::string svg;
   std::string png;
+  unsigned threads = AllCores();  // -j: threads for a sweep
 };
 
 // Throws ToolError (bad input) for a wrong call: an unknown option, a value that is not a

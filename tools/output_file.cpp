@@ -39,6 +39,36 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   }
 }
 
+namespace {
+
+ReplacingFile OpenReplacing(const std::string& path) {
+  try {
+    return ReplacingFile(path);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+}
+
+}  // namespace
+
+StreamedFile::StreamedFile(const std::string& path) : file_(OpenReplacing(path)) {}
+
+void StreamedFile::Write(std::string_view bytes) {
+  try {
+    file_.Write(bytes);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+}
+
+void StreamedFile::Commit() {
+  try {
+    file_.Commit();
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+}
+
 void WriteStandardOutput(std::ostream& out, const std::string& bytes) {
   errno = 0;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

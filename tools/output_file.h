@@ -4,6 +4,9 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+#include "console/replacing_file.h"
 
 namespace lobemap::tools {
 
@@ -21,5 +24,19 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 void WriteStandardOutput(std::ostream& out, const std::string& bytes);
 // `bytes` to the file `path`, or to standard output for "-".
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
+
+// A file written piece by piece through ReplacingFile and renamed into place by Commit; until
+// then, and when anything fails, the file at `path` (if any) is as it was and no temporary file
+// is left. Throws ToolError (failure) naming the file.
+class StreamedFile {
+ public:
+  explicit StreamedFile(const std::string& path);
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  ReplacingFile file_;
+};
 
 }  // namespace lobemap::tools

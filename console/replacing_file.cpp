@@ -116,7 +116,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), target_(pat
   dir_ = FolderOf(target_);
   RemoveStaleUnfinishedFiles(dir_);
   temp_ = UnfinishedFileTemplate(dir_, target_.substr(dir_.size()));
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  fd_ = CreateUnfinishedFile(temp_, slot_);
   if (fd_ < 0) {
     const int err = errno;
     temp_.clear();
@@ -125,7 +125,6 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), target_(pat
         path, err,
         err == ENOENT ? "its folder does not exist" : "cannot be written: " + Reason(err));
   }
-  slot_ = RememberUnfinishedFile(temp_);
   ::flock(fd_, LOCK_EX);  // tells a later save that this file is still being written
   replaced_ = exists;
   old_ = st;

@@ -112,23 +112,28 @@ long UnfinishedFileOwner(std::string_view name) {
   return pid;
 }
 
-int RememberUnfinishedFile(const std::string& path) {
-  std::string absolute = path;
-  if (absolute.empty() || absolute.front() != '/') {
+int CreateUnfinishedFile(std::string& path_template, int& slot) {
+  slot = -1;
+  std::string prefix;
+  if (path_template.empty() || path_template.front() != '/') {
     char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) absolute = std::string(cwd) + "/" + path;
+    if (::getcwd(cwd, sizeof cwd) != nullptr) prefix = std::string(cwd) + "/";
   }
-  if (absolute.size() >= PATH_MAX) return -1;
   const std::lock_guard<std::mutex> lock(registry);
   const SignalsHeld held;
+  const int fd = ::mkostemp(path_template.data(), O_CLOEXEC);
+  if (fd < 0) return fd;
+  const std::string absolute = prefix + path_template;
+  if (absolute.size() >= PATH_MAX) return fd;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].used != 0) continue;
     std::memcpy(slots[i].path, absolute.c_str(), absolute.size() + 1);
     slots[i].used = 1;
     if (recorded++ == 0) InstallHandlers();
-    return static_cast<int>(i);
+    slot = static_cast<int>(i);
+    break;
   }
-  return -1;
+  return fd;
 }
 
 void ForgetUnfinishedFile(int slot) {

@@ -21,10 +21,13 @@ std::string UnfinishedFileTemplate(const std::string& dir, std::string_view base
 // that is not one of them.
 long UnfinishedFileOwner(std::string_view name);
 
-// Records `path` as a file to remove on SIGINT, SIGTERM or SIGHUP; the handlers are in place
-// while at least one file is recorded. Returns a slot for ForgetUnfinishedFile, or -1 when too
-// many saves are in progress at once (the file is then not removed on a signal).
-int RememberUnfinishedFile(const std::string& path);
+// Creates the temporary file of `path_template` (mkstemp's XXXXXX replaced in it) and records
+// it as a file to remove on SIGINT, SIGTERM or SIGHUP, with those signals held off in between,
+// so that no signal finds the file made and not yet recorded. The handlers are in place while
+// at least one file is recorded. Returns the descriptor (close-on-exec), or -1 with errno set;
+// `slot` is for ForgetUnfinishedFile (-1 when too many saves are in progress at once: the file
+// is then not removed on a signal).
+int CreateUnfinishedFile(std::string& path_template, int& slot);
 void ForgetUnfinishedFile(int slot);
 
 // Removes from `dir` ("" for the current folder) the temporary files of saves whose process is

@@ -375,6 +375,35 @@ TEST_F(ToolsConvertFiles, FiguresAtTheEdgesOfTheFormat) {
   EXPECT_EQ(lines[19], "-999.99");
 }
 
+// An output name that is a folder, or a link to a device, is refused and left as it was.
+TEST_F(ToolsConvertFiles, AnOutputThatIsNotAFileIsRefused) {
+  WriteBytes("a.msi", "GAIN 3\nHORIZONTAL 1\n0 0\n");
+  std::filesystem::create_directory("D.ANT");
+  std::filesystem::create_symlink("/dev/null", "n.msi");
+  WriteBytes("B.ANT", "Plain\r\n");
+  for (int n = 0; n < 37; ++n) WriteBytes("B.ANT", ReadBytes("B.ANT") + "   3.00\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"a.msi", "D.ANT"},
+       "lobemap-convert: D.ANT: file error 75 (path or file access error): a directory, not a "
+       "regular file\n"},
+      {{"B.ANT", "n.msi"},
+       "lobemap-convert: n.msi: a link to a character device (/dev/null), not to a regular file; "
+       "not replaced\n"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Convert(c.args, &err), 1) << c.args[1];
+    EXPECT_EQ(err, c.message);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("D.ANT"));
+  EXPECT_TRUE(std::filesystem::is_symlink("n.msi"));
+  EXPECT_EQ(NamesIn(dir()), (std::set<std::string>{"a.msi", "B.ANT", "D.ANT", "n.msi"}));
+}
+
 TEST_F(ToolsConvertFiles, WrongCalls) {
   WriteBytes("a.msi", "GAIN 3\nHORIZONTAL 1\n0 0\n");
   struct Case {

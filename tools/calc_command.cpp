@@ -60,8 +60,7 @@ std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool 
 }
 
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 void WritePngFile(const Screen& screen, const std::string& path) {

@@ -29,8 +29,7 @@ MsiPattern ReadPattern(const std::string& path) {
 }
 
 std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 std::string BaseName(const std::string& path) {

@@ -1,6 +1,10 @@
 #include "tools/tool_error.h"
 
+#include <sys/stat.h>
+
 #include <ostream>
+
+#include "console/replacing_file.h"
 
 namespace lobemap::tools {
 
@@ -39,6 +43,16 @@ std::string ErrorMeaning(int error_number) {
     default:
       return "error " + std::to_string(error_number);
   }
+}
+
+std::string FileErrorMessage(const std::string& path, int error_number) {
+  std::string message = path + ": file error " + std::to_string(error_number) + " (" +
+                        ErrorMeaning(error_number) + ")";
+  struct stat st {};
+  if (error_number == 75 && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    message += ": " + FileKindName(st.st_mode) + ", not a regular file";
+  }
+  return message;
 }
 
 int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,

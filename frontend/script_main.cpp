@@ -201,6 +201,8 @@ int Run(int argc, char** argv) {
     failed.push_back(e.what());
   }
   lobemap::LeaveTextScreen(console);
+  // The closing screen on standard output is one of the run's outputs too.
+  if (!std::cout.flush()) failed.push_back("standard output: cannot be written");
   for (const std::string& f : failed) std::cerr << kProgram << ": " << f << "\n";
   if (!failed.empty()) return 3;
   return lobemap::ExitStatus(end);

@@ -29,17 +29,7 @@ void WriteAntennaFile(const ProgramState& state, Console& console, std::string_v
                       std::string_view description) {
   FileChannel& file = console.file();
   file.OpenForWrite(file_name);
-  SavedResult result;
-  result.description = description;
-  result.field = state.result_field;
-  result.ant1_name = state.ant1_name;
-  result.azimuth1 = state.azimuth1;
-  result.tilt_deg = state.tilt_deg;
-  result.ant2_name = state.ant2_name;
-  result.azimuth2 = state.azimuth2;
-  result.spacing_deg = state.spacing_deg;
-  result.delay_deg = state.phase1_deg;
-  file.WriteText(SavedResultBytes(result));
+  file.WriteText(SavedResultBytes(SavedResultOf(state, description)));
   file.CloseFile();
 }
 

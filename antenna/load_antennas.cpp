@@ -56,14 +56,9 @@ void LoadAntennas(ProgramState& state, Console& console) {
   if (!StartCalculation(console, name)) return;
   console.Present();
 
-  const Antenna1 ant1 =
-      LoadAntenna1({state.ant1_name, state.ant1_field, state.vert_field, state.vert_ref},
-                   ReadAntennaPattern(console, name, PatternParts::kHorizontalAndVertical),
-                   {state.azimuth1, state.tilt_deg});
-  state.ant1_name = ant1.name;
-  state.ant1_field = ant1.field;
-  state.vert_field = ant1.vert_field;
-  state.vert_ref = ant1.vert_ref;
+  Store(state, LoadAntenna1(Antenna1Of(state),
+                            ReadAntennaPattern(console, name, PatternParts::kHorizontalAndVertical),
+                            {state.azimuth1, state.tilt_deg}));
   ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
   ShowAntenna2Name(console, state.ant2_name);  // still the earlier antenna 2
 
@@ -78,11 +73,9 @@ void LoadAntennas(ProgramState& state, Console& console) {
   MoveToPrompt(console);
   console.Present();
 
-  const Antenna2 ant2 =
-      LoadAntenna2({state.ant2_name, state.ant2_field},
-                   ReadAntennaPattern(console, name, PatternParts::kHorizontal), state.azimuth2);
-  state.ant2_name = ant2.name;
-  state.ant2_field = ant2.field;
+  Store(state,
+        LoadAntenna2(Antenna2Of(state),
+                     ReadAntennaPattern(console, name, PatternParts::kHorizontal), state.azimuth2));
   ShowAntenna2(console, state.ant2_name, state.azimuth2);
 
   ClearPrompt(console, CursorAfter::kBlanks);

@@ -24,6 +24,8 @@ void SetStartUpValues(ProgramState& state, std::string_view command_line);
 void CommandLoop(ProgramState& state, Console& console);
 void ClosingSequence(ProgramState& state, Console& console);
 void HandleError(ProgramState& state, Console& console, const ProgramError& error);
+// The first line of the error screen: "Error occured: " and the number in free format.
+std::string ErrorScreenLine(int error_number);
 
 // The command-line text from the program's arguments: the words joined by blanks, leading
 // blanks removed, letters a to z in upper case.

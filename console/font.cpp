@@ -1,9 +1,13 @@
 #include "console/font.h"
 
 #include <unistd.h>
+
+#ifndef LOBEMAP_FONT_UNCOMPRESSED
 #include <zlib.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -29,6 +33,17 @@ constexpr std::size_t kMaxFontBytes = 4u << 20;
   throw std::runtime_error("font " + path + ": " + why);
 }
 
+#ifdef LOBEMAP_FONT_UNCOMPRESSED
+// The whole file as it is: a build without zlib carries its font uncompressed.
+std::vector<unsigned char> ReadFontFile(const std::string& path) {
+  try {
+    const std::string bytes = ReadInputFile(path, kMaxFontBytes);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string("font ") + e.what());
+  }
+}
+#else
 // The whole file, uncompressed when it is gzip data (gzread passes other files through).
 std::vector<unsigned char> ReadFontFile(const std::string& path) {
   int fd = -1;
@@ -62,6 +77,7 @@ std::vector<unsigned char> ReadFontFile(const std::string& path) {
   gzclose(in);
   return data;
 }
+#endif
 
 std::uint32_t Le32(const std::vector<unsigned char>& d, std::size_t at) {
   return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |

@@ -16,9 +16,11 @@ std::string LimitText(std::size_t limit) {
   return std::to_string(limit >> 20) + " MB";
 }
 
-[[noreturn]] void System(const std::string& path, int err, const char* what = "cannot be opened") {
-  const std::string why = err == ENOENT ? "no such file" : std::strerror(err);
-  throw FileReadError(path, FileReadError::Cause::kSystem, err, std::string(what) + ": " + why);
+// "cannot be opened for reading" alone says that the file is not there; other causes follow.
+[[noreturn]] void System(const std::string& path, int err,
+                         const char* what = "cannot be opened for reading") {
+  const std::string why = err == ENOENT ? "" : std::string(": ") + std::strerror(err);
+  throw FileReadError(path, FileReadError::Cause::kSystem, err, what + why);
 }
 
 [[noreturn]] void TooLarge(const std::string& path, std::size_t limit) {

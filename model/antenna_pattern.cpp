@@ -2,13 +2,16 @@
 
 #include "model/checked_math.h"
 #include "model/field_db.h"
-#include "model/item_reader.h"
 #include "model/number_format.h"
 
 namespace lobemap {
 
 Pattern ReadPattern(std::string_view bytes, PatternParts parts) {
   ItemReader file(bytes);
+  return ReadPattern(file, parts);
+}
+
+Pattern ReadPattern(ItemReader& file, PatternParts parts) {
   Pattern pattern;
   if (!file.AtEndOfFile()) pattern.name = file.ReadItemText();
   for (std::size_t n = 0; n < kHorizontalFigures && !file.AtEndOfFile(); ++n) {
@@ -25,7 +28,7 @@ Pattern ReadPattern(std::string_view bytes, PatternParts parts) {
   }
 
   // The test after the read stores 0 for the figure that ends the file, as for every one after.
-  std::array<float, kVerticalFigures>& vertical = pattern.vertical.emplace();
+  VerticalFigures& vertical = pattern.vertical.emplace();
   for (float& figure : vertical) {
     if (!file.AtEndOfFile()) figure = ToSingle(ParseNumber(file.ReadItemText()));
     if (file.AtEndOfFile()) figure = 0;
@@ -37,8 +40,12 @@ void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field) {
   for (std::size_t n = 0; n < pattern.horizontal.size(); ++n) field[10 * n] = pattern.horizontal[n];
 }
 
-void ApplyVertical(const std::array<float, kVerticalFigures>& figures, VerticalArray& vert) {
+void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert) {
   for (std::size_t n = 0; n < figures.size(); ++n) vert[10 * n] = figures[n];
+}
+
+std::string FigureLine(float db) {
+  return FormatUsing("####.##", db) + "\r\n";
 }
 
 std::string WithAntennaExtension(std::string_view name) {

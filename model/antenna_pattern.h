@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/diagram_arrays.h"
+#include "model/item_reader.h"
 
 namespace lobemap {
 
@@ -18,6 +19,7 @@ inline constexpr std::string_view kVerticalMarker = "VERTICAL";
 
 inline constexpr std::size_t kHorizontalFigures = 37;  // at 0, 10, ..., 360 degrees
 inline constexpr std::size_t kVerticalFigures = 45;    // entries 0, 10, ..., 440 of vert_field
+using VerticalFigures = std::array<float, kVerticalFigures>;
 
 // What a file holds for one antenna, as far as the file goes.
 struct Pattern {
@@ -28,7 +30,7 @@ struct Pattern {
   std::vector<float> horizontal;
   // The vertical figures in dB, read for antenna 1 only: a figure the file does not hold, and
   // the one that ends the file, is 0.
-  std::optional<std::array<float, kVerticalFigures>> vertical;
+  std::optional<VerticalFigures> vertical;
 };
 
 // Which parts of a file are read: antenna 2 stops after its horizontal figures.
@@ -37,13 +39,20 @@ enum class PatternParts { kHorizontal, kHorizontalAndVertical };
 // Reads a file's bytes item by item (a Ctrl-Z ends the text). Raises the numbered error where
 // an item cannot be read: 6 for a figure beyond the single range or one whose field value is.
 Pattern ReadPattern(std::string_view bytes, PatternParts parts);
+// The same from a reader the caller keeps, so that after an error it can say on which line the
+// failing item stands (ItemReader::item_line).
+Pattern ReadPattern(ItemReader& file, PatternParts parts);
 
 // The horizontal figures of a pattern put in their entries 0, 10, ... of `field`; entries the
 // pattern holds no figure for keep their values.
 void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field);
 
 // The vertical figures put in their entries 0, 10, ..., 440 of `vert`.
-void ApplyVertical(const std::array<float, kVerticalFigures>& figures, VerticalArray& vert);
+void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert);
+
+// A figure line of an antenna file: the gain in dB as "####.##", then carriage return and line
+// feed.
+std::string FigureLine(float db);
 
 // An antenna file's name as the dialogs complete it: a name without a point gets ".ANT"; an
 // empty name stays empty.

@@ -18,16 +18,22 @@ struct ClassicRun {
   Antenna2 ant2;
   float azimuth2 = 0;
   ArraySettings settings;
-  ArrayResult result;
+  ArrayResult result;  // empty until the antennas are combined
 };
 
-// Antenna 1 and antenna 2 loaded from their patterns in place of the start-up antennas, then
-// combined. Raises the numbered error of the first step that fails, in the program's order.
+// Antenna 1 and antenna 2 loaded from their patterns in place of the start-up antennas, with
+// the settings: what F4 and F1 leave. Raises the numbered error of the first step that fails,
+// in the program's order.
+ClassicRun LoadClassic(const Pattern& ant1, const Orientation& orientation1, const Pattern& ant2,
+                       float azimuth2, const ArraySettings& settings);
+
+// The same, then combined: what F2 shows.
 ClassicRun ComputeClassic(const Pattern& ant1, const Orientation& orientation1, const Pattern& ant2,
                           float azimuth2, const ArraySettings& settings);
 
-// The run's combined diagram as it is saved, with the run's antennas and settings in its
-// header lines.
+// A diagram of the run as it is saved, with the run's antennas and settings in its header lines:
+// `field`, or the run's combined diagram.
+SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field, std::string description);
 SavedResult ResultToSave(const ClassicRun& run, std::string description);
 
 }  // namespace lobemap

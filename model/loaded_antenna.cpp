@@ -25,8 +25,7 @@ Antenna1 LoadAntenna1(const Antenna1& earlier, const Pattern& pattern,
   ApplyHorizontal(pattern, antenna.field);
   // The file's value for 0 degrees holds at both ends of the circle.
   antenna.field[360] = antenna.field[0];
-  ApplyVertical(pattern.vertical.value_or(std::array<float, kVerticalFigures>{}),
-                antenna.vert_field);
+  ApplyVertical(pattern.vertical.value_or(VerticalFigures{}), antenna.vert_field);
 
   antenna.vert_ref = NormaliseVertical(antenna.vert_field);
   InterpolateVertical(antenna.vert_field);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/decimal_chars.h"
+
 namespace lobemap {
 namespace {
 
@@ -53,7 +55,7 @@ ReadNumber ReadLeadingNumber(const char* begin, const char* last) {
   ReadNumber read;
   if (begin != last && *begin == '+') ++begin;
   if (begin == last || *begin == '+') return read;
-  const auto [ptr, ec] = std::from_chars(begin, last, read.value, std::chars_format::general);
+  const auto [ptr, ec] = ReadFloatChars(begin, last, read.value);
   read.end = ptr;
   if (ec == std::errc::result_out_of_range) {
     read.reading = Reading::kOutOfRange;

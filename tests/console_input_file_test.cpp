@@ -63,7 +63,7 @@ TEST_F(InputFileTest, OnlyRegularFilesAreRead) {
       {"DIR.ANT", Cause::kNotRegular, "DIR.ANT: is a directory, not a regular file"},
       {"ZERO.msi", Cause::kNotRegular, "ZERO.msi: is a character device, not a regular file"},
       {"/dev/null", Cause::kNotRegular, "/dev/null: is a character device, not a regular file"},
-      {"MISSING.ANT", Cause::kSystem, "MISSING.ANT: cannot be opened: no such file"},
+      {"MISSING.ANT", Cause::kSystem, "MISSING.ANT: cannot be opened for reading"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

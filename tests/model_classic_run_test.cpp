@@ -118,7 +118,8 @@ TEST_F(ModelClassicRunAgainstTheProgram, SameFieldsReportAndSavedFile) {
       row.erase(row.find_last_not_of(' ') + 1);
       EXPECT_EQ(run.result.report[static_cast<std::size_t>(k)], row) << "row " << 6 + k;
     }
-    EXPECT_EQ(SavedResultBytes(ResultToSave(run, "Run, " + std::string(c.what))),
+    EXPECT_EQ(SavedResultBytes(
+                  ResultToSave(run, run.result.sum.result_field, "Run, " + std::string(c.what))),
               ReadBytes("RESULT.ANT"));
   }
 }

@@ -1,24 +1,30 @@
 #include "tools/calc_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <limits>
 #include <ostream>
 
-#include "antenna/antenna_file.h"
+#include "app/program.h"
 #include "console/code_page.h"
-#include "console/console.h"
 #include "console/png_file.h"
 #include "console/text_functions.h"
+#include "model/checked_math.h"
+#include "model/classic_run.h"
 #include "model/number_format.h"
-#include "model/phasor_sum.h"
 #include "model/program_error.h"
+#include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
 #include "tools/antenna_name_warning.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
 #include "tools/physical_model.h"
 #include "tools/polar_svg.h"
-#include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -36,24 +42,36 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
   return Trim(value);
 }
 
+// A number for an F4 prompt, which asks again for one beyond the single range (no list of keys
+// could answer that).
+std::string AntennaArgument(const std::string& option, const std::string& value) {
+  const std::string typed = NumberArgument(option, value);
+  const std::optional<double> number = ReadDouble(typed);
+  if (!number || !(std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw BadCall(option + " is beyond the single range: " + value);
+  }
+  return typed;
+}
+
 std::string Shown(float value) {
   return Trim(FormatFree(value));
 }
 
-std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool physical) {
+std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool physical) {
   const std::string degree = "\xC2\xB0";
+  const ArraySettings& s = run.settings;
   std::vector<std::string> caption;
-  caption.push_back("Antenna 1: " + Cp437ToUtf8(state.ant1_name) + ", azimuth " +
-                    Shown(state.azimuth1) + degree + ", tilt " + Shown(state.tilt_deg) + degree +
-                    "   Antenna 2: " + Cp437ToUtf8(state.ant2_name) + ", azimuth " +
-                    Shown(state.azimuth2) + degree);
+  caption.push_back(
+      "Antenna 1: " + Cp437ToUtf8(run.ant1.name) + ", azimuth " + Shown(run.orientation1.azimuth) +
+      degree + ", tilt " + Shown(run.orientation1.tilt_deg) + degree +
+      "   Antenna 2: " + Cp437ToUtf8(run.ant2.name) + ", azimuth " + Shown(run.azimuth2) + degree);
   if (vertical) {
     caption.push_back("Vertical diagram of antenna 1, split " +
-                      std::string(SplitLabel(state.split_step)));
+                      std::string(SplitLabel(s.split_step)));
   } else {
-    caption.push_back("Spacing " + Shown(state.spacing_deg) + degree + ", phase " +
-                      Shown(state.phase2_deg) + degree + ", " + Shown(state.freq_mhz) +
-                      " MHz, split " + std::string(SplitLabel(state.split_step)) +
+    caption.push_back("Spacing " + Shown(s.spacing_deg) + degree + ", phase " +
+                      Shown(s.phase2_deg) + degree + ", " + Shown(s.freq_mhz) + " MHz, split " +
+                      std::string(SplitLabel(s.split_step)) +
                       (physical ? ", physical model" : ", program model"));
   }
   return caption;
@@ -71,17 +89,71 @@ void WritePngFile(const Screen& screen, const std::string& path) {
   }
 }
 
+// An antenna file's bytes, read whatever its name and folder.
+std::string AntennaBytes(const std::string& path) {
+  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
+  return ReadWholeFile(path);
+}
+
+// A parameter as F1 takes the typed text: an empty answer keeps the value.
+float Parameter(const std::string& typed, float value) {
+  return typed.empty() ? value : ToSingle(ParseNumber(typed));
+}
+
+// The line of the error screen a program error ends the tool with.
+std::string ProgramStopped(const ProgramError& e) {
+  return "the program stopped: " + Trim(ErrorScreenLine(e.number())) + " (" +
+         ErrorMeaning(e.number()) + ")";
+}
+
+// An antenna file read as the program reads it; an error also names the file and the line of
+// the item that raised it.
+Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternParts parts) {
+  ItemReader reader(bytes);
+  try {
+    return ReadPattern(reader, parts);
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, ProgramStopped(e) + "\n  at " + path + ":" +
+                                      std::to_string(reader.item_line()));
+  }
+}
+
+// The antennas and settings as the program holds them after F4, F1 and F7. A failing step
+// raises the program's own error, as the program would stop on it.
+ClassicRun LoadInputs(const CalcInputs& in) {
+  const std::string bytes1 = AntennaBytes(in.ant1_path);
+  const std::string bytes2 = AntennaBytes(in.ant2_path);
+  const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
+  const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
+  ArraySettings settings = StartSettings();
+  settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
+  settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
+  settings.freq_mhz = Parameter(in.freq, settings.freq_mhz);
+  settings.split_step = static_cast<float>(in.split);
+  return LoadClassic(ant1, {Parameter(in.az1, 0), Parameter(in.tilt, 0)}, ant2,
+                     Parameter(in.az2, 0), settings);
+}
+
+// A program error stops the tool with the error screen's line.
+template <class Work>
+auto AsTheProgram(Work&& work) {
+  try {
+    return work();
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, ProgramStopped(e));
+  }
+}
+
 int RunSweeps(const CalcOptions& options, std::ostream& out) {
-  CalcInputs inputs = options.inputs;
-  inputs.plot = CalcPlot::kNone;
-  const CalcSession session = RunCalcSession(inputs);
-  const ProgramState& state = session.state;
-  const std::vector<float> spacings =
-      options.spacing_sweep ? options.spacing_sweep->values : std::vector<float>{state.spacing_deg};
-  const std::vector<float> phases =
-      options.phase_sweep ? options.phase_sweep->values : std::vector<float>{state.phase2_deg};
-  const SweepArray array{state.ant1_field, state.ant2_field, state.freq_mhz, state.split_step,
-                         options.physical};
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+  const std::vector<float> spacings = options.spacing_sweep
+                                          ? options.spacing_sweep->values
+                                          : std::vector<float>{run.settings.spacing_deg};
+  const std::vector<float> phases = options.phase_sweep
+                                        ? options.phase_sweep->values
+                                        : std::vector<float>{run.settings.phase2_deg};
+  const SweepArray array{run.ant1.field, run.ant2.field, run.settings.freq_mhz,
+                         run.settings.split_step, options.physical};
   const SweepFormat format = options.csv.empty() ? SweepFormat::kTable : SweepFormat::kCsv;
   if (options.csv.empty() || options.csv == "-") {
     StreamSweep(array, spacings, phases, format, options.threads, [&](std::string_view text) {
@@ -97,70 +169,85 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   return 0;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
-  CalcInputs inputs = options.inputs;
-  inputs.plot = options.physical   ? CalcPlot::kNone
-                : options.vertical ? CalcPlot::kVertical
-                                   : CalcPlot::kHorizontal;
-  inputs.save = !options.out.empty() && !options.physical;
-  const CalcSession session = RunCalcSession(inputs);
-  const ProgramState& state = session.state;
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+  const Pattern ant2 = AsTheProgram([&] {
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path), PatternParts::kHorizontal);
+  });
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
+                 options.threads, out, err, terminal);
+}
 
-  AzimuthArray field = state.result_field;
+// What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
+struct OneDiagram {
+  ClassicRun run;
+  AzimuthArray field{};
+  int step = 1;
   Extremes extremes;
   std::array<std::string, 4> report;
-  int step = 1;
+  std::string saved;  // the bytes of --out
+};
+
+OneDiagram Compute(const CalcOptions& options) {
+  OneDiagram d;
+  d.run = LoadInputs(options.inputs);
+  const ClassicRun& run = d.run;
+  const float split = run.settings.split_step;
   if (options.physical) {
-    const CombinedField power = ComputePhysicalField(
-        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
-    field = power.result_field;
-    extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
-    report =
-        ReportLines(power.max_field, power.max_az, power.min_field, power.min_az, state.split_step);
+    const CombinedField power =
+        ComputePhysicalField(run.ant1.field, run.ant2.field, run.settings.spacing_deg,
+                             run.settings.phase2_deg, run.settings.freq_mhz);
+    d.field = power.result_field;
+    d.extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
   } else if (options.vertical) {
-    step = 2;
-    extremes = FindVerticalExtremes(field);
-    report = ReportLines(extremes.max_field, extremes.max_az, extremes.min_field, extremes.min_az,
-                         state.split_step);
+    // F8: the trace's magnitudes at the even indices; nothing else has been computed yet.
+    StoreVerticalDiagram(VerticalTraceField(run.ant1.vert_field, run.ant1.vert_ref), d.field);
+    d.step = 2;
+    d.extremes = FindVerticalExtremes(d.field);
   } else {
-    // The same sum again for the markers: the panel shows its levels, not its indices' values.
-    const CombinedField sum = ComputeCombinedField(
-        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
-    extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
-    report = PanelReportLines(session.screen);
+    d.run.result = CombineAntennas(run.ant1.field, run.ant2.field, run.settings);
+    const CombinedField& sum = d.run.result.sum;
+    d.field = sum.result_field;
+    d.extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
+  }
+  const Extremes& e = d.extremes;
+  d.report = ReportLines(e.max_field, e.max_az, e.min_field, e.min_az, split);
+  if (!options.out.empty()) {
+    d.saved =
+        SavedResultBytes(ResultToSave(run, d.field, TypedDescription(options.inputs.description)));
+  }
+  return d;
+}
+
+int RunOne(const CalcOptions& options, std::ostream& out) {
+  if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
+  const OneDiagram d = AsTheProgram([&] { return Compute(options); });
+  // Only the picture needs the program's screen: the same keys, typed into the program. It is
+  // taken before any file is written, so that a failure leaves none behind.
+  std::optional<Screen> screen;
+  if (!options.png.empty()) {
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    screen = RunCalcSession(inputs);
   }
 
-  if (!options.out.empty()) {
-    if (options.physical) {
-      // The program's own file writer, on the physical diagram.
-      ProgramState result = state;
-      result.result_field = field;
-      QuietDisplay display;
-      Console console(display);
-      try {
-        WriteAntennaFile(result, console, std::filesystem::absolute(options.out).string(),
-                         Utf8ToCp437(options.inputs.description));
-      } catch (const ProgramError& e) {
-        throw ToolError(kExitFailure, ProgramFileError(options.out, e));
-      }
-    } else {
-      WriteWholeFile(options.out, session.saved_file);
-    }
-  }
+  if (!options.out.empty()) WriteWholeFile(options.out, d.saved);
   if (!options.svg.empty()) {
     SvgDiagram diagram;
-    diagram.field = &field;
-    diagram.step = step;
-    diagram.split_step = state.split_step;
-    diagram.extremes = extremes;
-    diagram.caption = Caption(state, options.vertical, options.physical);
+    diagram.field = &d.field;
+    diagram.step = d.step;
+    diagram.split_step = d.run.settings.split_step;
+    diagram.extremes = d.extremes;
+    diagram.caption = Caption(d.run, options.vertical, options.physical);
     WriteWholeFile(options.svg, PolarSvg(diagram));
   }
-  if (!options.png.empty()) WritePngFile(session.screen, options.png);
+  if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
-    WriteOutput(options.csv, DiagramCsv(field, step, state.split_step), out);
+    WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {
-    for (const std::string& line : report) out << line << "\n";
+    for (const std::string& line : d.report) out << line << "\n";
   }
   return 0;
 }
@@ -171,18 +258,46 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   CalcOptions options;
   std::vector<std::string> files;
   bool desc_given = false;
+  FindOptions& find = options.find;
+  find.on = std::find(args.begin(), args.end(), "--find") != args.end();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 == args.size()) throw BadCall(arg + " needs a value");
       return args[++i];
     };
-    if (arg == "--az1") {
-      options.inputs.az1 = NumberArgument(arg, value());
+    if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
+        i + 1 < args.size() && IsSweep(args[i + 1])) {
+      // A search range.
+      const SearchRange range = ParseSearchRange(arg, value());
+      if (arg == "--phase") find.phase = range;
+      if (arg == "--spacing") find.spacing = range;
+      if (arg == "--az2") find.azimuth2 = range;
+      if (arg == "--split") {
+        if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
+            range.high != std::floor(range.high)) {
+          throw BadCall("--split ranges over whole steps from 1 to 4, not: " + args[i]);
+        }
+        find.split = range;
+      }
+    } else if (arg == "--find") {
+    } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
+      if (!find.on) throw BadCall(arg + " is a goal of --find");
+      find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--top") {
+      const std::string& text = value();
+      std::size_t top = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), top);
+      if (ec != std::errc() || end != text.data() + text.size() || top == 0 || top > 100) {
+        throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
+      }
+      find.top = top;
+    } else if (arg == "--az1") {
+      options.inputs.az1 = AntennaArgument(arg, value());
     } else if (arg == "--tilt") {
-      options.inputs.tilt = NumberArgument(arg, value());
+      options.inputs.tilt = AntennaArgument(arg, value());
     } else if (arg == "--az2") {
-      options.inputs.az2 = NumberArgument(arg, value());
+      options.inputs.az2 = AntennaArgument(arg, value());
     } else if (arg == "--spacing" || arg == "--phase") {
       const std::string& text = value();
       std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
@@ -246,6 +361,15 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
   if (options.physical && !options.png.empty()) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
   }
+  if (find.on) {
+    if (find.goals.empty()) throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
+    if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
+        !options.png.empty() || !options.csv.empty()) {
+      throw BadCall(
+          "--find prints the settings it found; --vertical, --out, --svg, --png, --csv and "
+          "sweeps are for settings given");
+    }
+  }
   if (sweep &&
       (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
     throw BadCall(
@@ -295,6 +419,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "lobemap-calc", args, CalcHelp(),
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
+        if (options.find.on) return RunFinding(options, out, err);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
         const int status = RunOne(options, out);
         if (!options.out.empty()) {

@@ -20,6 +20,8 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+}  // namespace
+
 MsiPattern ReadPattern(const std::string& path) {
   try {
     return ParseMsi(ReadWholeFile(path), path);
@@ -27,6 +29,8 @@ MsiPattern ReadPattern(const std::string& path) {
     throw ToolError(kExitBadInput, e.what());
   }
 }
+
+namespace {
 
 std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
   return FileErrorMessage(path, static_cast<int>(e.number()));
@@ -50,6 +54,8 @@ void MsiToAntenna(const ConvertOptions& options) {
   }
 }
 
+}  // namespace
+
 LoadedAntenna LoadAntenna(const std::string& path) {
   CheckInputFile(path);
   try {
@@ -59,6 +65,8 @@ LoadedAntenna LoadAntenna(const std::string& path) {
                     ProgramErrorMessage(path, e));
   }
 }
+
+namespace {
 
 void AntennaToMsi(const ConvertOptions& options) {
   const LoadedAntenna antenna = LoadAntenna(options.input);

@@ -46,17 +46,6 @@ std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_
   return lines;
 }
 
-std::array<std::string, 4> PanelReportLines(const Screen& screen) {
-  std::array<std::string, 4> lines;
-  for (int k = 0; k < 4; ++k) {
-    std::string cells = screen.text.row_cp437(6 + k).substr(1, 20);
-    const auto last = cells.find_last_not_of(' ');
-    cells.erase(last == std::string::npos ? 0 : last + 1);
-    lines[static_cast<std::size_t>(k)] = Cp437ToUtf8(cells);
-  }
-  return lines;
-}
-
 std::string CsvNumber(float value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));

@@ -4,16 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "antenna/antenna_file.h"
 #include "console/code_page.h"
-#include "console/console.h"
 #include "console/file_channel.h"
+#include "model/antenna_pattern.h"
 #include "model/field_db.h"
 #include "model/number_format.h"
 #include "model/orientation.h"
+#include "model/program_error.h"
 #include "model/vertical_trace.h"
 #include "tools/output_file.h"
-#include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -165,55 +164,51 @@ void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
 }
 
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
+  std::string text = figures.name + "\r\n";
+  for (float gain : figures.horizontal) text += FigureLine(gain);
+  for (const std::string& note : figures.notes) text += note + "\r\n";
+  if (figures.vertical) {
+    text += std::string(kVerticalMarker) + "\r\n";
+    for (float gain : *figures.vertical) text += FigureLine(gain);
+    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
+    text += "END\r\n";
+  }
   FileChannel file;
   file.OpenForWrite(path);
-  file.WriteLine(figures.name);
-  for (float gain : figures.horizontal) {
-    file.WriteUsing("####.##", gain);
-    file.WriteLine("");
-  }
-  for (const std::string& note : figures.notes) file.WriteLine(note);
-  if (figures.vertical) {
-    file.WriteLine("VERTICAL");
-    for (float gain : *figures.vertical) {
-      file.WriteUsing("####.##", gain);
-      file.WriteLine("");
-    }
-    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
-    file.WriteLine("END");
-  }
+  file.WriteText(text);
   file.CloseFile();
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
-  QuietDisplay display;
-  Console console(display);
-  ProgramState state;
-  // No figure is ever negative on the field scale: what stays negative was not in the file.
-  constexpr float kMissing = -1;
-  state.ant1_field.fill(kMissing);
-  ReadAntennaFile(state, console, path, 1);
-  for (std::size_t n = 0; n <= 36; ++n) {
-    if (state.ant1_field[10 * n] == kMissing) {
-      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(ReadWholeFile(path))) +
-                                         ": the file ends after " + std::to_string(n) +
-                                         " of the 37 horizontal figures");
-    }
+  const std::string text = ReadWholeFile(path);
+  ItemReader reader(text);
+  Pattern pattern;
+  try {
+    pattern = ReadPattern(reader, PatternParts::kHorizontalAndVertical);
+  } catch (const ProgramError& e) {
+    // The program's own error, at the line of the item that raised it.
+    const int number = static_cast<int>(e.number());
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) +
+                                      ": file error " + std::to_string(number) + " (" +
+                                      ErrorMeaning(number) + ")");
+  }
+  if (pattern.horizontal.size() < kHorizontalFigures) {
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(text)) +
+                                       ": the file ends after " +
+                                       std::to_string(pattern.horizontal.size()) +
+                                       " of the 37 horizontal figures");
   }
   LoadedAntenna antenna;
-  antenna.name = state.ant1_name;
-  antenna.field = state.ant1_field;
+  antenna.name = pattern.name.value_or("");
+  ApplyHorizontal(pattern, antenna.field);
   // Antenna 1 keeps the figure for 0 degrees at both ends of the circle.
   antenna.field[360] = antenna.field[0];
   InterpolateHorizontal(antenna.field);
-  VerticalFigures vertical{};
-  bool any = false;
-  for (std::size_t n = 0; n < vertical.size(); ++n) {
-    vertical[n] = state.vert_field[10 * n];
-    any = any || vertical[n] != 0.0f;
+  const VerticalFigures& vertical = *pattern.vertical;
+  if (std::any_of(vertical.begin(), vertical.end(), [](float v) { return v != 0.0f; })) {
+    antenna.vertical = vertical;
   }
-  if (any) antenna.vertical = vertical;
-  antenna.noted_unit = NotedUnit(ReadWholeFile(path));
+  antenna.noted_unit = NotedUnit(text);
   return antenna;
 }
 

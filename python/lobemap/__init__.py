@@ -15,20 +15,32 @@ raises ValueError naming the file and line.
 from __future__ import annotations
 
 import os
-from typing import Union
+from typing import TYPE_CHECKING, Union
+
+if TYPE_CHECKING:
+    import numpy
+    from numpy.typing import ArrayLike
 
 from ._lobemap import (  # noqa: F401
-    AntennaPattern,
+    AntennaFile,
+    ArrayAntenna,
+    ArrayPattern,
     ArraySettings,
     ClassicRun,
+    CombineMethod,
     GainUnit,
     MsiPattern,
     PatternParts,
+    Position,
     ProgramError,
+    Site,
+    SumConvention,
     compute_classic,
     format_msi,
+    load_pattern,
     parse_msi,
     read_antenna_pattern,
+    sweep_classic,
 )
 
 PathOrBytes = Union[str, os.PathLike, bytes]
@@ -41,22 +53,22 @@ def _read_bytes(source: PathOrBytes) -> bytes:
         return f.read()
 
 
-def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaPattern:
+def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
     """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
     section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
     return read_antenna_pattern(_read_bytes(source), parts)
 
 
-def _antenna(source: Union[PathOrBytes, AntennaPattern], vertical: bool) -> AntennaPattern:
-    if isinstance(source, AntennaPattern):
+def _antenna(source: Union[PathOrBytes, AntennaFile], vertical: bool) -> AntennaFile:
+    if isinstance(source, AntennaFile):
         return source
     return read_antenna(source, vertical)
 
 
 def classic(
-    ant1: Union[PathOrBytes, AntennaPattern],
-    ant2: Union[PathOrBytes, AntennaPattern],
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
     *,
     az1: float = 0.0,
     tilt: float = 0.0,
@@ -82,8 +94,49 @@ def classic(
     return compute_classic(_antenna(ant1, True), az1, tilt, _antenna(ant2, False), az2, settings)
 
 
+def sweep(
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
+    *,
+    phases: "ArrayLike" = 0.0,
+    spacings: "ArrayLike" = 180.0,
+    az1: float = 0.0,
+    tilt: float = 0.0,
+    az2: float = 0.0,
+    freq: float = 875.0,
+    split: int = 1,
+    physical: bool = False,
+    threads: int = 0,
+) -> "dict[str, numpy.ndarray]":
+    """Every spacing with every phase, on all cores (or `threads`) without holding the
+    interpreter's lock, as lobemap-calc sweeps them.
+
+    Returns arrays of shape (len(spacings), len(phases)): "max_db" and "null_db", the levels in dB
+    with the split (NaN where there is none), and "max_azimuth" and "null_azimuth", the reported
+    azimuths in degrees (360 - index). physical=True adds the antennas' field amplitudes instead
+    of their power-scale values, as lobemap-calc --physical does.
+    """
+    import numpy
+
+    base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)
+    return sweep_classic(
+        base,
+        numpy.atleast_1d(numpy.asarray(spacings, dtype=numpy.float32)),
+        numpy.atleast_1d(numpy.asarray(phases, dtype=numpy.float32)),
+        physical,
+        threads,
+    )
+
+
 __all__ = [
-    "AntennaPattern",
+    "AntennaFile",
+    "ArrayAntenna",
+    "ArrayPattern",
+    "CombineMethod",
+    "Position",
+    "Site",
+    "SumConvention",
+    "load_pattern",
     "ArraySettings",
     "ClassicRun",
     "GainUnit",
@@ -93,4 +146,5 @@ __all__ = [
     "format_msi",
     "parse_msi",
     "read_antenna",
+    "sweep",
 ]

@@ -351,6 +351,10 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
       {{"PANEL.ANT", "OMNI10.ANT", "--freq", "0"},
        2,
        "lobemap-calc: --freq must not be 0: a frequency of 0 has no wavelength\n"},
+      // 1e-300 MHz is 0 once the program holds it as a single.
+      {{"PANEL.ANT", "OMNI10.ANT", "--freq", "1e-300"},
+       2,
+       "lobemap-calc: --freq 1e-300 is 0 as a single: a frequency of 0 has no wavelength\n"},
       // 400 dB leaves the single range on the field scale: the program's own error.
       {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
        1,

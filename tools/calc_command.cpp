@@ -315,6 +315,11 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       if (ParseNumber(options.inputs.freq) == 0) {
         throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
       }
+      // The program holds the frequency as a single: one too small for it is 0 there too.
+      if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
+        throw BadCall("--freq " + options.inputs.freq +
+                      " is 0 as a single: a frequency of 0 has no wavelength");
+      }
     } else if (arg == "--split") {
       const std::string& text = value();
       if (text.size() != 1 || text[0] < '1' || text[0] > '4') {

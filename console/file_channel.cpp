@@ -184,19 +184,6 @@ std::string FileExists(std::string_view name) {
   return std::string(name);
 }
 
-bool IsLoadableAntennaName(std::string_view base) {
-  if (base.empty() || base.front() == ' ' || base.back() == ' ') return false;
-  for (char c : base) {
-    if (c < 0x20 || c > 0x7E || IsSeparator(c) || c == ':') return false;
-  }
-  try {
-    CheckNameCharacters(base);
-  } catch (const ProgramError&) {
-    return false;
-  }
-  return !HasWildcard(base) && base.find('.') != std::string_view::npos && IsShortName(base);
-}
-
 std::string ShortFileName(std::string_view name) {
   for (char c : name) {
     if (IsSeparator(c)) return std::string(name);

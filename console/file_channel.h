@@ -33,12 +33,6 @@ std::string FileExists(std::string_view name);
 // part is used as typed.
 std::string ShortFileName(std::string_view name);
 
-// Whether a file of this bare name (no directory part) can be named at the antenna prompt of
-// F4 and found: printable ASCII without blanks at its ends, wildcards or the characters that
-// raise 64, a point (F4 adds ".ANT" to a name without one), at most eight characters before
-// it and three after it. The tools warn when they write an antenna file F4 could not load.
-bool IsLoadableAntennaName(std::string_view base);
-
 class FileChannel {
  public:
   FileChannel() = default;

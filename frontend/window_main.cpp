@@ -1,8 +1,8 @@
 // lobemap: the program in a window.
 
 #include "app/program.h"
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 #include "frontend/front_end.h"
 #include "frontend/window/sdl_display.h"
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "model/decimal_chars.h"
@@ -178,7 +179,9 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
     }
   }
 
-  std::size_t pos = 0;
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the name.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (pos < text.size()) {
     auto end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -275,6 +278,9 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       pattern.tilt = std::string(words.rest);
     } else if (key == "COMMENT") {
       pattern.comments.emplace_back(words.rest);
+    } else if (std::find(std::begin(kCarriedKeys), std::end(kCarriedKeys), key) !=
+               std::end(kCarriedKeys)) {
+      pattern.carried.push_back({key, std::string(words.rest)});
     } else if (was_first) {
       // A first line without a key is the antenna's name; a NAME line later replaces it.
       if (!name_seen) pattern.name = std::string(line);
@@ -312,6 +318,7 @@ std::string FormatMsi(const MsiPattern& pattern) {
   }
   line(gain);
   if (!pattern.tilt.empty()) line("TILT " + pattern.tilt);
+  for (const HeaderLine& header : pattern.carried) line(header.key + " " + header.value);
   for (const std::string& comment : pattern.comments) line("COMMENT " + comment);
   auto block = [&](std::string_view key, const std::vector<PatternSample>& rows) {
     line(std::string(key) + " " + std::to_string(rows.size()));

@@ -24,6 +24,7 @@
 #include "model/saved_result.h"
 #include "tools/array_pattern_file.h"
 #include "tools/array_site_file.h"
+#include "tools/design_search.h"
 #include "tools/ordered_work.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
@@ -416,6 +417,70 @@ PYBIND11_MODULE(_lobemap, m) {
       },
       py::arg("base"), py::arg("spacings"), py::arg("phases"), py::arg("physical") = false,
       py::arg("threads") = 0u);
+
+  m.def(
+      "find_classic",
+      [](const ClassicRun& base, const Pattern& ant2_pattern,
+         const std::vector<std::pair<std::string, std::string>>& goal_texts,
+         std::optional<std::pair<double, double>> phase,
+         std::optional<std::pair<double, double>> spacing,
+         std::optional<std::pair<double, double>> split,
+         std::optional<std::pair<double, double>> azimuth2, bool physical, std::size_t top,
+         unsigned threads) {
+        std::vector<tools::DesignGoal> goals;
+        for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
+        // A value without a range is held at the base run's; the phase is searched over the
+        // whole turn unless a range is given.
+        const auto range = [](const std::optional<std::pair<double, double>>& given, double held) {
+          return given ? tools::SearchRange{given->first, given->second}
+                       : tools::SearchRange{held, held};
+        };
+        tools::DesignArray array;
+        array.ant1_field = base.ant1.field;
+        array.ant2_pattern = ant2_pattern;
+        array.freq_mhz = base.settings.freq_mhz;
+        array.physical = physical;
+        array.phase =
+            phase ? tools::SearchRange{phase->first, phase->second} : tools::SearchRange{0, 360};
+        array.spacing = range(spacing, base.settings.spacing_deg);
+        array.split = range(split, base.settings.split_step);
+        array.azimuth2 = range(azimuth2, base.azimuth2);
+        tools::DesignOutcome outcome;
+        {
+          py::gil_scoped_release release;
+          outcome =
+              tools::SearchDesign(array, goals, top, threads == 0 ? tools::AllCores() : threads,
+                                  [](std::size_t, std::size_t) {});
+        }
+        py::list best;
+        for (const tools::DesignResult& r : outcome.best) {
+          py::dict d;
+          d["phase"] = r.setting.phase2_deg;
+          d["spacing"] = r.setting.spacing_deg;
+          d["split"] = r.setting.split;
+          d["az2"] = r.setting.azimuth2;
+          d["score"] = r.setting.score;
+          d["field"] = FloatArray(r.field.result_field);
+          d["levels"] = Levels(r.field.result_field, static_cast<float>(r.setting.split));
+          py::list report;
+          for (const std::string& line :
+               Report(r.field.max_field, r.field.max_az, r.field.min_field, r.field.min_az,
+                      static_cast<float>(r.setting.split))) {
+            report.append(py::bytes(line).attr("decode")("cp437"));
+          }
+          d["report"] = report;
+          d["goals"] = r.goal_lines;
+          best.append(d);
+        }
+        py::dict result;
+        result["best"] = best;
+        result["evaluated"] = outcome.evaluated;
+        result["seconds"] = outcome.took.count();
+        return result;
+      },
+      py::arg("base"), py::arg("ant2_pattern"), py::arg("goals"), py::arg("phase"),
+      py::arg("spacing"), py::arg("split"), py::arg("az2"), py::arg("physical") = false,
+      py::arg("top") = 5, py::arg("threads") = 0u);
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

@@ -80,13 +80,12 @@ class ToolsArray : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* msi : {"msi/panel_t6.msi", "array/skewed.msi"}) {
-      const std::string path = FixturePath(msi);
-      const std::string name =
-          std::string(msi).find("panel") != std::string::npos ? "PANEL.ANT" : "SKEWED.ANT";
-      WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(path), path), std::nullopt, "p"),
-                          (dir() / name).string());
-    }
+    // The panel of panel_t6.msi with its vertical section about the horizon, 3 dB higher 6
+    // degrees down than on its axis (as converters wrote it before the axis followed the beam).
+    std::filesystem::copy_file(FixturePath("antenna/panel_offaxis.ant"), "PANEL.ANT");
+    const std::string skewed = FixturePath("array/skewed.msi");
+    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(skewed), skewed), {}, "p").figures,
+                        (dir() / "SKEWED.ANT").string());
     std::string omni = "Omni 10\r\n";
     for (int n = 0; n <= 36; ++n) omni += "  10.00\r\n";
     WriteBytes("OMNI10.ANT", omni);

@@ -20,9 +20,10 @@
 #include "model/program_error.h"
 #include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
-#include "tools/antenna_name_warning.h"
 #include "tools/diagram_report.h"
+#include "tools/f4_name.h"
 #include "tools/output_file.h"
+#include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
 #include "tools/polar_svg.h"
 #include "tools/tool_error.h"
@@ -89,10 +90,18 @@ void WritePngFile(const Screen& screen, const std::string& path) {
   }
 }
 
-// An antenna file's bytes, read whatever its name and folder.
-std::string AntennaBytes(const std::string& path) {
+// An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
+// converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
+std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
   CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
+  if (KindOfPath(path) == PatternFileKind::kMsi) {
+    return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
+  }
   return ReadWholeFile(path);
+}
+
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+  for (const std::string& w : warnings) err << "lobemap-calc: " << w << "\n";
 }
 
 // A parameter as F1 takes the typed text: an empty answer keeps the value.
@@ -120,9 +129,11 @@ Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternPa
 
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
-ClassicRun LoadInputs(const CalcInputs& in) {
-  const std::string bytes1 = AntennaBytes(in.ant1_path);
-  const std::string bytes2 = AntennaBytes(in.ant2_path);
+ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
+  std::vector<std::string> warnings;
+  const std::string bytes1 = AntennaBytes(in.ant1_path, warnings);
+  const std::string bytes2 = AntennaBytes(in.ant2_path, warnings);
+  PrintWarnings(warnings, err);
   const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
   const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
   ArraySettings settings = StartSettings();
@@ -144,8 +155,8 @@ auto AsTheProgram(Work&& work) {
   }
 }
 
-int RunSweeps(const CalcOptions& options, std::ostream& out) {
-  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
                                           : std::vector<float>{run.settings.spacing_deg};
@@ -170,9 +181,10 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
 }
 
 int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs); });
+  const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
   const Pattern ant2 = AsTheProgram([&] {
-    return ReadPattern(AntennaBytes(options.inputs.ant2_path), PatternParts::kHorizontal);
+    std::vector<std::string> given;  // LoadInputs has given its warnings
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
   });
   const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
@@ -189,9 +201,9 @@ struct OneDiagram {
   std::string saved;  // the bytes of --out
 };
 
-OneDiagram Compute(const CalcOptions& options) {
+OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
   OneDiagram d;
-  d.run = LoadInputs(options.inputs);
+  d.run = LoadInputs(options.inputs, err);
   const ClassicRun& run = d.run;
   const float split = run.settings.split_step;
   if (options.physical) {
@@ -220,9 +232,9 @@ OneDiagram Compute(const CalcOptions& options) {
   return d;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
+int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
-  const OneDiagram d = AsTheProgram([&] { return Compute(options); });
+  const OneDiagram d = AsTheProgram([&] { return Compute(options, err); });
   // Only the picture needs the program's screen: the same keys, typed into the program. It is
   // taken before any file is written, so that a failure leaves none behind.
   std::optional<Screen> screen;
@@ -413,7 +425,9 @@ out in their order as they are done, each the row of that setting on its own.
 
   -j, --jobs N     threads for a sweep (default: one per core)
 
-Antenna files are read as the program reads them, whatever their names and folders.
+Antenna files are read as the program reads them, whatever their names and folders. ANT1 and
+ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert
+converts them, with its warnings.
 Exit status: 0 done, 1 a file that cannot be read or written or a program error (its error
 line is shown), 2 bad arguments.
 )";
@@ -425,11 +439,16 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
         if (options.find.on) return RunFinding(options, out, err);
-        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-        const int status = RunOne(options, out);
-        if (!options.out.empty()) {
-          const std::string warning = AntennaNameWarning(options.out);
-          if (!warning.empty()) err << "lobemap-calc: " << warning << "\n";
+        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
+        const int status = RunOne(options, out, err);
+        // A result F4 could not load again is said so (it is written all the same).
+        const std::string problem =
+            options.out.empty()
+                ? ""
+                : F4NameProblem(std::filesystem::path(options.out).filename().string());
+        if (!problem.empty()) {
+          err << "lobemap-calc: " << options.out << ": warning: F4 cannot load this name ("
+              << problem << ")\n";
         }
         return status;
       },

@@ -36,6 +36,7 @@ from ._lobemap import (  # noqa: F401
     Site,
     SumConvention,
     compute_classic,
+    find_classic,
     format_msi,
     load_pattern,
     parse_msi,
@@ -128,6 +129,58 @@ def sweep(
     )
 
 
+Range = "tuple[float, float]"
+Goals = "Union[str, list[str], None]"
+
+
+def find(
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
+    *,
+    null: Goals = None,
+    max: Goals = None,  # noqa: A002  (the goal's name in lobemap-calc --find)
+    floor: Goals = None,
+    ratio: Goals = None,
+    phase: "Range | None" = None,
+    spacing: "Range | None" = None,
+    split: "Range | None" = None,
+    az2_range: "Range | None" = None,
+    az1: float = 0.0,
+    tilt: float = 0.0,
+    az2: float = 0.0,
+    spacing_held: float = 180.0,
+    phase_held: float = 0.0,
+    freq: float = 875.0,
+    split_held: int = 1,
+    physical: bool = False,
+    top: int = 5,
+    threads: int = 0,
+) -> dict:
+    """The design search of lobemap-calc --find: the settings that best meet the goals.
+
+    Goals are written as lobemap-calc takes them, one string or a list each: null="BEARING[:WIDTH]"
+    (as deep as possible across the sector), max="BEARING" (the main lobe there),
+    floor="BEARING:WIDTH:DB" (at least DB across the sector), ratio="A:B:DB" (the level at A at
+    least DB over the level at B). Bearings are the azimuths the report gives.
+
+    The phase is searched over (low, high), the whole turn when not given; spacing, split and
+    az2_range are searched where given and otherwise held at spacing_held, split_held and az2.
+    Returns {"best": [ranked settings, each with phase, spacing, split, az2, score, field,
+    levels, report and goals: how far each goal is met], "evaluated": count, "seconds": time}.
+    """
+    goals = []
+    for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
+        for text in [given] if isinstance(given, str) else (given or []):
+            goals.append((kind, text))
+    if not goals:
+        raise ValueError("find needs at least one goal: null, max, floor or ratio")
+    ant2_file = _antenna(ant2, False)
+    base = classic(ant1, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
+                   phase=phase_held, freq=freq, split=split_held)
+    return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range, physical, top,
+                        threads)
+
+
 __all__ = [
     "AntennaFile",
     "ArrayAntenna",
@@ -143,6 +196,7 @@ __all__ = [
     "MsiPattern",
     "ProgramError",
     "classic",
+    "find",
     "format_msi",
     "parse_msi",
     "read_antenna",

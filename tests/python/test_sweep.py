@@ -46,3 +46,30 @@ def test_sweep_error_is_the_program_error(antennas):
     with pytest.raises(lobemap.ProgramError) as caught:
         lobemap.sweep(*antennas, freq=0.001, spacings=[0, 3e38], phases=[0])
     assert caught.value.number == 6
+
+
+def test_find_ranks_as_calc_does(calc, antennas):
+    # The README's worked search: a null toward 120 degrees, 20 wide, main lobe kept on 30.
+    got = lobemap.find(*antennas, az1=30, az2=200, null="120:20", max="30", spacing=(30, 270),
+                       top=3)
+    out = subprocess.run(
+        [calc, *antennas, "--az1", "30", "--az2", "200", "--find", "--null", "120:20",
+         "--max", "30", "--spacing", "30:270", "--top", "3"],
+        check=True, capture_output=True, text=True,
+    ).stdout.splitlines()
+    first = out[0].split()
+    assert first[0] == "1."
+    best = got["best"][0]
+    assert float(first[2]) == pytest.approx(best["phase"], abs=0.005)
+    assert float(first[4]) == pytest.approx(best["spacing"], abs=0.005)
+    assert [line.strip() for line in out[1:5]] == [line.strip() for line in best["report"]]
+    assert [line.strip() for line in out[5:7]] == best["goals"]
+    assert len(got["best"]) == 3 and got["evaluated"] > 0
+    # The search's own figure for the null sector is what the diagram gives there.
+    sector = [(360 - b) % 360 for b in range(110, 131)]
+    assert best["levels"][sector].max() == pytest.approx(9.72, abs=0.005)
+
+
+def test_find_needs_a_goal(antennas):
+    with pytest.raises(ValueError, match="goal"):
+        lobemap.find(*antennas)

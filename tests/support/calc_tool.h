@@ -35,11 +35,12 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The panel fixture (a 65 degree panel, 17.1 dB) as an antenna file at `to`.
+// The panel fixture (a 65 degree panel, 17.1 dB) as an antenna file at `to`, its vertical
+// section about the horizon, 3 dB higher 6 degrees down than on its axis (as converters wrote a
+// down-tilted pattern before the axis followed the beam).
 inline void WritePanelAntenna(const std::filesystem::path& to) {
-  const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
-  tools::WriteAntennaFigures(
-      tools::AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"), to.string());
+  std::filesystem::copy_file(std::string(LOBEMAP_FIXTURES) + "/antenna/panel_offaxis.ant", to,
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace lobemap::testing

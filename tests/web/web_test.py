@@ -12,7 +12,8 @@ served on 127.0.0.1:
  - files dropped on the page keep the program's name rules (a longer name cut to 8.3, a name
    it refuses left out, letter case ignored when a file is replaced), and the error screen of
    a file that does not load stays on the canvas as lobemap-script shows it;
- - the bell (an antenna file not found) plays a Web Audio tone.
+ - the bell (an antenna file not found) plays a Web Audio tone;
+ - the clear button empties the folder and the store: nothing is listed, also after a reload.
 
 Usage: web_test.py PAGE_DIR LOBEMAP_SCRIPT [PAGE_PNG]; PAGE_PNG, when given, gets a screenshot of
 the whole page showing the plot (the README's picture). Exit status 77 (skip) where no browser, driver or
@@ -448,6 +449,15 @@ def main():
         wait_for("the bell", lambda: driver.execute_script(
             "return [lobemapPage.beeps, lobemapPage.tones]") == [1, 1], seconds=10)
         print("ok: the bell")
+
+        # 8. Clearing the stored files.
+        driver.find_element("id", "clear").click()
+        wait_for("the files to be cleared", lambda: listed_files(driver) == [])
+        open_page(driver, url)
+        if listed_files(driver) != [] or driver.execute_script("return FS.readdir('/lobemap')") != [
+                ".", ".."]:
+            fail("after clearing and a reload the page lists %s" % listed_files(driver))
+        print("ok: cleared files stay cleared")
         return 0
     finally:
         if driver is not None:

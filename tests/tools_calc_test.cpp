@@ -369,6 +369,19 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
   EXPECT_FALSE(std::filesystem::exists("Z.ANT"));
 }
 
+// A result saved under a name F4 could not load is written, with a warning that says why.
+TEST_F(ToolsCalc, WarnsOfANameF4CannotLoad) {
+  const Calc long_name = RunCalcTool({"OMNI10.ANT", "OMNI10.ANT", "--out", "SITENORTH1.ANT"});
+  EXPECT_EQ(long_name.status, 0);
+  EXPECT_NE(long_name.err.find("lobemap-calc: SITENORTH1.ANT: warning: F4 cannot load this name"),
+            std::string::npos)
+      << long_name.err;
+  EXPECT_TRUE(std::filesystem::exists("SITENORTH1.ANT"));
+  const Calc short_name = RunCalcTool({"OMNI10.ANT", "OMNI10.ANT", "--out", "SITE1.ANT"});
+  EXPECT_EQ(short_name.status, 0);
+  EXPECT_EQ(short_name.err, "");
+}
+
 TEST_F(ToolsCalc, BinaryEndToEnd) {
   const std::string bin = LOBEMAP_CALC_BIN;
   ASSERT_EQ(std::system((bin + " OMNI10.ANT OMNI10.ANT > report.txt").c_str()), 0);

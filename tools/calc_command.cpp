@@ -181,12 +181,15 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  if (!options.find.array_site.empty()) {
+    return RunFindArray(options.find, options.threads, out, err, terminal);
+  }
   const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
   const Pattern ant2 = AsTheProgram([&] {
     std::vector<std::string> given;  // LoadInputs has given its warnings
     return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
   });
-  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
@@ -296,6 +299,8 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
     } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
       if (!find.on) throw BadCall(arg + " is a goal of --find");
       find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--array") {
+      find.array_site = value();
     } else if (arg == "--top") {
       const std::string& text = value();
       std::size_t top = 0;
@@ -367,9 +372,14 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = files[0];
-  options.inputs.ant2_path = files[1];
+  if (!find.array_site.empty()) {
+    if (!find.on) throw BadCall("--array goes with --find");
+    if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
+  } else {
+    if (files.size() != 2) throw BadCall("needs two antenna files");
+    options.inputs.ant1_path = files[0];
+    options.inputs.ant2_path = files[1];
+  }
   const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (desc_given && options.out.empty()) throw BadCall("--desc goes with --out");
   if (options.vertical && options.physical) {
@@ -400,6 +410,10 @@ std::string CalcHelp() {
   return R"(Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]
                    [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]
                    [--out FILE.ANT [--desc TEXT]] [--csv FILE|-] [--svg FILE] [--png FILE]
+                   [-j N]
+       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]
+                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]
+       lobemap-calc --array SITE.toml --find GOAL... [--top N]
 
 Computes the combined diagram of two antenna files as the program does after F4 (the two
 files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8
@@ -423,7 +437,27 @@ row with the maximum gain, its azimuth, the deepest null and its azimuth, as a t
 with --csv FILE|-. The settings are spread over every core (-j N: N threads); the rows come
 out in their order as they are done, each the row of that setting on its own.
 
-  -j, --jobs N     threads for a sweep (default: one per core)
+  -j, --jobs N     threads for a sweep or a search (default: one per core)
+
+The design search (--find) looks for the settings that best meet its goals, bearings as the
+report gives them (360 - index):
+  --null B[:W]     a null toward bearing B, or as deep as possible across the sector of W
+                   degrees centred on it
+  --max B          the main lobe on bearing B
+  --floor B:W:DB   at least DB dB across the sector
+  --ratio A:B:DB   the level toward A at least DB dB over that toward B
+It always varies the phase (0:360, or --phase LOW:HIGH; a plain --phase DEG holds it), and
+the spacing, the split and antenna 2's azimuth where --spacing, --split and --az2 give
+LOW:HIGH; other values are held as given. A grid over the ranges, then the best points of it
+refined down to 0.01 degree (0.1 for the azimuth). It prints the best settings (--top N, 5)
+ranked, each as the options that give it, with its report and how far each goal is met, then
+how many settings it evaluated and how long it took; progress on standard error when that is
+a terminal and the search runs longer than a second.
+  --array SITE.toml  the search on lobemap-array's engine: over the values the site leaves
+                   free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,
+                   HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,
+                   bearings clockwise from north; each result as --set options of
+                   lobemap-array with its figures
 
 Antenna files are read as the program reads them, whatever their names and folders. ANT1 and
 ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert

@@ -93,15 +93,6 @@ std::string GridCsv(const Grid& g, const std::string& unit) {
   return s;
 }
 
-// Writes to the file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 int Work(const Options& o, std::ostream& out) {
   SiteFile file = ReadSiteFile(o.site, o.sets);
   ArraySite& site = file.site;
@@ -137,11 +128,12 @@ int Work(const Options& o, std::ostream& out) {
       out << v_title << "\n" << FiguresText(vf, unit, "angle");
       if (o.table) out << DiagramTable(vertical, "angle  ", unit);
     }
-    if (!o.csv.empty()) Emit(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
+    if (!o.csv.empty()) WriteOutput(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
     if (!o.vertical_csv.empty()) {
-      Emit(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
+      WriteOutput(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
     }
-    if (!o.grid.empty()) Emit(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
+    if (!o.grid.empty())
+      WriteOutput(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
     if (!o.svg.empty()) {
       PolarPlot plot{
           &horizontal,

@@ -18,6 +18,7 @@
 #include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
 #include "tools/diagram_report.h"
+#include "tools/f4_name.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
@@ -74,18 +75,8 @@ std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool phys
   return caption;
 }
 
-// Writes text to a file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 void WritePngFile(const Screen& screen, const std::string& path) {
@@ -99,10 +90,7 @@ void WritePngFile(const Screen& screen, const std::string& path) {
 // An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
 // converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
 std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    throw ToolError(kExitFailure, path + ": no such file");
-  }
+  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
   if (KindOfPath(path) == PatternFileKind::kMsi) {
     return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
   }
@@ -268,7 +256,7 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
-    Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
+    WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {
     for (const std::string& line : d.report) out << line << "\n";
   }
@@ -339,6 +327,11 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       options.inputs.freq = NumberArgument(arg, value());
       if (ParseNumber(options.inputs.freq) == 0) {
         throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+      }
+      // The program holds the frequency as a single: one too small for it is 0 there too.
+      if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
+        throw BadCall("--freq " + options.inputs.freq +
+                      " is 0 as a single: a frequency of 0 has no wavelength");
       }
     } else if (arg == "--split") {
       const std::string& text = value();
@@ -478,7 +471,17 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const CalcOptions options = ParseCalcArguments(args);
         if (options.find.on) return RunFinding(options, out, err, err_is_terminal);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
-        return RunOne(options, out, err);
+        const int status = RunOne(options, out, err);
+        // A result F4 could not load again is said so (it is written all the same).
+        const std::string problem =
+            options.out.empty()
+                ? ""
+                : F4NameProblem(std::filesystem::path(options.out).filename().string());
+        if (!problem.empty()) {
+          err << "lobemap-calc: " << options.out << ": warning: F4 cannot load this name ("
+              << problem << ")\n";
+        }
+        return status;
       },
       out, err);
 }

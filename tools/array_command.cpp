@@ -83,11 +83,11 @@ std::string DiagramTable(const Diagram& d, const char* angle_name, const std::st
 
 std::string GridCsv(const Grid& g, const std::string& unit) {
   std::string s = "elevation_deg\\bearing_deg (level " + unit + ")";
-  for (double b : g.bearings) s += "," + Angle(b);
+  for (double b : g.bearings) (s += ',') += Angle(b);
   s += "\n";
   for (std::size_t r = 0; r < g.elevations.size(); ++r) {
     s += Angle(g.elevations[r]);
-    for (double level : g.levels[r]) s += "," + Level(level);
+    for (double level : g.levels[r]) (s += ',') += Level(level);
     s += "\n";
   }
   return s;

@@ -1,12 +1,9 @@
 #include "tools/calc_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <ostream>
 
@@ -180,8 +177,7 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
   return 0;
 }
 
-int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err, bool terminal) {
   if (!options.find.array_site.empty()) {
     return RunFindArray(options.find, options.threads, out, err, terminal);
   }
@@ -467,12 +463,13 @@ line is shown), 2 bad arguments.
 )";
 }
 
-int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool err_is_terminal) {
   return RunTool(
       "lobemap-calc", args, CalcHelp(),
       [&] {
         const CalcOptions options = ParseCalcArguments(args);
-        if (options.find.on) return RunFinding(options, out, err);
+        if (options.find.on) return RunFinding(options, out, err, err_is_terminal);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
         const int status = RunOne(options, out, err);
         // A result F4 could not load again is said so (it is written all the same).

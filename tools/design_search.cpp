@@ -178,7 +178,9 @@ class Search {
       return db ? static_cast<double>(*db) : kNoLevel;
     };
     // The indices of the whole degrees of a sector: bearing b is index 360 - b.
-    const auto sector = [&](double bearing, double width, auto&& visit) {
+    const auto sector = [&](float goal_bearing, float goal_width, auto&& visit) {
+      const auto bearing = static_cast<double>(goal_bearing);
+      const auto width = static_cast<double>(goal_width);
       const auto first = static_cast<long>(std::ceil(bearing - width / 2 - 1e-9));
       const auto last = static_cast<long>(std::floor(bearing + width / 2 + 1e-9));
       const long lo = width > 0 ? first : std::lround(bearing);
@@ -213,8 +215,8 @@ class Search {
             const double at = Bearing(360.0 - static_cast<double>(sum.max_az));
             lines->push_back(g.text + ": main lobe at " + Degrees(at) +
                              (short_by <= 0 ? ", met"
-                                            : ", " + Degrees(g.bearing) + " is " + Db(short_by) +
-                                                  " below the peak"));
+                                            : ", " + Degrees(static_cast<double>(g.bearing)) +
+                                                  " is " + Db(short_by) + " below the peak"));
           }
           break;
         }
@@ -491,8 +493,9 @@ DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoa
   DesignOutcome outcome;
   for (const auto& [p, score] : refined) {
     if (outcome.best.size() == keep) break;
+    const auto& point = p;  // clang 14 cannot capture a structured binding
     const bool again = std::any_of(outcome.best.begin(), outcome.best.end(),
-                                   [&](const DesignResult& r) { return r.point == p; });
+                                   [&](const DesignResult& r) { return r.point == point; });
     if (again || !std::isfinite(score)) continue;
     DesignResult result;
     result.point = p;

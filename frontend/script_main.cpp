@@ -7,15 +7,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/program.h"
 #include "console/console.h"
+#include "console/input_file.h"
 #include "console/program_state.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/headless_display.h"
@@ -115,11 +114,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read keys file " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    return lobemap::ReadInputOrStdin(path);
+  } catch (const lobemap::FileReadError& e) {
+    throw UsageError(std::string("keys file ") + e.what());
+  }
 }
 
 std::vector<ScriptEvent> ReadScript(const Options& options) {
@@ -156,7 +155,7 @@ std::string ProgramCommandLine(const std::vector<std::string>& words) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   std::vector<ScriptEvent> events;
   try {
@@ -202,7 +201,20 @@ int main(int argc, char** argv) {
     failed.push_back(e.what());
   }
   lobemap::LeaveTextScreen(console);
+  // The closing screen on standard output is one of the run's outputs too.
+  if (!std::cout.flush()) failed.push_back("standard output: cannot be written");
   for (const std::string& f : failed) std::cerr << kProgram << ": " << f << "\n";
   if (!failed.empty()) return 3;
   return lobemap::ExitStatus(end);
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << kProgram << ": out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+  }
+  return 1;
 }

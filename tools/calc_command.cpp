@@ -21,6 +21,7 @@
 #include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
 #include "tools/diagram_report.h"
+#include "tools/f4_name.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
@@ -77,18 +78,8 @@ std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool phys
   return caption;
 }
 
-// Writes text to a file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 void WritePngFile(const Screen& screen, const std::string& path) {
@@ -102,10 +93,7 @@ void WritePngFile(const Screen& screen, const std::string& path) {
 // An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
 // converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
 std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    throw ToolError(kExitFailure, path + ": no such file");
-  }
+  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
   if (KindOfPath(path) == PatternFileKind::kMsi) {
     return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
   }
@@ -193,12 +181,15 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  if (!options.find.array_site.empty()) {
+    return RunFindArray(options.find, options.threads, out, err, terminal);
+  }
   const ClassicRun run = AsTheProgram([&] { return LoadInputs(options.inputs, err); });
   const Pattern ant2 = AsTheProgram([&] {
     std::vector<std::string> given;  // LoadInputs has given its warnings
     return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
   });
-  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
@@ -269,7 +260,7 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (screen) WritePngFile(*screen, options.png);
   if (!options.csv.empty())
-    Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
+    WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   if (options.csv != "-") {
     for (const std::string& line : d.report) out << line << "\n";
   }
@@ -308,6 +299,8 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
     } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
       if (!find.on) throw BadCall(arg + " is a goal of --find");
       find.goals.push_back(ParseGoal(arg, value()));
+    } else if (arg == "--array") {
+      find.array_site = value();
     } else if (arg == "--top") {
       const std::string& text = value();
       std::size_t top = 0;
@@ -338,6 +331,11 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       options.inputs.freq = NumberArgument(arg, value());
       if (ParseNumber(options.inputs.freq) == 0) {
         throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+      }
+      // The program holds the frequency as a single: one too small for it is 0 there too.
+      if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
+        throw BadCall("--freq " + options.inputs.freq +
+                      " is 0 as a single: a frequency of 0 has no wavelength");
       }
     } else if (arg == "--split") {
       const std::string& text = value();
@@ -374,9 +372,14 @@ CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = files[0];
-  options.inputs.ant2_path = files[1];
+  if (!find.array_site.empty()) {
+    if (!find.on) throw BadCall("--array goes with --find");
+    if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
+  } else {
+    if (files.size() != 2) throw BadCall("needs two antenna files");
+    options.inputs.ant1_path = files[0];
+    options.inputs.ant2_path = files[1];
+  }
   const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (desc_given && options.out.empty()) throw BadCall("--desc goes with --out");
   if (options.vertical && options.physical) {
@@ -407,6 +410,10 @@ std::string CalcHelp() {
   return R"(Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]
                    [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]
                    [--out FILE.ANT [--desc TEXT]] [--csv FILE|-] [--svg FILE] [--png FILE]
+                   [-j N]
+       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]
+                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]
+       lobemap-calc --array SITE.toml --find GOAL... [--top N]
 
 Computes the combined diagram of two antenna files as the program does after F4 (the two
 files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8
@@ -430,7 +437,27 @@ row with the maximum gain, its azimuth, the deepest null and its azimuth, as a t
 with --csv FILE|-. The settings are spread over every core (-j N: N threads); the rows come
 out in their order as they are done, each the row of that setting on its own.
 
-  -j, --jobs N     threads for a sweep (default: one per core)
+  -j, --jobs N     threads for a sweep or a search (default: one per core)
+
+The design search (--find) looks for the settings that best meet its goals, bearings as the
+report gives them (360 - index):
+  --null B[:W]     a null toward bearing B, or as deep as possible across the sector of W
+                   degrees centred on it
+  --max B          the main lobe on bearing B
+  --floor B:W:DB   at least DB dB across the sector
+  --ratio A:B:DB   the level toward A at least DB dB over that toward B
+It always varies the phase (0:360, or --phase LOW:HIGH; a plain --phase DEG holds it), and
+the spacing, the split and antenna 2's azimuth where --spacing, --split and --az2 give
+LOW:HIGH; other values are held as given. A grid over the ranges, then the best points of it
+refined down to 0.01 degree (0.1 for the azimuth). It prints the best settings (--top N, 5)
+ranked, each as the options that give it, with its report and how far each goal is met, then
+how many settings it evaluated and how long it took; progress on standard error when that is
+a terminal and the search runs longer than a second.
+  --array SITE.toml  the search on lobemap-array's engine: over the values the site leaves
+                   free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,
+                   HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,
+                   bearings clockwise from north; each result as --set options of
+                   lobemap-array with its figures
 
 Antenna files are read as the program reads them, whatever their names and folders. ANT1 and
 ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert
@@ -447,7 +474,17 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const CalcOptions options = ParseCalcArguments(args);
         if (options.find.on) return RunFinding(options, out, err);
         if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
-        return RunOne(options, out, err);
+        const int status = RunOne(options, out, err);
+        // A result F4 could not load again is said so (it is written all the same).
+        const std::string problem =
+            options.out.empty()
+                ? ""
+                : F4NameProblem(std::filesystem::path(options.out).filename().string());
+        if (!problem.empty()) {
+          err << "lobemap-calc: " << options.out << ": warning: F4 cannot load this name ("
+              << problem << ")\n";
+        }
+        return status;
       },
       out, err);
 }

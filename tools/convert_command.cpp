@@ -17,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ MsiPattern ReadPattern(const std::string& path) {
 }
 
 LoadedAntenna LoadAntenna(const std::string& path) {
-  if (!fs::is_regular_file(path)) throw ToolError(kExitFailure, path + ": no such file");
+  CheckInputFile(path);
   try {
     return LoadAntennaFile(path);
   } catch (const ProgramError& e) {
@@ -59,8 +58,9 @@ void MsiToAntenna(const ConvertOptions& options, const std::string& input,
   if (!options.vertical_from.empty()) {
     throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
   }
-  const AntennaConversion conversion =
-      AntennaFromMsi(ReadPattern(input), options.settings, BaseName(input));
+  const MsiPattern pattern = ReadPattern(input);
+  const AntennaConversion conversion = AntennaFromMsi(pattern, options.settings, BaseName(input));
+  CheckFiguresFit(conversion.figures, pattern, input);
   AddWarnings(input, conversion.warnings, warnings);
   try {
     WriteAntennaFigures(conversion.figures, fs::absolute(output).string());

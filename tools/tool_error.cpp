@@ -1,6 +1,10 @@
 #include "tools/tool_error.h"
 
+#include <sys/stat.h>
+
 #include <ostream>
+
+#include "console/replacing_file.h"
 
 namespace lobemap::tools {
 
@@ -41,6 +45,16 @@ std::string ErrorMeaning(int error_number) {
   }
 }
 
+std::string FileErrorMessage(const std::string& path, int error_number) {
+  std::string message = path + ": file error " + std::to_string(error_number) + " (" +
+                        ErrorMeaning(error_number) + ")";
+  struct stat st {};
+  if (error_number == 75 && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    message += ": " + FileKindName(st.st_mode) + ", not a regular file";
+  }
+  return message;
+}
+
 int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,
             const std::function<int()>& work, std::ostream& out, std::ostream& err) {
   for (const std::string& arg : args) {
@@ -50,7 +64,11 @@ int RunTool(std::string_view name, const std::vector<std::string>& args, const s
     }
   }
   try {
-    return work();
+    const int status = work();
+    // What went to standard output must have arrived: a full disk or a closed pipe is a failure.
+    out.flush();
+    if (!out) throw ToolError(kExitFailure, "standard output: cannot be written");
+    return status;
   } catch (const ToolError& e) {
     err << name << ": " << e.what() << "\n";
     if (e.status() == kExitBadInput && args.size() < 2) err << "(" << name << " --help)\n";

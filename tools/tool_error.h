@@ -16,6 +16,10 @@ inline constexpr int kExitBadInput = 2;  // bad arguments or a malformed input f
 // What one of the program's error numbers means, in a few words.
 std::string ErrorMeaning(int error_number);
 
+// "PATH: file error N (meaning)", and for a path refused for what it is (75), what it is:
+// "...: a character device, not a regular file".
+std::string FileErrorMessage(const std::string& path, int error_number);
+
 class ToolError : public std::runtime_error {
  public:
   ToolError(int status, const std::string& message)

@@ -68,6 +68,7 @@ def test_program_errors_carry_their_number(data, number, antennas):
     with pytest.raises(lobemap.ProgramError) as caught:
         lobemap.classic(data, antennas[1])
     assert caught.value.number == number
+    assert str(caught.value) == "overflow (error 6)"
 
 
 def test_bad_settings_are_refused(antennas):

@@ -5,7 +5,6 @@
 #include "antenna/antenna_file.h"
 #include "console/file_channel.h"
 #include "console/screen_layout.h"
-#include "console/text_functions.h"
 #include "model/antenna_pattern.h"
 
 namespace lobemap {
@@ -20,8 +19,7 @@ void SaveResult(ProgramState& state, Console& console) {
   // A name longer than eight characters before the point or three after it would be cut and
   // could replace another file of the cut name; it is refused as F4 refuses it.
   if (ShortFileName(name) != name) {
-    console.MoveCursor(12, 2);
-    console.PrintLine(Repeat(20, 32));
+    ClearPrompt(console, CursorAfter::kNextRow);
     console.Beep();
     return;
   }

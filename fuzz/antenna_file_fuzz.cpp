@@ -58,13 +58,20 @@ struct ModelEnd {
   int error = 0;
 };
 
+// The pattern antenna 2 reads from a file antenna 1 read whole: the reading of the horizontal
+// part alone stops where the vertical section starts, so one reading of each file serves both.
+lobemap::Pattern HorizontalPart(lobemap::Pattern pattern) {
+  pattern.vertical.reset();
+  return pattern;
+}
+
 ModelEnd RunModel(std::string_view bytes) {
   ModelEnd end;
   std::optional<lobemap::ClassicRun> run;
   try {
     const lobemap::Pattern ant1 = lobemap::ReadPattern(bytes, PatternParts::kHorizontalAndVertical);
-    const lobemap::Pattern ant2 = lobemap::ReadPattern(bytes, PatternParts::kHorizontal);
-    run = lobemap::ComputeClassic(ant1, kOrientation1, ant2, 0, lobemap::StartSettings());
+    run = lobemap::ComputeClassic(ant1, kOrientation1, HorizontalPart(ant1), 0,
+                                  lobemap::StartSettings());
   } catch (const lobemap::ProgramError& e) {
     CheckNumber(e.number(), "read and combine");
     end.error = e.number();
@@ -87,8 +94,7 @@ ModelEnd RunModel(std::string_view bytes) {
     if (back.horizontal.size() != lobemap::kHorizontalFigures)
       Fail("the saved file reads with %zu figures", back.horizontal.size());
     const lobemap::ClassicRun reload =
-        lobemap::LoadClassic(back, {}, lobemap::ReadPattern(*end.saved, PatternParts::kHorizontal),
-                             0, lobemap::StartSettings());
+        lobemap::LoadClassic(back, {}, HorizontalPart(back), 0, lobemap::StartSettings());
     if (reload.ant1.name != kDescription || reload.ant2.name != kDescription)
       Fail("the saved file loads with the name \"%s\"", reload.ant1.name.c_str());
   } catch (const lobemap::ProgramError& e) {

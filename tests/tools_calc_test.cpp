@@ -13,10 +13,10 @@
 #include "antenna_test_support.h"
 #include "app/program.h"
 #include "console/text_functions.h"
+#include "model/msi_format.h"
 #include "model/phasor_sum.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
-#include "model/msi_format.h"
 #include "tools/pattern_convert.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
@@ -370,7 +370,7 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
       // 400 dB leaves the single range on the field scale: the program's own error.
       {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
        1,
-       "lobemap-calc: the program stopped: Error occured:  6 (overflow)\n"},
+       "lobemap-calc: BIG.ANT, OMNI10.ANT: the computation fails with overflow (error 6)\n"},
   };
   for (const Case& c : cases) {
     const Calc calc = RunCalcTool(c.args);

@@ -118,8 +118,11 @@ CalcSession RunCalcSession(const CalcInputs& inputs) {
   const ProgramEnd end = RunProgram(session.state, console, "");
   session.screen = console.screen();
   if (end == ProgramEnd::kFailed) {
-    throw ToolError(kExitFailure, "the program stopped: " + Trim(session.screen.text.row_utf8(1)) +
-                                      " (" + ErrorMeaning(session.state.error_number) + ")");
+    // The program's own screen says only "Error occured:" and the number.
+    const int number = session.state.error_number;
+    throw ToolError(kExitFailure, inputs.ant1_path + ", " + inputs.ant2_path +
+                                      ": the computation fails with " + ErrorMeaning(number) +
+                                      " (error " + std::to_string(number) + ")");
   }
   if (!beeps.str().empty())
     throw ToolError(kExitFailure, "the program refused an answer (it beeped)");

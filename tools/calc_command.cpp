@@ -6,12 +6,14 @@
 #include "antenna/antenna_file.h"
 #include "console/code_page.h"
 #include "console/console.h"
-#include "model/number_format.h"
 #include "console/png_file.h"
-#include "model/program_error.h"
 #include "console/text_functions.h"
+#include "frontend/cli/standard_stream.h"
+#include "model/number_format.h"
 #include "model/phasor_sum.h"
+#include "model/program_error.h"
 #include "plot/polar_frame.h"
+#include "tools/calc_options.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
 #include "tools/physical_model.h"
@@ -21,18 +23,6 @@
 
 namespace lobemap::tools {
 namespace {
-
-ToolError BadCall(const std::string& message) {
-  return ToolError(kExitBadInput, message);
-}
-
-// A number as the keyboard takes it: the whole text one number.
-std::string NumberArgument(const std::string& option, const std::string& value) {
-  if (Trim(value).empty() || !IsWholeNumber(value)) {
-    throw BadCall(option + " needs a number, not: " + value);
-  }
-  return Trim(value);
-}
 
 std::string Shown(float value) {
   return Trim(FormatFree(value));
@@ -59,7 +49,7 @@ std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool 
 
 // Writes text to a file, or to standard output for "-".
 void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
+  if (cli::IsStandardStream(path)) {
     out << text;
   } else {
     WriteWholeFile(path, text);
@@ -71,12 +61,14 @@ std::string ProgramFileError(const std::string& path, const ProgramError& e) {
   return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
 }
 
-void WritePngFile(const Screen& screen, const std::string& path) {
+void WritePngFile(const Screen& screen, const std::string& path, std::ostream& out) {
+  cli::OutputPath output(path, out);
   try {
-    WritePng(screen.raster, path);
+    WritePng(screen.raster, output.path());
   } catch (const ProgramError& e) {
     throw ToolError(kExitFailure, ProgramFileError(path, e));
   }
+  output.Finish();
 }
 
 int RunSweeps(const CalcOptions& options, std::ostream& out) {
@@ -138,14 +130,16 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
       result.result_field = field;
       QuietDisplay display;
       Console console(display);
+      cli::OutputPath output(options.out, out);
       try {
-        WriteAntennaFile(result, console, std::filesystem::absolute(options.out).string(),
+        WriteAntennaFile(result, console, std::filesystem::absolute(output.path()).string(),
                          Utf8ToCp437(options.inputs.description));
       } catch (const ProgramError& e) {
         throw ToolError(kExitFailure, ProgramFileError(options.out, e));
       }
+      output.Finish();
     } else {
-      WriteWholeFile(options.out, session.saved_file);
+      Emit(options.out, session.saved_file, out);
     }
   }
   if (!options.svg.empty()) {
@@ -155,11 +149,15 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
     diagram.split_step = state.split_step;
     diagram.extremes = extremes;
     diagram.caption = Caption(state, options.vertical, options.physical);
-    WriteWholeFile(options.svg, PolarSvg(diagram));
+    Emit(options.svg, PolarSvg(diagram), out);
   }
-  if (!options.png.empty()) WritePngFile(session.screen, options.png);
+  if (!options.png.empty()) WritePngFile(session.screen, options.png, out);
   if (!options.csv.empty()) Emit(options.csv, DiagramCsv(field, step, state.split_step), out);
-  if (options.csv != "-") {
+  // Standard output holds the one file that goes there alone.
+  const bool file_to_output =
+      cli::IsStandardStream(options.out) || cli::IsStandardStream(options.csv) ||
+      cli::IsStandardStream(options.svg) || cli::IsStandardStream(options.png);
+  if (!file_to_output) {
     for (const std::string& line : report) out << line << "\n";
   }
   return 0;
@@ -167,127 +165,13 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
 
 }  // namespace
 
-CalcOptions ParseCalcArguments(const std::vector<std::string>& args) {
-  CalcOptions options;
-  std::vector<std::string> files;
-  bool desc_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw BadCall(arg + " needs a value");
-      return args[++i];
-    };
-    if (arg == "--az1") {
-      options.inputs.az1 = NumberArgument(arg, value());
-    } else if (arg == "--tilt") {
-      options.inputs.tilt = NumberArgument(arg, value());
-    } else if (arg == "--az2") {
-      options.inputs.az2 = NumberArgument(arg, value());
-    } else if (arg == "--spacing" || arg == "--phase") {
-      const std::string& text = value();
-      std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
-      std::optional<SweepRange>& sweep =
-          arg == "--spacing" ? options.spacing_sweep : options.phase_sweep;
-      if (IsSweep(text)) {
-        sweep = ParseSweep(arg, text);
-        typed.clear();
-      } else {
-        typed = NumberArgument(arg, text);
-        sweep.reset();
-      }
-    } else if (arg == "--freq") {
-      options.inputs.freq = NumberArgument(arg, value());
-      if (ParseNumber(options.inputs.freq) == 0) {
-        throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
-      }
-    } else if (arg == "--split") {
-      const std::string& text = value();
-      if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
-        throw BadCall("--split is 1, 2, 3 or 4, not: " + text);
-      }
-      options.inputs.split = text[0] - '0';
-    } else if (arg == "--vertical") {
-      options.vertical = true;
-    } else if (arg == "--physical") {
-      options.physical = true;
-    } else if (arg == "--out") {
-      options.out = value();
-    } else if (arg == "--desc") {
-      options.inputs.description = value();
-      desc_given = true;
-    } else if (arg == "--csv") {
-      options.csv = value();
-    } else if (arg == "--svg") {
-      options.svg = value();
-    } else if (arg == "--png") {
-      options.png = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw BadCall("unknown option " + arg);
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = files[0];
-  options.inputs.ant2_path = files[1];
-  const bool sweep = options.spacing_sweep || options.phase_sweep;
-  if (desc_given && options.out.empty()) throw BadCall("--desc goes with --out");
-  if (options.vertical && options.physical) {
-    throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
-  }
-  if (options.physical && !options.png.empty()) {
-    throw BadCall("--png shows the program's own screen, which has no physical model");
-  }
-  if (sweep &&
-      (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
-    throw BadCall(
-        "a sweep prints a table (or --csv); --vertical, --out, --svg and --png are for "
-        "one setting");
-  }
-  return options;
-}
-
-std::string CalcHelp() {
-  return R"(Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]
-                   [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]
-                   [--out FILE.ANT [--desc TEXT]] [--csv FILE|-] [--svg FILE] [--png FILE]
-
-Computes the combined diagram of two antenna files as the program does after F4 (the two
-files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8
-with --vertical, and prints the panel's report: maximum gain and deepest null with their
-azimuths. Options left out keep the program's start-up values (azimuths and tilt 0, spacing
-180, phase 0, 875 MHz, split 1 = 0 dB).
-
-  --out FILE.ANT   the result as F6 saves it, byte for byte; --desc is its description line
-  --csv FILE|-     one row per degree: index, reported azimuth (360 - index), field value,
-                   level in dB with the split ("-": standard output, without the report)
-  --svg FILE       a polar diagram for reports: the frame's dB rings and labels, the curve,
-                   the maximum and the null marked, the parameters in a caption
-  --png FILE       the program's own screen after the same keys
-  --vertical       the vertical diagram of antenna 1 (F8): every second degree
-  --physical       feeds each antenna half the power and adds the field amplitudes (square
-                   roots of half the power-scale values) as phasors with the program's phase;
-                   the program itself adds the power-scale values as if they were amplitudes
-
-Sweeps: --spacing and --phase also take FIRST:LAST:STEP (either or both). Each setting is one
-row with the maximum gain, its azimuth, the deepest null and its azimuth, as a table, or as CSV
-with --csv FILE|-.
-
-Antenna files are read as the program reads them, whatever their names and folders.
-Exit status: 0 done, 1 a file that cannot be read or written or a program error (its error
-line is shown), 2 bad arguments.
-)";
-}
-
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool(
-      "lobemap-calc", args, CalcHelp(),
-      [&] {
-        const CalcOptions options = ParseCalcArguments(args);
-        if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-        return RunOne(options, out);
-      },
-      out, err);
+  return RunTool("lobemap-calc", args, err, [&] {
+    CalcOptions options;
+    if (const std::optional<int> done = ParseCalcArguments(args, options, out)) return *done;
+    if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
+    return RunOne(options, out);
+  });
 }
 
 }  // namespace lobemap::tools

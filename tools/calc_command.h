@@ -20,19 +20,14 @@ struct CalcOptions {
   bool physical = false;
   std::optional<SweepRange> spacing_sweep;
   std::optional<SweepRange> phase_sweep;
+  // Each a file, or "-" for standard output.
   std::string out;  // --out: the saved result, as F6 writes it
-  std::string csv;  // --csv: a file, or "-" for standard output
+  std::string csv;
   std::string svg;
   std::string png;
 };
 
-// Throws ToolError (bad input) for a wrong call: an unknown option, a value that is not a
-// number, a split outside 1 to 4, options that do not go together.
-CalcOptions ParseCalcArguments(const std::vector<std::string>& args);
-
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-std::string CalcHelp();
 
 }  // namespace lobemap::tools

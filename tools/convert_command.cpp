@@ -1,9 +1,12 @@
 #include "tools/convert_command.h"
 
 #include <filesystem>
-#include <ostream>
+#include <iostream>
+#include <optional>
 
+#include "frontend/cli/standard_stream.h"
 #include "model/program_error.h"
+#include "tools/convert_options.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
@@ -19,9 +22,24 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-MsiPattern ReadPattern(const std::string& path) {
+// What messages and comments call a file: its name, or standard input for "-".
+std::string Shown(const std::string& path) {
+  return cli::IsStandardStream(path) ? "standard input" : path;
+}
+
+MsiPattern ReadPattern(const std::string& path, std::istream& in) {
+  std::string text;
+  if (cli::IsStandardStream(path)) {
+    try {
+      text = cli::ReadInput(path, in);
+    } catch (const std::runtime_error& e) {
+      throw ToolError(kExitFailure, e.what());
+    }
+  } else {
+    text = ReadWholeFile(path);
+  }
   try {
-    return ParseMsi(ReadWholeFile(path), path);
+    return ParseMsi(text, Shown(path));
   } catch (const MsiError& e) {
     throw ToolError(kExitBadInput, e.what());
   }
@@ -33,48 +51,56 @@ std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) 
 }
 
 std::string BaseName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+  return std::filesystem::path(Shown(path)).filename().string();
 }
 
-void MsiToAntenna(const ConvertOptions& options) {
+void MsiToAntenna(const ConvertOptions& options, std::istream& in, std::ostream& out) {
   if (!options.vertical_from.empty()) {
     throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
   }
-  const MsiPattern pattern = ReadPattern(options.input);
+  const MsiPattern pattern = ReadPattern(options.input, in);
   const AntennaFigures figures = AntennaFromMsi(pattern, options.unit, BaseName(options.input));
+  cli::OutputPath output(options.output, out);
   try {
-    WriteAntennaFigures(figures, std::filesystem::absolute(options.output).string());
+    WriteAntennaFigures(figures, std::filesystem::absolute(output.path()).string());
   } catch (const ProgramError& e) {
     throw ToolError(kExitFailure, ProgramErrorMessage(options.output, e));
   }
+  output.Finish();
 }
 
-LoadedAntenna LoadAntenna(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) {
+LoadedAntenna LoadAntenna(const std::string& path, std::istream& in) {
+  const cli::InputPath input(path, in);
+  if (!std::filesystem::is_regular_file(input.path())) {
     throw ToolError(kExitFailure, path + ": no such file");
   }
   try {
-    return LoadAntennaFile(path);
+    return LoadAntennaFile(input.path());
   } catch (const ProgramError& e) {
     throw ToolError(e.number() == kInputPastEnd ? kExitBadInput : kExitFailure,
-                    ProgramErrorMessage(path, e));
+                    ProgramErrorMessage(Shown(path), e));
+  } catch (const ToolError& e) {
+    // The message names the temporary file that held standard input.
+    std::string message = e.what();
+    if (message.rfind(input.path(), 0) == 0) message.replace(0, input.path().size(), Shown(path));
+    throw ToolError(e.status(), message);
   }
 }
 
-void AntennaToMsi(const ConvertOptions& options) {
-  const LoadedAntenna antenna = LoadAntenna(options.input);
+void AntennaToMsi(const ConvertOptions& options, std::istream& in, std::ostream& out) {
+  const LoadedAntenna antenna = LoadAntenna(options.input, in);
   std::optional<VerticalFigures> vertical = antenna.vertical;
   std::optional<MsiPattern> vertical_pattern;
   if (!vertical && !options.vertical_from.empty()) {
     switch (KindOfPath(options.vertical_from)) {
       case PatternFileKind::kAntenna:
-        vertical = LoadAntenna(options.vertical_from).vertical;
+        vertical = LoadAntenna(options.vertical_from, in).vertical;
         if (!vertical) {
           throw ToolError(kExitBadInput, options.vertical_from + ": has no vertical section");
         }
         break;
       case PatternFileKind::kMsi:
-        vertical_pattern = ReadPattern(options.vertical_from);
+        vertical_pattern = ReadPattern(options.vertical_from, in);
         if (vertical_pattern->vertical.empty()) {
           throw ToolError(kExitBadInput, options.vertical_from + ": has no VERTICAL block");
         }
@@ -87,7 +113,11 @@ void AntennaToMsi(const ConvertOptions& options) {
   }
   MsiPattern pattern = MsiFromAntenna(antenna, vertical, options.unit, BaseName(options.input));
   if (vertical_pattern) pattern.vertical = vertical_pattern->vertical;
-  WriteWholeFile(options.output, FormatMsi(pattern));
+  if (cli::IsStandardStream(options.output)) {
+    out << FormatMsi(pattern) << std::flush;
+  } else {
+    WriteWholeFile(options.output, FormatMsi(pattern));
+  }
 }
 
 }  // namespace
@@ -99,85 +129,21 @@ PatternFileKind KindOfPath(const std::string& path) {
   return PatternFileKind::kOther;
 }
 
-ConvertOptions ParseConvertArguments(const std::vector<std::string>& args) {
-  ConvertOptions options;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--dbi" || arg == "--dbd") {
-      const GainUnit unit = arg == "--dbi" ? GainUnit::kDbi : GainUnit::kDbd;
-      if (options.unit && *options.unit != unit) {
-        throw ToolError(kExitBadInput, "--dbi and --dbd exclude each other");
-      }
-      options.unit = unit;
-    } else if (arg == "--vertical-from") {
-      if (i + 1 == args.size()) throw ToolError(kExitBadInput, "--vertical-from needs a file");
-      options.vertical_from = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw ToolError(kExitBadInput, "unknown option " + arg);
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (files.size() != 2) throw ToolError(kExitBadInput, "needs an input and an output file");
-  options.input = files[0];
-  options.output = files[1];
-  const PatternFileKind in = KindOfPath(options.input);
-  const PatternFileKind out = KindOfPath(options.output);
-  const bool one_way = in == PatternFileKind::kMsi && out == PatternFileKind::kAntenna;
-  const bool other_way = in == PatternFileKind::kAntenna && out == PatternFileKind::kMsi;
-  if (!one_way && !other_way) {
-    throw ToolError(kExitBadInput,
-                    "converts .msi or .pln to .ANT, or .ANT to .msi or .pln (by the extensions)");
-  }
-  return options;
-}
-
-void ConvertPatternFile(const ConvertOptions& options) {
-  if (KindOfPath(options.input) == PatternFileKind::kMsi) {
-    MsiToAntenna(options);
+void ConvertPatternFile(const ConvertOptions& options, std::istream& in, std::ostream& out) {
+  if (options.from == PatternFileKind::kMsi) {
+    MsiToAntenna(options, in, out);
   } else {
-    AntennaToMsi(options);
+    AntennaToMsi(options, in, out);
   }
-}
-
-std::string ConvertHelp() {
-  return R"(Usage: lobemap-convert IN OUT [--dbi | --dbd] [--vertical-from FILE]
-
-Converts an antenna pattern in the planning tools' text format (.msi or .pln) into an antenna
-file (.ANT) that F4 loads, or an antenna file (a loaded antenna or a saved result) into that
-format. The direction follows the extensions.
-
-  .msi/.pln -> .ANT   the name, GAIN minus the attenuation at 0, 10, ..., 360 degrees, the
-                      marker VERTICAL and the 45 figures from 21 degrees above to 23 below the
-                      horizon; rows missing at those angles are interpolated.
-  .ANT -> .msi/.pln   HORIZONTAL 360 at one degree, filled in as the program fills it, GAIN
-                      the maximum; VERTICAL 360 from the file's vertical section, or else
-                      from --vertical-from, and none where there is neither.
-
-Options:
-  --dbi, --dbd          the gain unit wanted, 2.15 dB apart. Into an antenna file the figures
-                        are converted to it, and the file notes its unit; from an antenna file
-                        GAIN is converted from the noted unit, or, where the file notes none
-                        (a saved result), the option names the unit of its figures. Without
-                        either the unit stays the file's.
-  --vertical-from FILE  an antenna file or a pattern whose vertical diagram is used when the
-                        antenna file has none.
-  --help                this text.
-
-Exit status: 0 done, 1 a file that cannot be read or written, 2 bad arguments or a malformed
-input file (the message names the file and the line). No output is left behind on failure.
-)";
 }
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool(
-      "lobemap-convert", args, ConvertHelp(),
-      [&] {
-        ConvertPatternFile(ParseConvertArguments(args));
-        return 0;
-      },
-      out, err);
+  return RunTool("lobemap-convert", args, err, [&] {
+    ConvertOptions options;
+    if (const std::optional<int> done = ParseConvertArguments(args, options, out)) return *done;
+    ConvertPatternFile(options, std::cin, out);
+    return 0;
+  });
 }
 
 }  // namespace lobemap::tools

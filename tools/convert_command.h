@@ -1,6 +1,6 @@
 #pragma once
 // lobemap-convert: a planning-tool pattern (.msi, .pln) to an antenna file (.ANT) and back,
-// the direction chosen by the two file names' extensions.
+// the direction chosen by the two file names' extensions or by --from and --to.
 
 #include <iosfwd>
 #include <optional>
@@ -17,23 +17,20 @@ enum class PatternFileKind { kMsi, kAntenna, kOther };
 PatternFileKind KindOfPath(const std::string& path);
 
 struct ConvertOptions {
-  std::string input;
-  std::string output;
-  std::optional<GainUnit> unit;  // --dbi, --dbd: the unit wanted
-  std::string vertical_from;     // --vertical-from: an antenna file or a pattern
+  std::string input;                               // a file, or "-" for standard input
+  std::string output;                              // a file, or "-" for standard output
+  PatternFileKind from = PatternFileKind::kOther;  // by --from or the extension
+  PatternFileKind to = PatternFileKind::kOther;    // by --to or the extension
+  std::optional<GainUnit> unit;                    // --dbi, --dbd: the unit wanted
+  std::string vertical_from;                       // --vertical-from: an antenna file or a pattern
 };
-
-// Reads the options after the program name. Throws ToolError (bad input) for a wrong call.
-ConvertOptions ParseConvertArguments(const std::vector<std::string>& args);
 
 // Converts one file. Throws ToolError: bad input (status 2) with "FILE:LINE: ..." for a
 // malformed pattern or antenna file, failure (status 1) for a file that cannot be read or
-// written. Nothing is left at the output path when it fails.
-void ConvertPatternFile(const ConvertOptions& options);
+// written. Nothing is left at the output path when it fails. "-" reads `in` or writes `out`.
+void ConvertPatternFile(const ConvertOptions& options, std::istream& in, std::ostream& out);
 
 // The whole tool: arguments, conversion, messages; returns the exit status.
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-std::string ConvertHelp();
 
 }  // namespace lobemap::tools

@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
-#include "model/orientation.h"
 #include "console/code_page.h"
 #include "console/console.h"
 #include "console/file_channel.h"
+#include "model/field_db.h"
+#include "model/orientation.h"
 #include "model/vertical_trace.h"
 #include "tools/quiet_display.h"
 #include "tools/tool_error.h"

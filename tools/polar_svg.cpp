@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/text_functions.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
-#include "console/text_functions.h"
 #include "model/phasor_sum.h"
 #include "plot/polar_trace.h"
 

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "frontend/cli/command_line.h"
+
 namespace lobemap::tools {
 
 std::string ErrorMeaning(int error_number) {
@@ -41,14 +43,21 @@ std::string ErrorMeaning(int error_number) {
   }
 }
 
-int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,
-            const std::function<int()>& work, std::ostream& out, std::ostream& err) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << help;
-      return 0;
-    }
+ToolError BadCall(const std::string& message) {
+  return ToolError(kExitBadInput, message);
+}
+
+std::optional<int> ParseToolArguments(CLI::App& app, const std::vector<std::string>& args,
+                                      std::ostream& out) {
+  try {
+    return cli::Parse(app, args, out);
+  } catch (const cli::BadCall& e) {
+    throw BadCall(e.what());
   }
+}
+
+int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& err,
+            const std::function<int()>& work) {
   try {
     return work();
   } catch (const ToolError& e) {

@@ -3,28 +3,19 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "model/orientation.h"
+#include "console/antenna_panel.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/loaded_antenna.h"
+#include "model/orientation.h"
 
 namespace lobemap {
 
 namespace {
 
-// Blanks the prompt line at row 12; `end_line` moves the cursor to the next row afterwards.
-void BlankPrompt(Console& console, bool end_line) {
-  console.MoveCursor(12, 2);
-  if (end_line) {
-    console.PrintLine(Repeat(20, 32));
-  } else {
-    console.PrintText(Repeat(20, 32));
-  }
-}
-
 // The file name as the dialog uses it: upper case, ".ANT" added when it has no point.
 std::string AntennaFileName(std::string_view typed) {
-  std::string name = Upper(typed);
-  if (!name.empty() && Find(name, ".") == 0) name += ".ANT";
-  return name;
+  return WithAntennaExtension(Upper(typed));
 }
 
 // A name is taken only when the directory reports a file under exactly that name; an empty
@@ -37,101 +28,57 @@ bool FileIsThere(Console& console, const std::string& name) {
 // After the last answer of an antenna's dialog: the prompt line cleared, then either a beep
 // for a file that is not there, or " * CALC *" while the file is read and prepared.
 bool StartCalculation(Console& console, const std::string& name) {
-  BlankPrompt(console, true);
+  ClearPrompt(console, CursorAfter::kNextRow);
   if (!FileIsThere(console, name)) {
     console.Beep();
     return false;
   }
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   console.PrintText(" * CALC *");
   return true;
-}
-
-// A heading of the panel's antenna block and, on the row below, the antenna's name over a
-// cleared field.
-void ShowAntenna(Console& console, int row, std::string_view heading, std::string_view name) {
-  console.MoveCursor(row, 2);
-  console.PrintText(heading);
-  console.MoveCursor(row + 1, 2);
-  console.PrintText(Repeat(20, 32));
-  console.MoveCursor(row + 1, 2);
-  console.PrintText(name);
-}
-
-void ShowAzimuth(Console& console, int row, float azimuth) {
-  console.MoveCursor(row, 2);
-  console.PrintText("Azimuth :");
-  console.PrintNumberLine(azimuth);
-}
-
-// The word "Tilt" with an arrow under it, pointing toward index 0 where the tilt acts.
-void DrawTiltMarker(Console& console) {
-  console.MoveCursor(5, 74);
-  console.PrintText("Tilt");
-  console.DrawLine(570, 80, 635, 80);
-  console.DrawLine(635, 80, 625, 75);
-  console.DrawLine(635, 80, 625, 85);
 }
 
 }  // namespace
 
 void LoadAntennas(ProgramState& state, Console& console) {
   // Antenna 1: file, azimuth, tilt.
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   std::string name = AntennaFileName(console.ReadWholeLine("File1:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth1);
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Tilt :", state.tilt_deg);
   state.tilt_deg = LimitTilt(state.tilt_deg);
   if (state.tilt_deg != 0.0f) DrawTiltMarker(console);
   if (!StartCalculation(console, name)) return;
   console.Present();
 
-  ReadAntennaFile(state, console, name, 1);
-  // The file's value for 0 degrees holds at both ends of the circle.
-  state.ant1_field[360] = state.ant1_field[0];
-
-  state.vert_ref = NormaliseVertical(state.vert_field);
-  InterpolateVertical(state.vert_field);
-
-  ShowAntenna(console, 20, "LOBEMAP ANT 1:", state.ant1_name);
-  ShowAzimuth(console, 22, state.azimuth1);
-  console.MoveCursor(23, 2);
-  console.PrintText("Tilt:");
-  console.PrintNumber(state.tilt_deg);
-  ShowAntenna(console, 24, "LOBEMAP ANT 2:", state.ant2_name);  // still the earlier antenna 2
-
-  InterpolateHorizontal(state.ant1_field);
-  const AzimuthArray rotation_buffer = Rotate(state.ant1_field, state.azimuth1);
-  const float tilt_factor = TiltFactor(state.tilt_deg);
-  state.ant1_field = TiltWeighted(rotation_buffer, state.vert_field, tilt_factor);
+  Store(state, LoadAntenna1(Antenna1Of(state),
+                            ReadAntennaPattern(console, name, PatternParts::kHorizontalAndVertical),
+                            {state.azimuth1, state.tilt_deg}));
+  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
+  ShowAntenna2Name(console, state.ant2_name);  // still the earlier antenna 2
 
   // Antenna 2: file and azimuth.
-  BlankPrompt(console, false);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   name = AntennaFileName(console.ReadWholeLine("File2:"));
-  BlankPrompt(console, true);
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.ReadField("Azim :", state.azimuth2);
   if (!StartCalculation(console, name)) return;
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   console.Present();
 
-  ReadAntennaFile(state, console, name, 2);
-  // The file's value for 360 degrees holds at both ends of the circle.
-  state.ant2_field[0] = state.ant2_field[360];
+  Store(state,
+        LoadAntenna2(Antenna2Of(state),
+                     ReadAntennaPattern(console, name, PatternParts::kHorizontal), state.azimuth2));
+  ShowAntenna2(console, state.ant2_name, state.azimuth2);
 
-  ShowAntenna(console, 24, "LOBEMAP ANT 2:", state.ant2_name);
-  ShowAzimuth(console, 26, state.azimuth2);
-
-  InterpolateHorizontal(state.ant2_field);
-  state.ant2_field = Rotate(state.ant2_field, state.azimuth2);
-
-  BlankPrompt(console, false);
+  ClearPrompt(console, CursorAfter::kBlanks);
 }
 
 }  // namespace lobemap

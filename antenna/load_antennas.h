@@ -1,8 +1,8 @@
 #pragma once
 // The antenna dialog behind F4: two files, their azimuths and antenna 1's tilt.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

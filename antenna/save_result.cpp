@@ -3,37 +3,35 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/antenna_pattern.h"
 
 namespace lobemap {
 
 void SaveResult(ProgramState& state, Console& console) {
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   std::string name;
   console.ReadField("File:", name);
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
-  if (Find(name, ".") == 0) name += ".ANT";
+  name = WithAntennaExtension(name);
 
-  console.MoveCursor(12, 2);
-  console.PrintText(Repeat(20, 32));
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kBlanks);
+  MoveToPrompt(console);
   console.PrintText("Description:");
-  console.MoveCursor(13, 2);
+  console.MoveCursor(kPromptRow + 1, kPanelColumn);
   const std::string description = console.ReadWholeLine("");
 
-  console.MoveCursor(12, 2);
-  console.PrintLine(Repeat(20, 32));
-  console.MoveCursor(13, 2);
-  console.PrintLine(Repeat(20, 32));
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  BlankPanelRow(console, kPromptRow + 1, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.PrintLine("** SAVING **");
   console.Present();
 
   WriteAntennaFile(state, console, name, description);
 
-  console.MoveCursor(12, 2);
-  console.PrintLine(Repeat(20, 32));
+  ClearPrompt(console, CursorAfter::kNextRow);
 }
 
 }  // namespace lobemap

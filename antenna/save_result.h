@@ -1,8 +1,8 @@
 #pragma once
 // The save dialog behind F6: result_field written as an antenna file.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -4,7 +4,7 @@
 #include "antenna/save_result.h"
 #include "app/edit_parameters.h"
 #include "app/program.h"
-#include "console/text_functions.h"
+#include "console/screen_layout.h"
 #include "plot/combined_field.h"
 #include "plot/coverage_graph.h"
 #include "plot/polar_frame.h"
@@ -19,18 +19,17 @@ namespace {
 void StepPowerSplit(ProgramState& state, Console& console) {
   state.split_step += 1;
   if (state.split_step == 5) state.split_step = 1;
-  console.SetColor(10);
+  console.SetColor(kLightGreen);
   console.MoveCursor(30, 57);
   // Step 3 is written short, over the old label, so "4.7" leaves the B of "3 dB" standing.
   console.PrintText(state.split_step == 3 ? std::string_view("4.7") : SplitLabel(state.split_step));
-  console.SetColor(15);
+  console.SetColor(kWhite);
 }
 
 // F9: the antenna height, the coverage graph, and the polar frame again.
 void HeightAndCoverage(ProgramState& state, Console& console) {
-  console.MoveCursor(12, 2);
-  console.PrintLine(Repeat(20, 32));
-  console.MoveCursor(12, 2);
+  ClearPrompt(console, CursorAfter::kNextRow);
+  MoveToPrompt(console);
   console.PrintText("Ant height:");
   console.ReadField("", state.ant_height_ft);
   DrawCoverageGraph(state, console);
@@ -50,9 +49,9 @@ void CommandLoop(ProgramState& state, Console& console) {
     }
     if (state.key_code == "2") {
       console.MoveCursor(2, 70);
-      console.SetColor(3);
+      console.SetColor(kCyan);
       console.PrintText("HORIZONTAL");
-      console.SetColor(15);
+      console.SetColor(kWhite);
       PlotCombinedField(state, console);
       state.key_code = "";
     }

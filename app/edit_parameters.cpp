@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/text_functions.h"
+#include "console/screen_layout.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "plot/polar_frame.h"
@@ -18,17 +18,12 @@ enum class Answer { kTaken, kKept, kRefused };
 // a meaning, so that answer is refused and the frequency kept.
 Answer AskParameter(ProgramState& state, Console& console, std::string_view label, float& field,
                     bool last, bool refuse_zero) {
-  console.MoveCursor(12, 2);
+  MoveToPrompt(console);
   console.PrintText(label);
   console.PrintNumber(field);
   console.PrintText("):");
   console.ReadField("", state.entry_text);
-  console.MoveCursor(12, 2);
-  if (last) {
-    console.PrintLine(Repeat(20, 32));
-  } else {
-    console.PrintText(Repeat(20, 32));
-  }
+  ClearPrompt(console, last ? CursorAfter::kNextRow : CursorAfter::kBlanks);
   Answer answer = Answer::kKept;
   if (!state.entry_text.empty()) {
     const float value = ToSingle(ParseNumber(state.entry_text));
@@ -52,12 +47,9 @@ void EditParameters(ProgramState& state, Console& console) {
     console.Beep();
   }
 
-  console.MoveCursor(12, 2);
-  console.MoveCursor(12, 2);
-  console.PrintLine(Repeat(20, 32));
+  ClearPrompt(console, CursorAfter::kNextRow);
   for (int row = 1; row <= 5; ++row) {
-    console.MoveCursor(row, 2);
-    console.PrintLine(Repeat(20, 32));
+    BlankPanelRow(console, row, CursorAfter::kNextRow);
     PrintParameterRow(state, console, row);
   }
   console.SetColor(RoundToInt(static_cast<double>(state.text_color)));

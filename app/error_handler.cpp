@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "model/number_format.h"
 
 namespace lobemap {
 
@@ -14,13 +15,16 @@ void HandleError(ProgramState& state, Console& console, const ProgramError& erro
     } else {
       console.SetTextMode();
       console.ClearScreen();
-      console.PrintText("Error occured: ");
-      console.PrintNumberLine(static_cast<float>(state.error_number));
+      console.PrintLine(ErrorScreenLine(state.error_number));
       console.PrintLine(state.title);
     }
     console.Present();
   } catch (...) {
   }
+}
+
+std::string ErrorScreenLine(int error_number) {
+  return "Error occured: " + FormatFree(static_cast<float>(error_number)) + " ";
 }
 
 }  // namespace lobemap

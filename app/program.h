@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 #include "model/program_error.h"
 
 namespace lobemap {
@@ -19,9 +19,13 @@ enum class ProgramEnd { kClosed, kFailed, kKeysExhausted };
 ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view command_line);
 
 void StartUp(ProgramState& state, Console& console, std::string_view command_line);
+// The values start-up gives the state, before it draws the frame.
+void SetStartUpValues(ProgramState& state, std::string_view command_line);
 void CommandLoop(ProgramState& state, Console& console);
 void ClosingSequence(ProgramState& state, Console& console);
 void HandleError(ProgramState& state, Console& console, const ProgramError& error);
+// The first line of the error screen: "Error occured: " and the number in free format.
+std::string ErrorScreenLine(int error_number);
 
 // The command-line text from the program's arguments: the words joined by blanks, leading
 // blanks removed, letters a to z in upper case.

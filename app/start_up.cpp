@@ -1,8 +1,11 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
+#include "model/array_result.h"
 #include "model/checked_math.h"
+#include "model/loaded_antenna.h"
 #include "plot/polar_frame.h"
 
 namespace lobemap {
@@ -14,25 +17,32 @@ constexpr const char* kClosingNotice = "Antenna files are saved in the current d
 
 }  // namespace
 
-void StartUp(ProgramState& state, Console& console, std::string_view command_line) {
+void SetStartUpValues(ProgramState& state, std::string_view command_line) {
   // A 10 dB omnidirectional antenna 1 and a dummy load as antenna 2.
+  const Antenna1 ant1 = StartAntenna1();
+  const Antenna2 ant2 = StartAntenna2();
   for (state.init_index = 0; state.init_index <= 360; state.init_index += 1) {
     const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.init_index)));
-    state.ant1_field[i] = 100;
-    state.ant2_field[i] = 1E-10f;
+    state.ant1_field[i] = ant1.field[i];
+    state.ant2_field[i] = ant2.field[i];
   }
+  const ArraySettings settings = StartSettings();
   state.title = kTitle;
-  state.grid_color = Upper(command_line) == "BW" ? 15.0f : 2.0f;
-  state.text_color = 15;
-  state.freq_mhz = 875;
-  state.phase1_deg = 0;
-  state.phase2_deg = 0;
+  state.grid_color = static_cast<float>(Upper(command_line) == "BW" ? kWhite : kGreen);
+  state.text_color = kWhite;
+  state.freq_mhz = settings.freq_mhz;
+  state.phase1_deg = settings.phase1_deg;
+  state.phase2_deg = settings.phase2_deg;
   state.power1_pct = 100;
   state.power2_pct = 100;
-  state.ant1_name = "10 dB OMNI";
-  state.ant2_name = "Dummy load";
-  state.split_step = 1;
-  state.spacing_deg = 180;
+  state.ant1_name = ant1.name;
+  state.ant2_name = ant2.name;
+  state.split_step = settings.split_step;
+  state.spacing_deg = settings.spacing_deg;
+}
+
+void StartUp(ProgramState& state, Console& console, std::string_view command_line) {
+  SetStartUpValues(state, command_line);
   for (int n = 1; n <= 9; ++n) console.BindFunctionKey(n, std::to_string(n));
   DrawPolarFrame(state, console);
   console.MoveCursor(23, 70);

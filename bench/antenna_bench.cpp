@@ -3,11 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "antenna/antenna_file.h"
 #include "antenna/load_antennas.h"
 #include "bench/bench_support.h"
+#include "model/classic_run.h"
 #include "plot/combined_field.h"
 
 namespace lobemap::bench {
@@ -43,6 +46,28 @@ void BM_WriteAntennaFile(benchmark::State& bench) {
   });
 }
 BENCHMARK(BM_WriteAntennaFile);
+
+// The same work with plain values, as lobemap-calc and Python do it: both patterns read from
+// their bytes, loaded, oriented, combined and reported, and the result file's bytes.
+void BM_ComputeClassic(benchmark::State& bench) {
+  const auto bytes = [](std::string_view name) {
+    std::ifstream in{std::string(name), std::ios::binary};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string first = bytes(kFile1);
+  const std::string second = bytes(kFile2);
+  // The answers of kLoadAnswers and the parameters of LoadedProgram.
+  ArraySettings settings = StartSettings();
+  settings.spacing_deg = 90;
+  settings.phase2_deg = 45;
+  for (auto _ : bench) {
+    const ClassicRun run =
+        ComputeClassic(ReadPattern(first, PatternParts::kHorizontalAndVertical), {45, 3},
+                       ReadPattern(second, PatternParts::kHorizontal), 90, settings);
+    benchmark::DoNotOptimize(SavedResultBytes(ResultToSave(run, "Bench result, two antennas")));
+  }
+}
+BENCHMARK(BM_ComputeClassic);
 
 }  // namespace
 }  // namespace lobemap::bench

@@ -6,21 +6,22 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "console/screen_layout.h"
 
 namespace lobemap::bench {
 namespace {
 
-// A radial line of the frame: 226 pixels from the centre (400, 230), at the angle given in
-// degrees (0 runs along a row, 45 is the diagonal, 80 is nearly along a column).
+// A radial line of the frame: 226 pixels from the centre of the polar diagram, at the angle given
+// in degrees (0 runs along a row, 45 is the diagonal, 80 is nearly along a column).
 void BM_RadialLine(benchmark::State& bench) {
   RepeatingKeysDisplay display;
   Console console(display);
   console.SetGraphicsMode();
   const double a = static_cast<double>(bench.range(0)) * 3.14159265358979323846 / 180.0;
-  const auto x = static_cast<float>(400.0 + 226.0 * std::cos(a));
-  const auto y = static_cast<float>(230.0 + 226.0 * std::sin(a));
+  const auto x = static_cast<float>(static_cast<double>(kPolarCentreX) + 226.0 * std::cos(a));
+  const auto y = static_cast<float>(static_cast<double>(kPolarCentreY) + 226.0 * std::sin(a));
   for (auto _ : bench) {
-    console.DrawLine(400, 230, x, y, 2);
+    console.DrawLine(kPolarCentreX, kPolarCentreY, x, y, kGreen);
     benchmark::ClobberMemory();
   }
 }
@@ -32,7 +33,7 @@ void BM_Circle226(benchmark::State& bench) {
   Console console(display);
   console.SetGraphicsMode();
   for (auto _ : bench) {
-    console.DrawCircle(400, 230, 226, 2);
+    console.DrawCircle(kPolarCentreX, kPolarCentreY, 226, kGreen);
     benchmark::ClobberMemory();
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The services every action of the program is written against: mode and screen, text output,
 // keyboard, drawing, the bell and the one file channel. The console draws into its own Screen
-// and hands it to a Display; it never knows which front end is behind that.
+// and hands it to a Display; it never knows which front end is behind that. It is a small
+// composition of the parts that do the work: the text printer, the plotter, the keyboard
+// buffer and the line editor.
 
-#include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,36 +13,40 @@
 #include "console/display.h"
 #include "console/file_channel.h"
 #include "console/font.h"
+#include "console/key_buffer.h"
+#include "console/pixel_line.h"
+#include "console/plotter.h"
 #include "console/screen.h"
+#include "console/text_printer.h"
 
 namespace lobemap {
 
-// Solid line style: every pixel drawn.
-inline constexpr unsigned kSolid = 0xFFFF;
 // Foreground colour, where a drawing call takes a colour.
 inline constexpr int kForeground = -1;
 
 class Console {
  public:
   explicit Console(Display& display, const Font& font = Font::Default());
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Mode and screen.
   void SetGraphicsMode();  // 5 (graphics unavailable) where the display has no graphics
   void SetTextMode();
   void ClearScreen();
   void SetColor(int fg);
-  void MoveCursor(int row, int col);
+  void MoveCursor(int row, int col) { text_.MoveTo(row, col); }
 
   // Text output at the cursor, in the foreground colour, on black cells. Texts are code page
   // 437 bytes.
-  void PrintText(std::string_view s);
+  void PrintText(std::string_view s) { text_.Print(s); }
   void PrintLine(std::string_view s = {});
-  void PrintNumber(float x);
+  void PrintNumber(float x) { text_.PrintNumber(x); }
   void PrintNumberLine(float x);
-  void PrintUsing(std::string_view picture, float x);
+  void PrintUsing(std::string_view picture, float x) { text_.PrintUsing(picture, x); }
 
   // Keyboard.
-  void BindFunctionKey(int n, std::string_view text);
+  void BindFunctionKey(int n, std::string_view text) { keys_.Bind(n, text); }
   std::string PollKey();  // "" when no key is waiting; never waits
   // One item typed on the keyboard after prompt and "? ": a text item (blanks around it
   // removed) or a number (an empty line is 0). Repeats with "Redo from start" until it fits.
@@ -68,31 +72,17 @@ class Console {
   // For front ends, tests and tools.
   const Screen& screen() const { return screen_; }
   ScreenMode mode() const { return screen_.mode; }
-  int color() const { return fg_; }
-  int cursor_row() const { return row_; }
-  int cursor_col() const { return col_; }
+  int color() const { return text_.color(); }
+  int cursor_row() const { return text_.row(); }
+  int cursor_col() const { return text_.col(); }
   // Shows the screen now (the console also does so before it waits for a key).
   void Present();
 
  private:
-  struct Point {
-    float x, y;
-  };
-  struct PixelPoint {
-    int x, y;
-  };
-  // World (or pixel) coordinates to a pixel.
-  int pixel_x(float x) const;
-  int pixel_y(float y) const;
-  void put_char(unsigned char ch);
-  void new_line();
-  void draw_cell(int row, int col, unsigned char ch);
-  void erase_last_echo();  // the cell before the cursor, for backspace editing
-  void plot_pixels_of_line(int x1, int y1, int x2, int y2, int color, unsigned style);
-  void plot_line_steps(int x1, int y1, int x2, int y2, int color, unsigned style);
-  void draw_line_from(PixelPoint from, float x2, float y2, int color, unsigned style);
-  void set_last_point(Point world, PixelPoint pixel);
-  int resolve_color(int color) const;
+  // A drawing call's colour as a palette index: kForeground is the foreground colour, and
+  // anything outside the palette is error 5.
+  std::uint8_t resolve_color(int color) const;
+  void reset_screen(ScreenMode mode, int rows);
   std::optional<Key> next_key(bool wait);
   std::string read_line();  // echoed, with backspace editing, up to Enter
   // Reads lines after prompt and "? " until `accept` takes one.
@@ -100,21 +90,10 @@ class Console {
   void read_item(std::string_view prompt, Accept accept);
 
   Display& display_;
-  const Font& font_;
   Screen screen_;
-  int fg_ = 15;
-  int row_ = 1;
-  int col_ = 1;
-  struct WorldWindow {
-    float x1, y1, x2, y2;
-  };
-  std::optional<WorldWindow> window_;
-  Point last_point_{0, 0};
-  // The pixel of last_point_ under the world window in force when it was referenced; none
-  // until a drawing call works it out, and again after the window changes.
-  std::optional<PixelPoint> last_pixel_;
-  std::array<std::string, 10> bindings_;
-  std::deque<unsigned char> pending_;       // the rest of a function key's text
+  TextPrinter text_;
+  Plotter plotter_;
+  KeyBuffer keys_;
   std::optional<std::uint64_t> presented_;  // raster generation last handed to the display
   FileChannel file_;
 };

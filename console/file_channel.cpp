@@ -19,13 +19,8 @@
 namespace lobemap {
 namespace {
 
-constexpr int kCtrlZ = 26;
-
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
-}
-bool IsBlank(int c) {
-  return c == ' ' || c == '\t';
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -223,11 +218,7 @@ void FileChannel::OpenForRead(std::string_view name) {
   const int err = errno;
   std::fclose(f);
   if (failed) throw ProgramError(err == 0 ? kDeviceIoError : ErrorNumberFromErrno(err));
-  // A Ctrl-Z ends the text of a file; whatever follows it is not read.
-  const std::size_t eof = text.find(static_cast<char>(kCtrlZ));
-  if (eof != std::string::npos) text.resize(eof);
-  input_ = std::move(text);
-  pos_ = 0;
+  reader_ = ItemReader(text);
   reading_ = true;
 }
 
@@ -276,91 +267,29 @@ void FileChannel::OpenForWrite(std::string_view name) {
   temp_path_ = temp;
 }
 
-int FileChannel::peek() const {
-  return pos_ < input_.size() ? static_cast<unsigned char>(input_[pos_]) : -1;
-}
-
-int FileChannel::get() {
-  const int c = peek();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool FileChannel::at_line_end() const {
-  const int c = peek();
-  return c == '\r' || c == '\n';
-}
-
-void FileChannel::skip_line_end() {
-  if (peek() == '\r') {
-    get();
-    if (peek() == '\n') get();
-  } else if (peek() == '\n') {
-    get();
-  }
-}
-
-void FileChannel::skip_blanks() {
-  while (IsBlank(peek())) get();
-}
-
-void FileChannel::finish_item() {
-  skip_blanks();
-  if (peek() == ',') {
-    get();
-  } else {
-    skip_line_end();
-  }
-}
-
-void FileChannel::require_item() const {
+ItemReader& FileChannel::reader() {
   if (!reading_) throw ProgramError(kBadFileNameOrNumber);
-  std::size_t i = pos_;
-  while (i < input_.size() && IsBlank(input_[i])) ++i;
-  if (i == input_.size()) throw ProgramError(kInputPastEnd);
+  return reader_;
 }
 
 bool FileChannel::AtEndOfFile() {
-  if (!reading_) throw ProgramError(kBadFileNameOrNumber);
-  std::size_t i = pos_;
-  while (i < input_.size() && IsBlank(input_[i])) ++i;
-  return i == input_.size();
+  return reader().AtEndOfFile();
 }
 
 std::string FileChannel::ReadItemText() {
-  require_item();
-  skip_blanks();
-  std::string item;
-  if (peek() == '"') {
-    get();
-    while (peek() >= 0 && peek() != '"') item += static_cast<char>(get());
-    get();  // the closing quote, when there is one
-  } else {
-    while (peek() >= 0 && peek() != ',' && !at_line_end()) item += static_cast<char>(get());
-    while (!item.empty() && IsBlank(item.back())) item.pop_back();
-  }
-  finish_item();
-  return item;
+  return reader().ReadItemText();
 }
 
 double FileChannel::ReadItemNumber() {
-  require_item();
-  skip_blanks();
-  std::string item;
-  while (peek() >= 0 && peek() != ',' && !IsBlank(peek()) && !at_line_end()) {
-    item += static_cast<char>(get());
-  }
-  finish_item();
-  return ParseNumber(item);
+  return reader().ReadItemNumber();
 }
 
 std::string FileChannel::ReadTextLine() {
-  if (!reading_) throw ProgramError(kBadFileNameOrNumber);
-  if (pos_ >= input_.size()) throw ProgramError(kInputPastEnd);
-  std::string line;
-  while (peek() >= 0 && !at_line_end()) line += static_cast<char>(get());
-  skip_line_end();
-  return line;
+  return reader().ReadTextLine();
+}
+
+std::string_view FileChannel::Text() {
+  return reader().text();
 }
 
 void FileChannel::write_raw(std::string_view s) {
@@ -388,8 +317,7 @@ void FileChannel::WriteUsing(std::string_view picture, float x) {
 void FileChannel::CloseFile() {
   if (reading_) {
     reading_ = false;
-    input_.clear();
-    pos_ = 0;
+    reader_ = ItemReader();
     return;
   }
   if (!writing_) return;

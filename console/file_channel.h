@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/item_reader.h"
+
 namespace lobemap {
 
 // Whether a file of the current directory answers to `name`, for the test "FileExists(name) ==
@@ -51,17 +53,14 @@ class FileChannel {
   void OpenForWrite(std::string_view name);
   bool is_open() const { return file_ != nullptr || reading_; }
 
-  // The next item as text: leading blanks skipped; ends at a comma or the line end, trailing
-  // blanks removed; a double quote runs to the next double quote. Then blanks, and one comma or
-  // one line end, are consumed. Raises 62 when nothing can be read.
+  // The items of the file being read, by the rules of ItemReader; 52 when no file is open
+  // for reading. A Ctrl-Z ends the file's text.
   std::string ReadItemText();
-  // The next item as a number: ends at a comma, a blank or the line end; read like ParseNumber.
   double ReadItemNumber();
-  std::string ReadTextLine();  // the rest of the current line, without its line end
-  // True when no character is left, only blanks are left, or the next one is Ctrl-Z (a Ctrl-Z
-  // ends the file's text). A line end is carriage return and line feed, a lone line feed or a
-  // lone carriage return.
+  std::string ReadTextLine();
   bool AtEndOfFile();
+  // The whole text of the file open for reading, up to its Ctrl-Z, whatever has been read.
+  std::string_view Text();
 
   void WriteText(std::string_view s);
   void WriteLine(std::string_view s);  // s, then carriage return and line feed
@@ -74,13 +73,7 @@ class FileChannel {
   void CloseFile();
 
  private:
-  int peek() const;  // the next character, or -1 at the end
-  int get();
-  bool at_line_end() const;
-  void skip_line_end();
-  void skip_blanks();
-  void finish_item();         // the blanks after an item, then one comma or one line end
-  void require_item() const;  // 62 when no item is left
+  ItemReader& reader();  // 52 when no file is open for reading
   void write_raw(std::string_view s);
   void fail_writing(int err);  // discards the unfinished file and raises the error of err
   void discard();
@@ -90,8 +83,7 @@ class FileChannel {
   std::string final_path_;  // the name a file being written takes when it is closed
   std::string temp_path_;
   bool reading_ = false;
-  std::string input_;  // the text of the file being read, up to its first Ctrl-Z
-  std::size_t pos_ = 0;
+  ItemReader reader_;  // the text of the file being read
 };
 
 }  // namespace lobemap

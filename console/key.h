@@ -6,6 +6,11 @@
 
 namespace lobemap {
 
+// The characters that Enter, Backspace and Escape type.
+inline constexpr unsigned char kEnterChar = '\r';
+inline constexpr unsigned char kBackspaceChar = '\b';
+inline constexpr unsigned char kEscapeChar = 0x1B;
+
 enum class NamedKey : std::uint8_t {
   kNone,
   kEnter,

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "model/array_result.h"
 #include "model/diagram_arrays.h"
+#include "model/loaded_antenna.h"
+#include "model/saved_result.h"
 
 namespace lobemap {
 
@@ -39,5 +42,14 @@ struct ProgramState {
   std::string entry_text;
   short error_number = 0;
 };
+
+// The state's values as the model takes them, and the model's results put back.
+Antenna1 Antenna1Of(const ProgramState& state);
+void Store(ProgramState& state, const Antenna1& antenna);
+Antenna2 Antenna2Of(const ProgramState& state);
+void Store(ProgramState& state, const Antenna2& antenna);
+ArraySettings SettingsOf(const ProgramState& state);
+// result_field with the antennas and settings of its header lines.
+SavedResult SavedResultOf(const ProgramState& state, std::string_view description);
 
 }  // namespace lobemap

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/checked_math.h"
+#include "model/phasor_lanes.h"
 
 namespace lobemap {
 
@@ -20,10 +21,23 @@ float DegreesAsLength(float degrees, float freq_mhz) {
   return CheckSingle(Divide(degrees, per_cycle) * kWaveLengthMhz);
 }
 
+// The lane sum this processor runs, or none.
+using LaneSum = bool (*)(const PhasorLaneInput&, PhasorLaneOutput&);
+
+LaneSum ChooseLaneSum() {
+#if defined(__x86_64__) && !defined(LOBEMAP_NO_LANES)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return SumPhasorLanesAvx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return SumPhasorLanesAvx2;
+#endif
+  return nullptr;
+}
+
 }  // namespace
 
-CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const AzimuthArray& ant2_field,
-                                   float spacing_deg, float phase2_deg, float freq_mhz) {
+CombinedField ComputeCombinedFieldIndexByIndex(const AzimuthArray& ant1_field,
+                                               const AzimuthArray& ant2_field, float spacing_deg,
+                                               float phase2_deg, float freq_mhz) {
   CombinedField out;
   const float spacing_len = DegreesAsLength(spacing_deg, freq_mhz);
   const float wave_len = Divide(kWaveLengthMhz, freq_mhz);
@@ -50,6 +64,45 @@ CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const Azimuth
     }
     out.result_field[i] = out.field_mag;
   }
+  return out;
+}
+
+CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const AzimuthArray& ant2_field,
+                                   float spacing_deg, float phase2_deg, float freq_mhz) {
+  static const LaneSum lane_sum = ChooseLaneSum();
+  if (lane_sum == nullptr) {
+    return ComputeCombinedFieldIndexByIndex(ant1_field, ant2_field, spacing_deg, phase2_deg,
+                                            freq_mhz);
+  }
+  // The per-case terms raise their errors (11 for a zero frequency) before any index.
+  const float spacing_len = DegreesAsLength(spacing_deg, freq_mhz);
+  const float wave_len = Divide(kWaveLengthMhz, freq_mhz);
+  const float delay_len = DegreesAsLength(phase2_deg, freq_mhz);
+  CombinedField out;
+  PhasorLaneOutput lanes;
+  lanes.field_mag = out.result_field.data();
+  const PhasorLaneInput in{WholeDegreeTables().array_sine.data(),
+                           ant1_field.data(),
+                           ant2_field.data(),
+                           spacing_len,
+                           delay_len,
+                           wave_len};
+  if (!lane_sum(in, lanes)) {
+    // A value that is not finite, or a phasor whose single the vector sine and cosine cannot
+    // vouch for: index by index, which also raises an error at the index where it occurs.
+    return ComputeCombinedFieldIndexByIndex(ant1_field, ant2_field, spacing_deg, phase2_deg,
+                                            freq_mhz);
+  }
+  out.max_field = lanes.max_field;
+  out.max_az = static_cast<float>(lanes.max_index);
+  // The null starts at 10000 and only a smaller value takes its place.
+  if (lanes.min_field < out.min_field) {
+    out.min_field = lanes.min_field;
+    out.min_az = static_cast<float>(lanes.min_index);
+  }
+  out.phasor2_re = lanes.phasor2_re;
+  out.phasor2_im = lanes.phasor2_im;
+  out.field_mag = out.result_field[kWholeDegrees - 1];
   return out;
 }
 

@@ -26,9 +26,17 @@ struct CombinedField {
 
 // The phasor sum of antenna 1 and antenna 2 at every whole degree: antenna 2's field turned by
 // the phase that the spacing and its feed phase give at that azimuth. Raises 11 for a zero
-// frequency before anything is computed.
+// frequency before anything is computed, and an overflow at the first index where one occurs.
+// All indices at once in the processor's vector width where it can, with the very figures of
+// the sum index by index.
 CombinedField ComputeCombinedField(const AzimuthArray& ant1_field, const AzimuthArray& ant2_field,
                                    float spacing_deg, float phase2_deg, float freq_mhz);
+
+// The same sum one index after another, each step checked as it is taken, with the scalar
+// double sine and cosine: what ComputeCombinedField falls back on, and its reference.
+CombinedField ComputeCombinedFieldIndexByIndex(const AzimuthArray& ant1_field,
+                                               const AzimuthArray& ant2_field, float spacing_deg,
+                                               float phase2_deg, float freq_mhz);
 
 // ln 10 in single precision: levels and radii count decades.
 inline constexpr float kLn10Single = 2.3025848f;

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-#include "model/field_db.h"
 #include "model/checked_math.h"
+#include "model/field_db.h"
+#include "model/phasor_sum.h"
 
 namespace lobemap {
 
@@ -25,6 +26,10 @@ AzimuthArray VerticalTraceField(const VerticalArray& vert_field, float vert_ref)
   for (float& level : trace) level = DbToField(CheckSingle(level + vert_ref));
   trace[360] = trace[0];
   return trace;
+}
+
+void StoreVerticalDiagram(const AzimuthArray& trace, AzimuthArray& result_field) {
+  for (std::size_t i = 0; i <= 360; i += 2) result_field[i] = PhasorMagnitude(trace[i], 0, 0);
 }
 
 }  // namespace lobemap

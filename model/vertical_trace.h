@@ -14,4 +14,9 @@ inline constexpr float kVerticalFloorDb = -90.0f;
 // is 10 x e^((level + vert_ref) x ln10 / 10). Raises 6 for a level too large for a single.
 AzimuthArray VerticalTraceField(const VerticalArray& vert_field, float vert_ref);
 
+// What the vertical diagram leaves in the result field: at every even index it draws, the
+// magnitude of the trace as the array sum of antenna 1 alone; the odd indices keep their values.
+// Raises 6 where the square of a trace value leaves the single range.
+void StoreVerticalDiagram(const AzimuthArray& trace, AzimuthArray& result_field);
+
 }  // namespace lobemap

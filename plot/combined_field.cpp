@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <string>
 
+#include "console/screen_layout.h"
+#include "model/array_result.h"
 #include "model/checked_math.h"
-#include "model/number_format.h"
 #include "model/phasor_sum.h"
 #include "plot/polar_trace.h"
 
@@ -13,25 +14,7 @@ namespace lobemap {
 
 namespace {
 
-constexpr int kTraceColor = 15;
-
-// "Max gain:" or "Max null:", the level in its six-character slot, and "dB"; a field without a
-// level in dB shows "  -Inf" in the slot.
-void PrintLevelRow(Console& console, int row, const char* label, float field, float split_step) {
-  console.MoveCursor(row, 2);
-  console.PrintText(label);
-  const std::optional<float> level = LevelDb(field, split_step);
-  console.PrintText(level ? FormatUsing("####.#", *level) : std::string("  -Inf"));
-  console.PrintText("dB");
-}
-
-// "      AZ:", the frame's azimuth of the index, and the degree sign.
-void PrintAzimuthRow(Console& console, int row, float index) {
-  console.MoveCursor(row, 2);
-  console.PrintText("      AZ:");
-  console.PrintNumber(360.0f - index);
-  console.PrintLine("\xF8");
-}
+constexpr Color kTraceColor = kWhite;
 
 // How many indices from 0 on have a quotient field / split_step that is a finite single: all
 // of them unless one overflows. The fields are at least 0 and a quotient grows with its field,
@@ -75,10 +58,18 @@ void PlotCombinedField(ProgramState& state, Console& console) {
   // The index one past the last, as a loop over the azimuths leaves it.
   state.az = static_cast<float>(kWholeDegrees);
 
-  PrintLevelRow(console, 6, "Max gain:", sum.max_field, state.split_step);
-  PrintAzimuthRow(console, 7, sum.max_az);
-  PrintLevelRow(console, 8, "Max null:", sum.min_field, state.split_step);
-  PrintAzimuthRow(console, 9, sum.min_az);
+  const ReportLines report =
+      Report(sum.max_field, sum.max_az, sum.min_field, sum.min_az, state.split_step);
+  for (int k = 0; k < 4; ++k) {
+    console.MoveCursor(6 + k, 2);
+    // The level rows stay open; an azimuth row ends its line.
+    const std::string& line = report[static_cast<std::size_t>(k)];
+    if (k % 2 == 0) {
+      console.PrintText(line);
+    } else {
+      console.PrintLine(line);
+    }
+  }
 }
 
 }  // namespace lobemap

@@ -2,19 +2,20 @@
 
 #include <string>
 
-#include "model/number_format.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/coverage_curve.h"
+#include "model/number_format.h"
 
 namespace lobemap {
 
 namespace {
 
-constexpr int kCaptionColor = 9;
-constexpr int kTextColor = 15;
-constexpr int kAxisColor = 11;
-constexpr int kGridColor = 2;
-constexpr int kCurveColor = 15;
+constexpr Color kCaptionColor = kLightBlue;
+constexpr Color kTextColor = kWhite;
+constexpr Color kAxisColor = kLightCyan;
+constexpr Color kGridColor = kGreen;
+constexpr Color kCurveColor = kWhite;
 constexpr unsigned kDotted = 0x5555;
 
 constexpr const char* kLongRangeLabels =
@@ -23,7 +24,7 @@ constexpr const char* kShortRangeLabels =
     "      0   ^   1   ^   2   ^   3   ^   4   ^   5   ^   6   ^   7   ^   8   ^   9";
 
 // The empty graph: captions, distance labels, axes, level labels and the dotted grid.
-void DrawGraphFrame(const ProgramState& state, Console& console) {
+void DrawGraphFrame(Console& console, float ant_height_ft) {
   console.ClearScreen();
   console.SetColor(kCaptionColor);
   for (int r = 10; r <= 17; ++r) {
@@ -34,7 +35,7 @@ void DrawGraphFrame(const ProgramState& state, Console& console) {
   console.PrintText("Miles from site");
   console.MoveCursor(29, 1);
   console.SetColor(kTextColor);
-  console.PrintText(IsLongRange(state.ant_height_ft) ? kLongRangeLabels : kShortRangeLabels);
+  console.PrintText(IsLongRange(ant_height_ft) ? kLongRangeLabels : kShortRangeLabels);
 
   console.SetWorldWindow(1, 1, kGraphWorldRight, kGraphWorldBottom);
   console.DrawLine(7000, 1, 7000, 280, kAxisColor);
@@ -52,21 +53,20 @@ void DrawGraphFrame(const ProgramState& state, Console& console) {
 }
 
 // The values of this curve beside the graph, written over the previous ones.
-void PrintCurveLegend(const ProgramState& state, Console& console, float graph_tilt_deg) {
+void PrintCurveLegend(Console& console, std::string_view name, float graph_tilt_deg,
+                      float ant_height_ft) {
   console.SetColor(kTextColor);
   console.MoveCursor(2, 60);
-  console.PrintText(state.ant1_name);
+  console.PrintText(name);
   console.MoveCursor(3, 60);
   console.PrintText("Tilt  :");
   console.PrintNumberLine(graph_tilt_deg);
   console.MoveCursor(4, 60);
   console.PrintText("Height:");
-  console.PrintNumberLine(state.ant_height_ft);
+  console.PrintNumberLine(ant_height_ft);
 }
 
-void DrawCurve(const ProgramState& state, Console& console, float graph_tilt_deg) {
-  const std::vector<CoveragePoint> points =
-      CoverageCurve(state.vert_field, state.vert_ref, state.ant_height_ft, graph_tilt_deg);
+void DrawCurve(Console& console, const std::vector<CoveragePoint>& points) {
   bool first_point = true;
   for (const CoveragePoint& p : points) {
     // The first point starts the curve even where no line leads to it.
@@ -81,7 +81,7 @@ void DrawCurve(const ProgramState& state, Console& console, float graph_tilt_deg
 }  // namespace
 
 void DrawCoverageGraph(const ProgramState& state, Console& console) {
-  DrawGraphFrame(state, console);
+  DrawGraphFrame(console, state.ant_height_ft);
   // One curve per answer; an empty answer or X ends the graph.
   for (;;) {
     console.MoveCursor(1, 8);
@@ -94,8 +94,9 @@ void DrawCoverageGraph(const ProgramState& state, Console& console) {
       console.SetWorldWindow(1, 1, 640, 480);
       return;
     }
-    PrintCurveLegend(state, console, graph_tilt_deg);
-    DrawCurve(state, console, graph_tilt_deg);
+    PrintCurveLegend(console, state.ant1_name, graph_tilt_deg, state.ant_height_ft);
+    DrawCurve(console,
+              CoverageCurve(state.vert_field, state.vert_ref, state.ant_height_ft, graph_tilt_deg));
   }
 }
 

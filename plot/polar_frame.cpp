@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/antenna_panel.h"
+#include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/checked_math.h"
 
@@ -9,17 +11,15 @@ namespace lobemap {
 
 namespace {
 
-constexpr float kCentreX = 400;
-constexpr float kCentreY = 230;
 constexpr float kOuterRadius = 226;
 constexpr float kDegreesToRadians = 0.01745329252f;
 
 // A radial line from the centre at `angle_deg` (clockwise on the screen) out to the rim.
 void DrawRadial(Console& console, float angle_deg, int color) {
   const float radians = angle_deg * kDegreesToRadians;
-  const float x = kCentreX + kOuterRadius * std::cos(radians);
-  const float y = kCentreY + kOuterRadius * std::sin(radians);
-  console.DrawLine(kCentreX, kCentreY, x, y, color);
+  const float x = kPolarCentreX + kOuterRadius * std::cos(radians);
+  const float y = kPolarCentreY + kOuterRadius * std::sin(radians);
+  console.DrawLine(kPolarCentreX, kPolarCentreY, x, y, color);
 }
 
 void PrintAt(Console& console, int row, int col, std::string_view text) {
@@ -70,11 +70,11 @@ std::string_view SplitLabel(float split_step) {
 }
 
 void DrawPanelFrame(Console& console) {
-  console.DrawLine(1, 1, 1, 450, 3);
-  console.DrawLine(1, 1, 170, 1, 3);
-  console.DrawLine(170, 1, 170, 450, 3);
-  console.DrawLine(1, 450, 170, 450, 3);
-  console.DrawLine(1, 160, 170, 160, 3);
+  console.DrawLine(1, 1, 1, 450, kCyan);
+  console.DrawLine(1, 1, 170, 1, kCyan);
+  console.DrawLine(170, 1, 170, 450, kCyan);
+  console.DrawLine(1, 450, 170, 450, kCyan);
+  console.DrawLine(1, 160, 170, 160, kCyan);
 }
 
 void DrawPolarFrame(const ProgramState& state, Console& console) {
@@ -90,18 +90,20 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   float v = 1.5625f;
   while (v < 220) {
     v = v * 2;
-    const float radius = 86.9156f * Ln(v) / 2.3025848f;
-    console.DrawCircle(kCentreX, kCentreY, radius, grid_color);
-    if (v == 100) console.DrawCircle(kCentreX, kCentreY, radius, 14);
+    const float radius = kRingPixelsPerDecade * Ln(v) / 2.3025848f;
+    console.DrawCircle(kPolarCentreX, kPolarCentreY, radius, grid_color);
+    if (v == 100) console.DrawCircle(kPolarCentreX, kPolarCentreY, radius, kYellow);
   }
 
   for (float a = 0; a <= 360; a += 5) DrawRadial(console, a, grid_color);
-  for (float a = 0; a <= 360; a += 45) DrawRadial(console, a, 10);
+  for (float a = 0; a <= 360; a += 45) DrawRadial(console, a, kLightGreen);
 
   // Twenty black circles blank the radial lines around the centre.
-  for (int r = 1; r <= 20; ++r) console.DrawCircle(kCentreX, kCentreY, static_cast<float>(r), 0);
-  console.DrawCircle(kCentreX, kCentreY - 20, 3, 15);
-  console.DrawCircle(kCentreX, kCentreY + 20, 3, 15);
+  for (int r = 1; r <= 20; ++r) {
+    console.DrawCircle(kPolarCentreX, kPolarCentreY, static_cast<float>(r), kBlack);
+  }
+  console.DrawCircle(kPolarCentreX, kPolarCentreY - 20, 3, kWhite);
+  console.DrawCircle(kPolarCentreX, kPolarCentreY + 20, 3, kWhite);
 
   // The information panel, in the panel colour.
   PrintAt(console, 1, 69, Left(state.title, 12));
@@ -110,26 +112,18 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.PrintNumber(state.power1_pct);
   PrintAt(console, 7, 2, "T2PWR:");
   console.PrintNumber(state.power2_pct);
-  PrintAt(console, 20, 2, "LOBEMAP ANT 1:");
-  PrintAt(console, 21, 2, state.ant1_name);
-  PrintAt(console, 22, 2, "Azimuth :");
-  console.PrintNumberLine(state.azimuth1);
-  PrintAt(console, 23, 2, "Tilt:");
-  console.PrintNumberLine(state.tilt_deg);
-  PrintAt(console, 24, 2, "LOBEMAP ANT 2:");
-  PrintAt(console, 25, 2, state.ant2_name);
-  PrintAt(console, 26, 2, "Azimuth :");
-  console.PrintNumberLine(state.azimuth2);
+  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
+  ShowAntenna2(console, state.ant2_name, state.azimuth2);
   PrintAt(console, 30, 1,
           "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:     F8-Ver F9-Graph");
 
   // The power split in the gap after "F7-Split:".
-  console.SetColor(10);
+  console.SetColor(kLightGreen);
   console.MoveCursor(30, 57);
   console.PrintText(SplitLabel(state.split_step));
 
   // Ring levels in dB and the direction labels, counter-clockwise from the right.
-  console.SetColor(3);
+  console.SetColor(kCyan);
   PrintAt(console, 15, 59, "-2 +1 +4 +7 +10 +13 0\xF8");
   console.MoveCursor(15, 23);
   console.PrintLine("180\xF8");
@@ -143,12 +137,7 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.SetColor(text_color);
   DrawPanelFrame(console);
 
-  if (state.tilt_deg != 0) {
-    PrintAt(console, 5, 74, "Tilt");
-    console.DrawLine(570, 80, 635, 80);
-    console.DrawLine(635, 80, 625, 75);
-    console.DrawLine(635, 80, 625, 85);
-  }
+  if (state.tilt_deg != 0) DrawTiltMarker(console);
 }
 
 }  // namespace lobemap

@@ -24,8 +24,8 @@ TracePoint PolarTracePoint(float az, float plot_radius) {
     return PolarTracePointAt(*i, plot_radius);
   }
   const float b = ToSingle(static_cast<double>(az) * kDrawRadians);
-  const float x = std::cos(b) * plot_radius + kTraceCentreX;
-  const float y = std::sin(b) * plot_radius + kTraceCentreY;
+  const float x = std::cos(b) * plot_radius + kPolarCentreX;
+  const float y = std::sin(b) * plot_radius + kPolarCentreY;
   return {x, y};
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "console/screen_layout.h"
 #include "model/checked_math.h"
 #include "model/degree_tables.h"
 #include "model/diagram_arrays.h"
@@ -13,12 +14,10 @@
 
 namespace lobemap {
 
-inline constexpr float kPixelsPerDecade = 86.9f;
-
 // Radius in pixels at which a trace draws the value v: 86.9 pixels per decade above 1, and
 // v itself (within a pixel of the centre) at 1 or below.
 inline float PlotRadius(float v) {
-  if (v > 1.0f) return Ln(std::fabs(v)) * kPixelsPerDecade / kLn10Single;
+  if (v > 1.0f) return Ln(std::fabs(v)) * kTracePixelsPerDecade / kLn10Single;
   return v;
 }
 
@@ -26,10 +25,6 @@ struct TracePoint {
   float x;
   float y;
 };
-
-// The centre of the polar frame in pixels.
-inline constexpr float kTraceCentreX = 400.0f;
-inline constexpr float kTraceCentreY = 230.0f;
 
 // The point of a trace at drawing angle az degrees (clockwise from the right, as the screen's
 // y grows downward) and radius r pixels about the frame centre (400, 230).
@@ -39,8 +34,8 @@ TracePoint PolarTracePoint(float az, float plot_radius);
 // tables, worked out once.
 inline TracePoint PolarTracePointAt(std::size_t i, float plot_radius) {
   const DegreeTables& tables = WholeDegreeTables();
-  const float x = tables.draw_cosine[i] * plot_radius + kTraceCentreX;
-  const float y = tables.draw_sine[i] * plot_radius + kTraceCentreY;
+  const float x = tables.draw_cosine[i] * plot_radius + kPolarCentreX;
+  const float y = tables.draw_sine[i] * plot_radius + kPolarCentreY;
   return {x, y};
 }
 

@@ -23,7 +23,11 @@ stage=build-pkg/stage
 rm -rf "$stage"
 cmake --install "build-pkg/g++-${types[-1]}" --prefix "$stage/usr" >/dev/null
 for f in usr/bin/lobemap usr/bin/lobemap-script usr/bin/lobemap-calc usr/bin/lobemap-convert \
+  usr/bin/lobemap-array \
   usr/share/doc/lobemap/README.md; do
   [ -e "$stage/$f" ] || { echo "cmake --install left out /$f"; exit 1; }
+done
+for program in lobemap lobemap-script lobemap-calc lobemap-convert lobemap-array; do
+  "$stage/usr/bin/$program" --version
 done
 echo "packager builds: all built, installed layout as expected"

@@ -3,17 +3,31 @@
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a bounded time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh --merge [TARGET...]
 #
 # SECONDS (default 60) is the time per target; without TARGETs all of them run. Each starts from
-# its seed corpus in fuzz/corpus/<target>/ and grows a working corpus in build-fuzz/corpus/;
-# a crash, a hang (over 10 s for one input) or a sanitizer report fails the run and leaves the
-# input in build-fuzz/artifacts/<target>/. FUZZ_JOBS=N runs N targets side by side.
+# its seed corpus in fuzz/corpus/<target>/ and grows a working corpus in build-fuzz/corpus/
+# (never in the repository); a crash, a hang (over 10 s for one input) or a sanitizer report
+# fails the run and leaves the input in build-fuzz/artifacts/<target>/. FUZZ_JOBS=N runs N
+# targets side by side.
+#
+# --merge rewrites the seed corpora: libFuzzer's -merge=1 takes the seeds and the working
+# corpus into a fresh folder, keeping the fewest inputs that reach every edge they reach
+# together (edges only, not hit counts, which keeps the set small); the inputs with names of
+# their own (hand-written seeds and the regression inputs the tests name) stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer-env.sh
 # libFuzzer reports leaks itself; an input that leaks counts as a crash.
-seconds=${1:-60}
-shift || true
+merge=0
+if [ "${1:-}" = "--merge" ]; then
+  merge=1
+  shift
+  seconds=0
+else
+  seconds=${1:-60}
+  shift || true
+fi
 all_targets=(antenna_file_fuzz line_input_fuzz number_parse_fuzz script_keys_fuzz)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
@@ -52,6 +66,36 @@ run_one() {
 
 # The antenna and script targets write files; a memory file system keeps that quick.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+merge_one() {
+  local t=$1 name=${1%_fuzz}
+  local seeds=$PWD/fuzz/corpus/$name work=$PWD/build-fuzz/corpus/$name
+  local fresh=$PWD/build-fuzz/merged/$name log=build-fuzz/$t.merge.log
+  rm -rf "$fresh"
+  mkdir -p "$fresh" "$work"
+  if ! "build-fuzz/fuzz/$t" -merge=1 -use_counters=0 -timeout=10 -rss_limit_mb=2048 \
+    -max_len=8192 "$fresh" "$seeds" "$work" >"$log" 2>&1; then
+    tail -30 "$log"
+    echo "merge $t: FAILED"
+    return 1
+  fi
+  local f
+  for f in "$seeds"/*; do
+    # libFuzzer names an input by the SHA-1 of its bytes; any other name was given by hand.
+    [[ $(basename "$f") =~ ^[0-9a-f]{40}$ ]] && continue
+    rm -f "$fresh/$(sha1sum <"$f" | cut -c1-40)"
+    cp "$f" "$fresh/"
+  done
+  rm -rf "$seeds"
+  mv "$fresh" "$seeds"
+  echo "merge $t: $(ls "$seeds" | wc -l) seeds kept in fuzz/corpus/$name/"
+}
+
+if [ "$merge" -eq 1 ]; then
+  status=0
+  for t in "${targets[@]}"; do merge_one "$t" || status=1; done
+  exit $status
+fi
 
 status=0
 jobs=${FUZZ_JOBS:-1}

@@ -13,6 +13,9 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the clang build and the fuzz targets (libFuzzer)
   time hyperfine                 # the benchmarks' whole-process timing
+  libtomlplusplus-dev            # lobemap-array: the site files (TOML)
+  python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
+  libsleef-dev                   # vector sine and cosine of the array sum
 )
 
 missing=()

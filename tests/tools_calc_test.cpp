@@ -15,6 +15,7 @@
 #include "console/text_functions.h"
 #include "model/msi_format.h"
 #include "model/phasor_sum.h"
+#include "support/calc_tool.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
 #include "tools/pattern_convert.h"
@@ -24,8 +25,11 @@
 namespace lobemap::tools {
 namespace {
 
+using lobemap::testing::Calc;
 using lobemap::testing::InTempDir;
+using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunCalcTool;
 using lobemap::testing::WriteBytes;
 
 // An antenna file with the same gain in every direction.
@@ -33,26 +37,6 @@ std::string OmniFile(const char* name, const char* figure) {
   std::string text = std::string(name) + "\r\n";
   for (int n = 0; n <= 36; ++n) text += std::string(figure) + "\r\n";
   return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Calc {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Calc RunCalcTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCalc(args, out, err);
-  return {status, out.str(), err.str()};
 }
 
 // The files of the tests: the panel fixture as an antenna file, a 10 dB and a 0 dB omni.

@@ -1,24 +1,27 @@
 #include "tools/calc_command.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 
-#include "antenna/antenna_file.h"
+#include "app/program.h"
 #include "console/code_page.h"
-#include "console/console.h"
 #include "console/png_file.h"
 #include "console/text_functions.h"
 #include "frontend/cli/standard_stream.h"
+#include "model/checked_math.h"
+#include "model/classic_run.h"
 #include "model/number_format.h"
-#include "model/phasor_sum.h"
 #include "model/program_error.h"
+#include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
 #include "tools/calc_options.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
 #include "tools/physical_model.h"
 #include "tools/polar_svg.h"
-#include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -28,20 +31,21 @@ std::string Shown(float value) {
   return Trim(FormatFree(value));
 }
 
-std::vector<std::string> Caption(const ProgramState& state, bool vertical, bool physical) {
+std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool physical) {
   const std::string degree = "\xC2\xB0";
+  const ArraySettings& s = run.settings;
   std::vector<std::string> caption;
-  caption.push_back("Antenna 1: " + Cp437ToUtf8(state.ant1_name) + ", azimuth " +
-                    Shown(state.azimuth1) + degree + ", tilt " + Shown(state.tilt_deg) + degree +
-                    "   Antenna 2: " + Cp437ToUtf8(state.ant2_name) + ", azimuth " +
-                    Shown(state.azimuth2) + degree);
+  caption.push_back(
+      "Antenna 1: " + Cp437ToUtf8(run.ant1.name) + ", azimuth " + Shown(run.orientation1.azimuth) +
+      degree + ", tilt " + Shown(run.orientation1.tilt_deg) + degree +
+      "   Antenna 2: " + Cp437ToUtf8(run.ant2.name) + ", azimuth " + Shown(run.azimuth2) + degree);
   if (vertical) {
     caption.push_back("Vertical diagram of antenna 1, split " +
-                      std::string(SplitLabel(state.split_step)));
+                      std::string(SplitLabel(s.split_step)));
   } else {
-    caption.push_back("Spacing " + Shown(state.spacing_deg) + degree + ", phase " +
-                      Shown(state.phase2_deg) + degree + ", " + Shown(state.freq_mhz) +
-                      " MHz, split " + std::string(SplitLabel(state.split_step)) +
+    caption.push_back("Spacing " + Shown(s.spacing_deg) + degree + ", phase " +
+                      Shown(s.phase2_deg) + degree + ", " + Shown(s.freq_mhz) + " MHz, split " +
+                      std::string(SplitLabel(s.split_step)) +
                       (physical ? ", physical model" : ", program model"));
   }
   return caption;
@@ -71,94 +75,143 @@ void WritePngFile(const Screen& screen, const std::string& path, std::ostream& o
   output.Finish();
 }
 
+// An antenna file's bytes, read whatever its name and folder.
+std::string AntennaBytes(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw ToolError(kExitFailure, path + ": no such file");
+  }
+  return ReadWholeFile(path);
+}
+
+// A parameter as F1 takes the typed text: an empty answer keeps the value.
+float Parameter(const std::string& typed, float value) {
+  return typed.empty() ? value : ToSingle(ParseNumber(typed));
+}
+
+// The antennas and settings as the program holds them after F4, F1 and F7. A failing step
+// raises the program's own error, as the program would stop on it.
+ClassicRun LoadInputs(const CalcInputs& in) {
+  const std::string bytes1 = AntennaBytes(in.ant1_path);
+  const std::string bytes2 = AntennaBytes(in.ant2_path);
+  const Pattern ant1 = ReadPattern(bytes1, PatternParts::kHorizontalAndVertical);
+  const Pattern ant2 = ReadPattern(bytes2, PatternParts::kHorizontal);
+  ArraySettings settings = StartSettings();
+  settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
+  settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
+  settings.freq_mhz = Parameter(in.freq, settings.freq_mhz);
+  settings.split_step = static_cast<float>(in.split);
+  return LoadClassic(ant1, {Parameter(in.az1, 0), Parameter(in.tilt, 0)}, ant2,
+                     Parameter(in.az2, 0), settings);
+}
+
+// A program error stops the tool with the antenna files, what went wrong and the program's
+// error number (its error screen says only "Error occured:" and the number).
+template <class Work>
+auto AsTheProgram(const CalcInputs& inputs, Work&& work) {
+  try {
+    return work();
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, inputs.ant1_path + ", " + inputs.ant2_path + ": " +
+                                      ComputationFailure(static_cast<int>(e.number())));
+  }
+}
+
 int RunSweeps(const CalcOptions& options, std::ostream& out) {
-  CalcInputs inputs = options.inputs;
-  inputs.plot = CalcPlot::kNone;
-  const CalcSession session = RunCalcSession(inputs);
+  const ClassicRun run = AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs); });
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
-                                          : std::vector<float>{session.state.spacing_deg};
+                                          : std::vector<float>{run.settings.spacing_deg};
   const std::vector<float> phases = options.phase_sweep
                                         ? options.phase_sweep->values
-                                        : std::vector<float>{session.state.phase2_deg};
-  const std::vector<SweepRow> rows = RunSweep(session.state, spacings, phases, options.physical);
-  if (options.csv.empty()) {
-    out << SweepTable(rows);
+                                        : std::vector<float>{run.settings.phase2_deg};
+  const SweepArray array{run.ant1.field, run.ant2.field, run.settings.freq_mhz,
+                         run.settings.split_step, options.physical};
+  const SweepFormat format = options.csv.empty() ? SweepFormat::kTable : SweepFormat::kCsv;
+  if (options.csv.empty() || cli::IsStandardStream(options.csv)) {
+    StreamSweep(array, spacings, phases, format, options.threads, [&](std::string_view text) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
+    out.flush();
   } else {
-    Emit(options.csv, SweepCsv(rows), out);
+    StreamedFile file(options.csv);
+    StreamSweep(array, spacings, phases, format, options.threads,
+                [&](std::string_view text) { file.Write(text); });
+    file.Commit();
   }
   return 0;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
-  CalcInputs inputs = options.inputs;
-  inputs.plot = options.physical   ? CalcPlot::kNone
-                : options.vertical ? CalcPlot::kVertical
-                                   : CalcPlot::kHorizontal;
-  inputs.save = !options.out.empty() && !options.physical;
-  const CalcSession session = RunCalcSession(inputs);
-  const ProgramState& state = session.state;
-
-  AzimuthArray field = state.result_field;
+// What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
+struct OneDiagram {
+  ClassicRun run;
+  AzimuthArray field{};
+  int step = 1;
   Extremes extremes;
   std::array<std::string, 4> report;
-  int step = 1;
-  if (options.physical) {
-    const CombinedField power = ComputePhysicalField(
-        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
-    field = power.result_field;
-    extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
-    report =
-        ReportLines(power.max_field, power.max_az, power.min_field, power.min_az, state.split_step);
-  } else if (options.vertical) {
-    step = 2;
-    extremes = FindVerticalExtremes(field);
-    report = ReportLines(extremes.max_field, extremes.max_az, extremes.min_field, extremes.min_az,
-                         state.split_step);
-  } else {
-    // The same sum again for the markers: the panel shows its levels, not its indices' values.
-    const CombinedField sum = ComputeCombinedField(
-        state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
-    extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
-    report = PanelReportLines(session.screen);
-  }
+  std::string saved;  // the bytes of --out
+};
 
-  if (!options.out.empty()) {
-    if (options.physical) {
-      // The program's own file writer, on the physical diagram.
-      ProgramState result = state;
-      result.result_field = field;
-      QuietDisplay display;
-      Console console(display);
-      cli::OutputPath output(options.out, out);
-      try {
-        WriteAntennaFile(result, console, std::filesystem::absolute(output.path()).string(),
-                         Utf8ToCp437(options.inputs.description));
-      } catch (const ProgramError& e) {
-        throw ToolError(kExitFailure, ProgramFileError(options.out, e));
-      }
-      output.Finish();
-    } else {
-      Emit(options.out, session.saved_file, out);
-    }
+OneDiagram Compute(const CalcOptions& options) {
+  OneDiagram d;
+  d.run = LoadInputs(options.inputs);
+  const ClassicRun& run = d.run;
+  const float split = run.settings.split_step;
+  if (options.physical) {
+    const CombinedField power =
+        ComputePhysicalField(run.ant1.field, run.ant2.field, run.settings.spacing_deg,
+                             run.settings.phase2_deg, run.settings.freq_mhz);
+    d.field = power.result_field;
+    d.extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
+  } else if (options.vertical) {
+    // F8: the trace's magnitudes at the even indices; nothing else has been computed yet.
+    StoreVerticalDiagram(VerticalTraceField(run.ant1.vert_field, run.ant1.vert_ref), d.field);
+    d.step = 2;
+    d.extremes = FindVerticalExtremes(d.field);
+  } else {
+    d.run.result = CombineAntennas(run.ant1.field, run.ant2.field, run.settings);
+    const CombinedField& sum = d.run.result.sum;
+    d.field = sum.result_field;
+    d.extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
   }
+  const Extremes& e = d.extremes;
+  d.report = ReportLines(e.max_field, e.max_az, e.min_field, e.min_az, split);
+  if (!options.out.empty()) {
+    d.saved =
+        SavedResultBytes(ResultToSave(run, d.field, TypedDescription(options.inputs.description)));
+  }
+  return d;
+}
+
+int RunOne(const CalcOptions& options, std::ostream& out) {
+  if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
+  const OneDiagram d = AsTheProgram(options.inputs, [&] { return Compute(options); });
+
+  if (!options.out.empty()) Emit(options.out, d.saved, out);
   if (!options.svg.empty()) {
     SvgDiagram diagram;
-    diagram.field = &field;
-    diagram.step = step;
-    diagram.split_step = state.split_step;
-    diagram.extremes = extremes;
-    diagram.caption = Caption(state, options.vertical, options.physical);
+    diagram.field = &d.field;
+    diagram.step = d.step;
+    diagram.split_step = d.run.settings.split_step;
+    diagram.extremes = d.extremes;
+    diagram.caption = Caption(d.run, options.vertical, options.physical);
     Emit(options.svg, PolarSvg(diagram), out);
   }
-  if (!options.png.empty()) WritePngFile(session.screen, options.png, out);
-  if (!options.csv.empty()) Emit(options.csv, DiagramCsv(field, step, state.split_step), out);
+  if (!options.png.empty()) {
+    // Only the picture needs the program's screen: the same keys, typed into the program.
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    WritePngFile(RunCalcSession(inputs), options.png, out);
+  }
+  if (!options.csv.empty())
+    Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   // Standard output holds the one file that goes there alone.
   const bool file_to_output =
       cli::IsStandardStream(options.out) || cli::IsStandardStream(options.csv) ||
       cli::IsStandardStream(options.svg) || cli::IsStandardStream(options.png);
   if (!file_to_output) {
-    for (const std::string& line : report) out << line << "\n";
+    for (const std::string& line : d.report) out << line << "\n";
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// lobemap-calc: the array diagram of two antenna files without the keyboard. It runs the
-// program itself on the keys F4, F1, F7 and F2 (or F8), so its numbers, its report, the file
-// it saves (F6) and the screen are the program's own; or, for sweeps and the physical model,
-// it calls the same computation on the antennas the program loaded.
+// lobemap-calc: the array diagram of two antenna files without the keyboard. It reads the files
+// and computes through the model as the program does after the keys F4, F1, F7 and F2 (or F8),
+// so its numbers, its report and the file it saves are the program's own (F6); only --png runs
+// the program itself, for its screen. Sweeps and the physical model work on the same loaded
+// antennas.
 
 #include <iosfwd>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tools/calc_session.h"
+#include "tools/ordered_work.h"
 #include "tools/sweep.h"
 
 namespace lobemap::tools {
@@ -25,6 +27,7 @@ struct CalcOptions {
   std::string csv;
   std::string svg;
   std::string png;
+  unsigned threads = AllCores();  // -j: threads for a sweep
 };
 
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).

@@ -1,5 +1,8 @@
 #include "tools/calc_options.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "console/text_functions.h"
@@ -15,7 +18,7 @@ namespace {
 // The options as typed; CalcOptions is made from them once each is checked.
 struct CalcArguments {
   std::vector<std::string> files;
-  std::string az1, tilt, az2, spacing, phase, freq, split, out, desc, csv, svg, png;
+  std::string az1, tilt, az2, spacing, phase, freq, split, jobs, out, desc, csv, svg, png;
   bool vertical = false;
   bool physical = false;
 };
@@ -33,7 +36,8 @@ const cli::HelpText kHelp = {
     "one\n"
     "row with the maximum gain, its azimuth, the deepest null and its azimuth, as a table, or as "
     "CSV\n"
-    "with --csv FILE.\n"
+    "with --csv FILE. The settings are spread over every core (-j N: N threads); the rows come\n"
+    "out in their order as they are done, each the row of that setting on its own.\n"
     "\n"
     "\"-\" as FILE is standard output (one of them at a time); the report is then left out.\n"
     "Antenna files are read as the program reads them, whatever their names and folders.\n"
@@ -52,6 +56,8 @@ std::unique_ptr<CLI::App> DeclareOptions(CalcArguments& a) {
   app->add_option("--phase", a.phase, "feed phase of antenna 2 (F1), or a sweep")->type_name("DEG");
   app->add_option("--freq", a.freq, "frequency (F1)")->type_name("MHZ");
   app->add_option("--split", a.split, "power split (F7): 1 = 0 dB, 2, 3, 4")->type_name("1..4");
+  app->add_option("-j,--jobs", a.jobs, "threads for a sweep (default: one per core)")
+      ->type_name("N");
   app->add_flag("--vertical", a.vertical,
                 "the vertical diagram of antenna 1 (F8): every second degree");
   app->add_flag("--physical", a.physical,
@@ -83,6 +89,17 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
   return Trim(value);
 }
 
+// A number for an F4 prompt, which asks again for one beyond the single range (no list of keys
+// could answer that).
+std::string AntennaArgument(const std::string& option, const std::string& value) {
+  const std::string typed = NumberArgument(option, value);
+  const std::optional<double> number = ReadDouble(typed);
+  if (!number || !(std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw BadCall(option + " is beyond the single range: " + value);
+  }
+  return typed;
+}
+
 // --spacing and --phase: one value typed at F1, or a sweep.
 void SpacingOrPhase(const std::string& option, const std::string& text, std::string& typed,
                     std::optional<SweepRange>& sweep) {
@@ -101,9 +118,9 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   const std::unique_ptr<CLI::App> app = DeclareOptions(a);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
   const auto given = [&app](const char* name) { return app->count(name) > 0; };
-  if (given("--az1")) options.inputs.az1 = NumberArgument("--az1", a.az1);
-  if (given("--tilt")) options.inputs.tilt = NumberArgument("--tilt", a.tilt);
-  if (given("--az2")) options.inputs.az2 = NumberArgument("--az2", a.az2);
+  if (given("--az1")) options.inputs.az1 = AntennaArgument("--az1", a.az1);
+  if (given("--tilt")) options.inputs.tilt = AntennaArgument("--tilt", a.tilt);
+  if (given("--az2")) options.inputs.az2 = AntennaArgument("--az2", a.az2);
   if (given("--spacing")) {
     SpacingOrPhase("--spacing", a.spacing, options.inputs.spacing, options.spacing_sweep);
   }
@@ -120,6 +137,15 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
       throw BadCall("--split is 1, 2, 3 or 4, not: " + a.split);
     }
     options.inputs.split = a.split[0] - '0';
+  }
+  if (given("--jobs")) {
+    unsigned threads = 0;
+    const char* end = a.jobs.data() + a.jobs.size();
+    const auto [stop, ec] = std::from_chars(a.jobs.data(), end, threads);
+    if (ec != std::errc() || stop != end || threads == 0 || threads > 1024) {
+      throw BadCall("-j is a number of threads from 1 to 1024, not: " + a.jobs);
+    }
+    options.threads = threads;
   }
   options.vertical = a.vertical;
   options.physical = a.physical;

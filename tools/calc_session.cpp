@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "console/console.h"
@@ -63,14 +61,30 @@ void CopyInto(const std::string& from, const fs::path& to) {
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-constexpr const char* kResultFile = "RESULT.ANT";
+// The most characters the line editor takes on one line.
+constexpr std::size_t kMostTyped = 255;
 
 }  // namespace
+
+std::string TypedDescription(const std::string& utf8) {
+  std::string cp437;
+  for (const TypedChar& c : TypedCharacters(utf8)) {
+    if (!c.cp437) {
+      throw ToolError(kExitBadInput, "the description holds a character the program cannot show: " +
+                                         std::string(c.utf8));
+    }
+    if (*c.cp437 < 32) {
+      throw ToolError(kExitBadInput, "the description holds a control character");
+    }
+    cp437 += static_cast<char>(*c.cp437);
+  }
+  if (cp437.size() > kMostTyped) {
+    throw ToolError(kExitBadInput,
+                    "the description is longer than the 255 characters the "
+                    "program takes");
+  }
+  return cp437;
+}
 
 std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys;
@@ -90,20 +104,15 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
   if (inputs.save) {
     Press(keys, 6);
     Answer(keys, "");  // the file name: RESULT.ANT
-    for (const TypedChar& c : TypedCharacters(inputs.description)) {
-      if (!c.cp437) {
-        throw ToolError(
-            kExitBadInput,
-            "the description holds a character the program cannot show: " + std::string(c.utf8));
-      }
-      keys.push_back(ScriptEvent::Press(Key::Char(*c.cp437)));
+    for (char c : TypedDescription(inputs.description)) {
+      keys.push_back(ScriptEvent::Press(Key::Char(static_cast<unsigned char>(c))));
     }
     keys.push_back(ScriptEvent::Press(Key::Named(NamedKey::kEnter)));
   }
   return keys;
 }
 
-CalcSession RunCalcSession(const CalcInputs& inputs) {
+Screen RunCalcSession(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys = CalcKeys(inputs);
   const std::string ant1 = fs::absolute(inputs.ant1_path).string();
   const std::string ant2 = fs::absolute(inputs.ant2_path).string();
@@ -114,20 +123,16 @@ CalcSession RunCalcSession(const CalcInputs& inputs) {
   std::ostringstream beeps;
   HeadlessDisplay display(std::move(keys), beeps);
   Console console(display);
-  CalcSession session;
-  const ProgramEnd end = RunProgram(session.state, console, "");
-  session.screen = console.screen();
+  ProgramState state;
+  const ProgramEnd end = RunProgram(state, console, "");
   if (end == ProgramEnd::kFailed) {
     // The program's own screen says only "Error occured:" and the number.
-    const int number = session.state.error_number;
-    throw ToolError(kExitFailure, inputs.ant1_path + ", " + inputs.ant2_path +
-                                      ": the computation fails with " + ErrorMeaning(number) +
-                                      " (error " + std::to_string(number) + ")");
+    throw ToolError(kExitFailure, inputs.ant1_path + ", " + inputs.ant2_path + ": " +
+                                      ComputationFailure(state.error_number));
   }
   if (!beeps.str().empty())
     throw ToolError(kExitFailure, "the program refused an answer (it beeped)");
-  if (inputs.save) session.saved_file = ReadBytes(kResultFile);
-  return session;
+  return console.screen();
 }
 
 }  // namespace lobemap::tools

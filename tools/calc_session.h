@@ -1,13 +1,12 @@
 #pragma once
-// The program run without a person: the keys a user would press for two antenna files and a
-// set of parameters are fed to the program itself, on a headless display, so that every
-// number, the screen and a saved result are exactly those of the screen program.
+// The program run without a person, for the screen it leaves: the keys a user would press for
+// two antenna files and a set of parameters are fed to the program itself, on a headless
+// display.
 
 #include <string>
 #include <vector>
 
 #include "app/program.h"
-#include "console/program_state.h"
 #include "console/screen.h"
 #include "frontend/headless/key_script.h"
 
@@ -32,20 +31,19 @@ struct CalcInputs {
   std::string description;  // UTF-8, typed at F6's description prompt
 };
 
+// The description in code page 437 as the line editor keeps it. Throws ToolError (bad input)
+// for a character the screen cannot show, a control character (the editor would take it for
+// an editing key or drop it) or more than the editor's 255 characters.
+std::string TypedDescription(const std::string& utf8);
+
 // The keys: F4 and its five answers, F1 and its three, F7, F2 or F8, F6 and its two. The
 // antenna files are typed as ANT1 and ANT2 (the session copies them under those names).
-// Throws ToolError (bad input) for a description character the screen cannot show.
 std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs);
 
-struct CalcSession {
-  ProgramState state;
-  Screen screen;           // as the program left it
-  std::string saved_file;  // the bytes F6 wrote, when inputs.save
-};
-
-// Runs the program on the keys in a fresh working directory of its own and removes it
-// afterwards. Throws ToolError: failure (status 1) when an antenna file cannot be read or the
-// program stops with an error (the message shows the program's error line).
-CalcSession RunCalcSession(const CalcInputs& inputs);
+// Runs the program on the keys in a fresh working directory of its own, removes it afterwards
+// and returns the screen as the program left it. Throws ToolError: failure (status 1) when an
+// antenna file cannot be read or the program stops with an error (the message shows the
+// program's error line).
+Screen RunCalcSession(const CalcInputs& inputs);
 
 }  // namespace lobemap::tools

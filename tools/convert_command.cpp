@@ -27,6 +27,13 @@ std::string Shown(const std::string& path) {
   return cli::IsStandardStream(path) ? "standard input" : path;
 }
 
+std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
+  const int number = static_cast<int>(e.number());
+  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+}
+
+}  // namespace
+
 MsiPattern ReadPattern(const std::string& path, std::istream& in) {
   std::string text;
   if (cli::IsStandardStream(path)) {
@@ -45,10 +52,11 @@ MsiPattern ReadPattern(const std::string& path, std::istream& in) {
   }
 }
 
-std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+MsiPattern ReadPattern(const std::string& path) {
+  return ReadPattern(path, std::cin);
 }
+
+namespace {
 
 std::string BaseName(const std::string& path) {
   return std::filesystem::path(Shown(path)).filename().string();
@@ -69,6 +77,8 @@ void MsiToAntenna(const ConvertOptions& options, std::istream& in, std::ostream&
   output.Finish();
 }
 
+}  // namespace
+
 LoadedAntenna LoadAntenna(const std::string& path, std::istream& in) {
   const cli::InputPath input(path, in);
   if (!std::filesystem::is_regular_file(input.path())) {
@@ -86,6 +96,12 @@ LoadedAntenna LoadAntenna(const std::string& path, std::istream& in) {
     throw ToolError(e.status(), message);
   }
 }
+
+LoadedAntenna LoadAntenna(const std::string& path) {
+  return LoadAntenna(path, std::cin);
+}
+
+namespace {
 
 void AntennaToMsi(const ConvertOptions& options, std::istream& in, std::ostream& out) {
   const LoadedAntenna antenna = LoadAntenna(options.input, in);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/msi_format.h"
+#include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
 
@@ -15,6 +16,15 @@ enum class PatternFileKind { kMsi, kAntenna, kOther };
 
 // By the extension, in any letter case: .msi and .pln, or .ant.
 PatternFileKind KindOfPath(const std::string& path);
+
+// A pattern file (.msi, .pln) read whole. Throws ToolError: failure (status 1) when it cannot
+// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed.
+// "-" reads all of `in` (std::cin without it) and is called standard input in messages.
+MsiPattern ReadPattern(const std::string& path, std::istream& in);
+MsiPattern ReadPattern(const std::string& path);
+// An antenna file loaded as the program loads antenna 1, with the same statuses.
+LoadedAntenna LoadAntenna(const std::string& path, std::istream& in);
+LoadedAntenna LoadAntenna(const std::string& path);
 
 struct ConvertOptions {
   std::string input;                               // a file, or "-" for standard input

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/code_page.h"
-#include "model/number_format.h"
+#include "model/array_result.h"
 #include "model/phasor_sum.h"
 
 namespace lobemap::tools {
@@ -20,16 +20,6 @@ void Consider(Extremes& e, const AzimuthArray& field, std::size_t i, bool first)
     e.min_field = v;
     e.min_az = index;
   }
-}
-
-std::string LevelLine(const char* label, float field, float split_step) {
-  const std::optional<float> level = LevelDb(field, split_step);
-  return std::string(label) + (level ? FormatUsing("####.#", *level) : std::string("  -Inf")) +
-         "dB";
-}
-
-std::string AzimuthLine(float index) {
-  return "      AZ:" + FormatFree(360.0f - index) + " " + Cp437ToUtf8("\xF8");
 }
 
 }  // namespace
@@ -51,18 +41,8 @@ Extremes FindVerticalExtremes(const AzimuthArray& field) {
 
 std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
                                        float split_step) {
-  return {LevelLine("Max gain:", max_field, split_step), AzimuthLine(max_az),
-          LevelLine("Max null:", min_field, split_step), AzimuthLine(min_az)};
-}
-
-std::array<std::string, 4> PanelReportLines(const Screen& screen) {
-  std::array<std::string, 4> lines;
-  for (int k = 0; k < 4; ++k) {
-    std::string cells = screen.text.row_cp437(6 + k).substr(1, 20);
-    const auto last = cells.find_last_not_of(' ');
-    cells.erase(last == std::string::npos ? 0 : last + 1);
-    lines[static_cast<std::size_t>(k)] = Cp437ToUtf8(cells);
-  }
+  std::array<std::string, 4> lines = Report(max_field, max_az, min_field, min_az, split_step);
+  for (std::string& line : lines) line = Cp437ToUtf8(line);
   return lines;
 }
 

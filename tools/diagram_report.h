@@ -5,8 +5,7 @@
 #include <array>
 #include <string>
 
-#include "console/program_state.h"
-#include "console/screen.h"
+#include "model/diagram_arrays.h"
 
 namespace lobemap::tools {
 
@@ -28,9 +27,6 @@ Extremes FindVerticalExtremes(const AzimuthArray& field);
 // with the reported azimuth (360 - index) and the degree sign, and the same for the null.
 std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
                                        float split_step);
-
-// The rows 6 to 9 of the screen's panel (columns 2 to 21), trailing blanks removed, in UTF-8.
-std::array<std::string, 4> PanelReportLines(const Screen& screen);
 
 // One CSV row per computed index: index, reported azimuth, field value, level in dB with the
 // split (empty where the field has no level). A header line first; lines end in "\n".

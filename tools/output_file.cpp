@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "tools/tool_error.h"
 
@@ -17,22 +18,42 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".part";
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      written = static_cast<bool>(out);
-    }
-  }
+  StreamedFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+StreamedFile::StreamedFile(std::string path)
+    : path_(std::move(path)),
+      temp_(path_ + ".part"),
+      out_(temp_, std::ios::binary | std::ios::trunc) {
+  if (!out_) Fail();
+}
+
+StreamedFile::~StreamedFile() {
+  if (committed_) return;
+  out_.close();
   std::error_code ec;
-  if (written) std::filesystem::rename(temp, path, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temp, ec);
-    throw ToolError(kExitFailure, path + ": cannot be written");
-  }
+  std::filesystem::remove(temp_, ec);
+}
+
+void StreamedFile::Write(std::string_view bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out_) Fail();
+}
+
+void StreamedFile::Commit() {
+  out_.flush();
+  if (!out_) Fail();
+  out_.close();
+  std::error_code ec;
+  std::filesystem::rename(temp_, path_, ec);
+  if (ec) Fail();
+  committed_ = true;
+}
+
+void StreamedFile::Fail() {
+  throw ToolError(kExitFailure, path_ + ": cannot be written");
 }
 
 }  // namespace lobemap::tools

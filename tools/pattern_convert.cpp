@@ -4,14 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "antenna/antenna_file.h"
 #include "console/code_page.h"
-#include "console/console.h"
 #include "console/file_channel.h"
+#include "model/antenna_pattern.h"
 #include "model/field_db.h"
 #include "model/orientation.h"
 #include "model/vertical_trace.h"
-#include "tools/quiet_display.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -127,34 +125,25 @@ void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path)
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
-  QuietDisplay display;
-  Console console(display);
-  ProgramState state;
-  // No figure is ever negative on the field scale: what stays negative was not in the file.
-  constexpr float kMissing = -1;
-  state.ant1_field.fill(kMissing);
-  ReadAntennaFile(state, console, path, 1);
-  for (std::size_t n = 0; n <= 36; ++n) {
-    if (state.ant1_field[10 * n] == kMissing) {
-      throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(FileText(path))) +
-                                         ": the file ends after " + std::to_string(n) +
-                                         " of the 37 horizontal figures");
-    }
+  const std::string text = FileText(path);
+  const Pattern pattern = ReadPattern(text, PatternParts::kHorizontalAndVertical);
+  if (pattern.horizontal.size() < kHorizontalFigures) {
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(text)) +
+                                       ": the file ends after " +
+                                       std::to_string(pattern.horizontal.size()) +
+                                       " of the 37 horizontal figures");
   }
   LoadedAntenna antenna;
-  antenna.name = state.ant1_name;
-  antenna.field = state.ant1_field;
+  antenna.name = pattern.name.value_or("");
+  ApplyHorizontal(pattern, antenna.field);
   // Antenna 1 keeps the figure for 0 degrees at both ends of the circle.
   antenna.field[360] = antenna.field[0];
   InterpolateHorizontal(antenna.field);
-  VerticalFigures vertical{};
-  bool any = false;
-  for (std::size_t n = 0; n < vertical.size(); ++n) {
-    vertical[n] = state.vert_field[10 * n];
-    any = any || vertical[n] != 0.0f;
+  const VerticalFigures& vertical = *pattern.vertical;
+  if (std::any_of(vertical.begin(), vertical.end(), [](float v) { return v != 0.0f; })) {
+    antenna.vertical = vertical;
   }
-  if (any) antenna.vertical = vertical;
-  antenna.noted_unit = NotedUnit(FileText(path));
+  antenna.noted_unit = NotedUnit(text);
   return antenna;
 }
 

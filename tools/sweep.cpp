@@ -1,12 +1,12 @@
 #include "tools/sweep.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-#include "console/text_functions.h"
 #include "model/phasor_sum.h"
-#include "tools/diagram_report.h"
+#include "model/program_error.h"
+#include "tools/ordered_work.h"
 #include "tools/physical_model.h"
 #include "tools/tool_error.h"
 
@@ -26,12 +26,28 @@ std::optional<double> WholeNumber(std::string_view text) {
   return value;
 }
 
-std::string Setting(float value) {
-  return Trim(CsvNumber(value));
+// Room for one row: six cells of at most 15 characters (%.9g of a single, or a level to two
+// decimals of at most 39 digits), separators and the line end.
+constexpr std::size_t kRowRoom = 6 * 48 + 8;
+// Rows go to the threads in blocks: large enough that handing one over costs little, small
+// enough that every thread gets several.
+constexpr std::size_t kMostBlockRows = 1024;
+constexpr std::size_t kLeastBlockRows = 16;
+
+// %.9g of the single as a double, as the diagram tables write numbers.
+char* PutSetting(char* p, char* end, float value) {
+  return std::to_chars(p, end, static_cast<double>(value), std::chars_format::general, 9).ptr;
 }
 
-std::string Level(const std::optional<float>& level) {
-  return level ? CsvLevel(*level) : std::string("-Inf");
+// %.2f, as the tables write levels; "-Inf" in the table where there is no level, nothing in
+// CSV.
+char* PutLevel(char* p, char* end, const std::optional<float>& level, SweepFormat format) {
+  if (level) {
+    return std::to_chars(p, end, static_cast<double>(*level), std::chars_format::fixed, 2).ptr;
+  }
+  if (format == SweepFormat::kCsv) return p;
+  constexpr std::string_view kNoLevel = "-Inf";
+  return std::copy(kNoLevel.begin(), kNoLevel.end(), p);
 }
 
 }  // namespace
@@ -67,50 +83,88 @@ SweepRange ParseSweep(const std::string& option, const std::string& text) {
   return range;
 }
 
-std::vector<SweepRow> RunSweep(const ProgramState& state, const std::vector<float>& spacings,
-                               const std::vector<float>& phases, bool physical) {
-  std::vector<SweepRow> rows;
-  for (float spacing : spacings) {
-    for (float phase : phases) {
-      const CombinedField sum = physical ? ComputePhysicalField(state.ant1_field, state.ant2_field,
-                                                                spacing, phase, state.freq_mhz)
-                                         : ComputeCombinedField(state.ant1_field, state.ant2_field,
-                                                                spacing, phase, state.freq_mhz);
-      SweepRow row;
-      row.spacing_deg = spacing;
-      row.phase2_deg = phase;
-      row.max_db = LevelDb(sum.max_field, state.split_step);
-      row.max_azimuth = 360.0f - sum.max_az;
-      row.null_db = LevelDb(sum.min_field, state.split_step);
-      row.null_azimuth = 360.0f - sum.min_az;
-      rows.push_back(row);
+SweepRow SweepSetting(const SweepArray& array, float spacing_deg, float phase2_deg) {
+  const CombinedField sum = array.physical
+                                ? ComputePhysicalField(array.ant1_field, array.ant2_field,
+                                                       spacing_deg, phase2_deg, array.freq_mhz)
+                                : ComputeCombinedField(array.ant1_field, array.ant2_field,
+                                                       spacing_deg, phase2_deg, array.freq_mhz);
+  SweepRow row;
+  row.spacing_deg = spacing_deg;
+  row.phase2_deg = phase2_deg;
+  row.max_db = LevelDb(sum.max_field, array.split_step);
+  row.max_azimuth = 360.0f - sum.max_az;
+  row.null_db = LevelDb(sum.min_field, array.split_step);
+  row.null_azimuth = 360.0f - sum.min_az;
+  return row;
+}
+
+std::string_view SweepHeader(SweepFormat format) {
+  return format == SweepFormat::kCsv ? "spacing,phase,max_db,max_azimuth,null_db,null_azimuth\n"
+                                     : " spacing    phase   max dB   max az  null dB  null az\n";
+}
+
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format) {
+  char cells[6][48];
+  char* ends[6] = {
+      PutSetting(cells[0], cells[1], row.spacing_deg),
+      PutSetting(cells[1], cells[2], row.phase2_deg),
+      PutLevel(cells[2], cells[3], row.max_db, format),
+      PutSetting(cells[3], cells[4], row.max_azimuth),
+      PutLevel(cells[4], cells[5], row.null_db, format),
+      PutSetting(cells[5], cells[5] + sizeof cells[5], row.null_azimuth),
+  };
+  const std::size_t at = out.size();
+  out.resize(at + kRowRoom);
+  char* p = out.data() + at;
+  for (std::size_t c = 0; c < 6; ++c) {
+    const auto width = static_cast<std::size_t>(ends[c] - cells[c]);
+    if (format == SweepFormat::kCsv) {
+      if (c > 0) *p++ = ',';
+    } else {
+      // "%8s" with a space between cells.
+      if (c > 0) *p++ = ' ';
+      for (std::size_t pad = width; pad < 8; ++pad) *p++ = ' ';
     }
+    p = std::copy(cells[c], ends[c], p);
   }
-  return rows;
+  *p++ = '\n';
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-std::string SweepTable(const std::vector<SweepRow>& rows) {
-  std::string out = " spacing    phase   max dB   max az  null dB  null az\n";
-  char line[128];
-  for (const SweepRow& r : rows) {
-    std::snprintf(line, sizeof line, "%8s %8s %8s %8s %8s %8s\n", Setting(r.spacing_deg).c_str(),
-                  Setting(r.phase2_deg).c_str(), Level(r.max_db).c_str(),
-                  Setting(r.max_azimuth).c_str(), Level(r.null_db).c_str(),
-                  Setting(r.null_azimuth).c_str());
-    out += line;
-  }
-  return out;
-}
-
-std::string SweepCsv(const std::vector<SweepRow>& rows) {
-  std::string out = "spacing,phase,max_db,max_azimuth,null_db,null_azimuth\n";
-  for (const SweepRow& r : rows) {
-    out += Setting(r.spacing_deg) + "," + Setting(r.phase2_deg) + "," +
-           (r.max_db ? CsvLevel(*r.max_db) : std::string()) + "," + Setting(r.max_azimuth) + "," +
-           (r.null_db ? CsvLevel(*r.null_db) : std::string()) + "," + Setting(r.null_azimuth) +
-           "\n";
-  }
-  return out;
+void StreamSweep(const SweepArray& array, const std::vector<float>& spacings,
+                 const std::vector<float>& phases, SweepFormat format, unsigned threads,
+                 const std::function<void(std::string_view)>& write) {
+  write(SweepHeader(format));
+  const std::size_t rows = spacings.size() * phases.size();
+  const std::size_t block_rows =
+      std::clamp<std::size_t>(rows / (8 * std::max(threads, 1u)), kLeastBlockRows, kMostBlockRows);
+  const std::size_t blocks = (rows + block_rows - 1) / block_rows;
+  RunInOrder(
+      blocks, threads,
+      [&](std::size_t block, std::string& text) {
+        const std::size_t first = block * block_rows;
+        const std::size_t last = std::min(rows, first + block_rows);
+        text.reserve((last - first) * 64);
+        for (std::size_t r = first; r < last; ++r) {
+          const float spacing = spacings[r / phases.size()];
+          const float phase = phases[r % phases.size()];
+          try {
+            AppendSweepRow(text, SweepSetting(array, spacing, phase), format);
+          } catch (const ProgramError& e) {
+            std::string setting;
+            char number[32];
+            setting.append(number, PutSetting(number, number + sizeof number, spacing));
+            setting += ", phase ";
+            setting.append(number, PutSetting(number, number + sizeof number, phase));
+            throw ToolError(kExitFailure, "spacing " + setting +
+                                              ": the program stopped with error " +
+                                              std::to_string(static_cast<int>(e.number())) + " (" +
+                                              ErrorMeaning(e.number()) + ")");
+          }
+        }
+      },
+      [&](const std::string& text) { write(text); });
 }
 
 }  // namespace lobemap::tools

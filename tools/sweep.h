@@ -2,11 +2,13 @@
 // Sweeps of spacing and feed phase: for every setting, the maximum gain and the deepest null
 // with their azimuths, so that the phase that puts the null where it is wanted can be picked.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/program_state.h"
+#include "model/diagram_arrays.h"
 
 namespace lobemap::tools {
 
@@ -21,6 +23,16 @@ bool IsSweep(const std::string& text);
 // more than 100000 settings.
 SweepRange ParseSweep(const std::string& option, const std::string& text);
 
+// What stays the same over a sweep: the two antennas as loaded and turned, the frequency and
+// the power split, and the model.
+struct SweepArray {
+  AzimuthArray ant1_field{};
+  AzimuthArray ant2_field{};
+  float freq_mhz = 875;
+  float split_step = 1;
+  bool physical = false;
+};
+
 struct SweepRow {
   float spacing_deg = 0;
   float phase2_deg = 0;
@@ -30,11 +42,20 @@ struct SweepRow {
   float null_azimuth = 0;
 };
 
-// Every spacing with every phase (spacing the outer loop), on the loaded antennas.
-std::vector<SweepRow> RunSweep(const ProgramState& state, const std::vector<float>& spacings,
-                               const std::vector<float>& phases, bool physical);
+// One setting. Raises the program's error (ProgramError) as the sum does.
+SweepRow SweepSetting(const SweepArray& array, float spacing_deg, float phase2_deg);
 
-std::string SweepTable(const std::vector<SweepRow>& rows);
-std::string SweepCsv(const std::vector<SweepRow>& rows);
+enum class SweepFormat { kTable, kCsv };
+
+// The header line, and one row, each ending in "\n".
+std::string_view SweepHeader(SweepFormat format);
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format);
+
+// Every spacing with every phase (spacing the outer loop) on `threads` threads, the header and
+// then the rows handed to `write` in order, a block at a time. A setting that raises an error
+// ends the sweep after the rows before it: ToolError (failure) naming the setting.
+void StreamSweep(const SweepArray& array, const std::vector<float>& spacings,
+                 const std::vector<float>& phases, SweepFormat format, unsigned threads,
+                 const std::function<void(std::string_view)>& write);
 
 }  // namespace lobemap::tools

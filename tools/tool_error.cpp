@@ -43,6 +43,11 @@ std::string ErrorMeaning(int error_number) {
   }
 }
 
+std::string ComputationFailure(int error_number) {
+  return "the computation fails with " + ErrorMeaning(error_number) + " (error " +
+         std::to_string(error_number) + ")";
+}
+
 ToolError BadCall(const std::string& message) {
   return ToolError(kExitBadInput, message);
 }

@@ -31,6 +31,10 @@ class ToolError : public std::runtime_error {
   int status_;
 };
 
+// A failure inside the computation, in words with the program's error number:
+// "the computation fails with overflow (error 6)".
+std::string ComputationFailure(int error_number);
+
 // A wrong call: exit status 2.
 ToolError BadCall(const std::string& message);
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/program_state.h"
+#include "app/program.h"
 #include "console/console.h"
+#include "console/program_state.h"
 #include "tests/support/scripted_display.h"
 
 namespace lobemap::testing {
@@ -16,17 +17,7 @@ namespace lobemap::testing {
 // The start-up values: a 10 dB omnidirectional antenna 1, a dummy load as antenna 2.
 inline ProgramState StartUpState() {
   ProgramState s;
-  s.ant1_field.fill(100);
-  s.ant2_field.fill(1E-10f);
-  s.freq_mhz = 875;
-  s.spacing_deg = 180;
-  s.split_step = 1;
-  s.text_color = 15;
-  s.grid_color = 2;
-  s.power1_pct = 100;
-  s.power2_pct = 100;
-  s.ant1_name = "10 dB OMNI";
-  s.ant2_name = "Dummy load";
+  SetStartUpValues(s, "");
   return s;
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The array's diagrams and what is read off them: the horizontal diagram at an elevation, the
+// vertical diagram in the vertical plane of a bearing, an azimuth x elevation grid, and for a
+// diagram its maximum, deepest null, half-power beam width and front-to-back ratio.
+
+#include <optional>
+#include <vector>
+
+#include "model/array_site.h"
+
+namespace lobemap {
+
+// Levels in dB of the array's unit at angles 0, step, 2 step, ... below 360.
+// Horizontal: the angle is the bearing. Vertical: the angle is taken as pattern files take it,
+// 0 the horizon towards the bearing, 90 straight down, 180 the horizon behind, 270 straight up.
+struct Diagram {
+  double step = 1;
+  std::vector<double> angles;
+  std::vector<double> levels;  // dB; -infinity in an exact null
+};
+
+// Throws ArraySiteError for a step that is not between 0.1 and 90 degrees or does not go into
+// 360 a whole number of times.
+Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg);
+Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg);
+
+// The direction of a vertical-diagram angle as a bearing and an elevation.
+struct Direction {
+  double bearing = 0;
+  double elevation = 0;
+};
+Direction VerticalAngleDirection(double bearing_deg, double angle_deg);
+
+struct DiagramFigures {
+  double max_level = 0;  // and the first angle that reaches it
+  double max_angle = 0;
+  double null_level = 0;  // the lowest level and its first angle
+  double null_angle = 0;
+  // The width between the points 3.01 dB below the maximum on either side of it (found by the
+  // straight line between samples); none when the diagram stays above that level all round.
+  std::optional<double> beam_width;
+  double front_to_back = 0;  // the maximum over the level opposite it (angle + 180), dB
+};
+DiagramFigures FiguresOf(const Diagram& diagram);
+
+// What the tools report of a site: the horizontal diagram at an elevation, the vertical one at
+// a bearing (by default that of the horizontal maximum), and the figures of both.
+struct ArrayAnalysis {
+  Diagram horizontal;
+  DiagramFigures horizontal_figures;
+  double vertical_bearing = 0;
+  Diagram vertical;
+  DiagramFigures vertical_figures;
+};
+ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
+                           std::optional<double> vertical_bearing_deg = std::nullopt);
+
+// Levels at every bearing step (columns) for every elevation from -90 to 90 (rows).
+struct Grid {
+  std::vector<double> bearings;
+  std::vector<double> elevations;
+  std::vector<std::vector<double>> levels;  // [elevation][bearing]
+};
+Grid AzimuthElevationGrid(const Array& array, double step_deg);
+
+}  // namespace lobemap

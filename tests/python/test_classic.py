@@ -1,0 +1,98 @@
+"""The module's classic engine against lobemap-calc, which computes through the same model."""
+
+import subprocess
+
+import numpy as np
+import pytest
+
+import lobemap
+
+
+@pytest.fixture(scope="session")
+def antennas(tmp_path_factory, fixtures, convert):
+    """PANEL.ANT (the 6 degree down-tilted panel fixture) and OMNI10.ANT (a 10 dBd omni), made
+    by lobemap-convert as the README's worked example makes them."""
+    folder = tmp_path_factory.mktemp("antennas")
+    omni = folder / "omni10.msi"
+    omni.write_text("NAME Omni 10 dBd\nGAIN 10\nHORIZONTAL 1\n0 0\n")
+    subprocess.run([convert, fixtures / "msi" / "panel_t6.msi", folder / "PANEL.ANT"], check=True)
+    subprocess.run([convert, omni, folder / "OMNI10.ANT"], check=True)
+    return folder / "PANEL.ANT", folder / "OMNI10.ANT"
+
+
+def run_calc(calc_bin, ant1, ant2, settings, *extra):
+    args = [str(calc_bin), str(ant1), str(ant2)]
+    for key, value in settings.items():
+        args += [f"--{key}", str(value)]
+    return subprocess.run(args + list(extra), check=True, capture_output=True, text=True).stdout
+
+
+SETTINGS = [
+    {},
+    {"az1": 30, "tilt": 5, "az2": 200, "spacing": 120, "phase": 45, "split": 2},
+    {"az1": 90, "az2": 270, "spacing": 90, "phase": 90},
+    {"az1": -90, "tilt": -4, "az2": 400, "spacing": 277, "phase": 359, "freq": 98.5, "split": 4},
+    {"spacing": 0, "phase": 180, "split": 3},
+]
+
+
+@pytest.mark.parametrize("settings", SETTINGS)
+def test_classic_matches_calc(calc, antennas, settings):
+    run = lobemap.classic(*antennas, **settings)
+    # lobemap-calc prints the panel's four report lines, then its CSV has one row per degree:
+    # index, reported azimuth, field value (9 significant digits, which give the single back)
+    # and level.
+    assert run_calc(calc, *antennas, settings).splitlines() == run.report
+    rows = run_calc(calc, *antennas, settings, "--csv", "-").splitlines()[1:]
+    fields = np.array([float(row.split(",")[2]) for row in rows], dtype=np.float32)
+    assert np.array_equal(fields, run.field)
+    levels = [row.split(",")[3] for row in rows]
+    assert levels == [("" if np.isnan(v) else f"{v:.2f}") for v in run.levels]
+    assert run.field[run.max_index] == run.field.max()
+
+
+def test_saved_bytes_are_what_calc_writes(calc, antennas, tmp_path):
+    settings = {"az1": 30, "tilt": 5, "az2": 200, "spacing": 120, "phase": 45, "split": 2}
+    out = tmp_path / "SITE.ANT"
+    run_calc(calc, *antennas, settings, "--out", out, "--desc", "Site A, sector 1")
+    run = lobemap.classic(*antennas, **settings)
+    assert run.saved_bytes(b"Site A, sector 1") == out.read_bytes()
+
+
+def test_patterns_read_as_the_program_reads_them(antennas):
+    panel = lobemap.read_antenna(antennas[0])
+    assert panel.name == "ACME Panel 65/17 T6"
+    # The panel fixture's GAIN is 17.1 dBi with 0 dB attenuation at 0 degrees: 10^(17.1/10) x 10.
+    assert panel.horizontal[0] == pytest.approx(10 * 10 ** (17.1 / 10), rel=1e-5)
+    assert len(panel.horizontal) == 37 and len(panel.vertical) == 45
+    assert lobemap.read_antenna(antennas[1], vertical=False).vertical is None
+
+
+@pytest.mark.parametrize(
+    "data, number",
+    [
+        (b"Big\r\n1e39\r\n", 6),  # a figure beyond the single range: overflow
+        (b"Big\r\n400\r\n", 6),  # 400 dB is a field value beyond the single range
+    ],
+)
+def test_program_errors_carry_their_number(data, number, antennas):
+    with pytest.raises(lobemap.ProgramError) as caught:
+        lobemap.classic(data, antennas[1])
+    assert caught.value.number == number
+
+
+def test_bad_settings_are_refused(antennas):
+    with pytest.raises(ValueError, match="split"):
+        lobemap.classic(*antennas, split=5)
+    with pytest.raises(ValueError, match="freq"):
+        lobemap.classic(*antennas, freq=0)
+
+
+def test_planning_tool_patterns(fixtures):
+    text = (fixtures / "msi" / "panel_t6.msi").read_text()
+    pattern = lobemap.parse_msi(text, "panel_t6.msi")
+    assert pattern.gain_unit == lobemap.GainUnit.dBi
+    angles, values = pattern.horizontal
+    assert angles[1] == 15 and values[1] == pytest.approx(0.6)  # the fixture's row "15 0.6"
+    with pytest.raises(ValueError, match="bad.msi:3"):
+        lobemap.parse_msi("NAME x\nGAIN 1\nHORIZONTAL 1\n", "bad.msi")

@@ -1,0 +1,296 @@
+// lobemap-array: its site files and errors, its outputs read back, and its engine held to the
+// classic program's own sums on two antenna files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "antenna_test_support.h"
+#include "model/array_antenna_file.h"
+#include "model/array_diagram.h"
+#include "model/msi_format.h"
+#include "support/file_bytes.h"
+#include "tools/array_command.h"
+#include "tools/array_pattern_file.h"
+#include "tools/array_site_file.h"
+#include "tools/calc_command.h"
+#include "tools/convert_command.h"
+#include "tools/pattern_convert.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+using lobemap::testing::InTempDir;
+using lobemap::testing::ReadBytes;
+using lobemap::testing::WriteBytes;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunArrayTool(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunArray(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string FixturePath(const std::string& name) {
+  return std::string(LOBEMAP_FIXTURES) + "/" + name;
+}
+
+// The field column (the third) of every row of lobemap-calc's CSV, by index.
+std::vector<double> CalcFields(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--csv", "-"});
+  EXPECT_EQ(RunCalc(all, out, err), 0) << err.str();
+  std::vector<double> fields;
+  std::istringstream in(out.str());
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string cell;
+    for (int k = 0; k < 3; ++k) std::getline(row, cell, ',');
+    fields.push_back(std::stod(cell));
+  }
+  return fields;
+}
+
+class ToolsArray : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    for (const char* msi : {"msi/panel_t6.msi", "array/skewed.msi"}) {
+      const std::string path = FixturePath(msi);
+      const std::string name =
+          std::string(msi).find("panel") != std::string::npos ? "PANEL.ANT" : "SKEWED.ANT";
+      WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(path), path), std::nullopt, "p"),
+                          (dir() / name).string());
+    }
+    std::string omni = "Omni 10\r\n";
+    for (int n = 0; n <= 36; ++n) omni += "  10.00\r\n";
+    WriteBytes("OMNI10.ANT", omni);
+  }
+};
+
+// One classic setting: the two files, their azimuths, the spacing and antenna 2's phase.
+struct ClassicCase {
+  const char* ant1;
+  double az1;
+  const char* ant2;
+  double az2;
+  double spacing;
+  double phase;
+};
+
+// The classic program's setting as a site: its index i is bearing i and its azimuth z the
+// bearing 360 - z (its screen labels run counter-clockwise); its spacing in degrees puts
+// antenna 2 that many electrical degrees west of antenna 1 (bearing 270), and its phase is
+// antenna 2's lag.
+ArraySite ClassicSite(const ClassicCase& c, SumConvention sum) {
+  ArraySite site;
+  site.frequency_mhz = 875;
+  site.sum = sum;
+  site.method = CombineMethod::kWeighted;
+  // The classic program knows no units: every file's figures are taken as they stand.
+  site.unit = GainUnit::kDbi;
+  ArrayAntenna a1;
+  a1.pattern = LoadPatternFile(c.ant1, GainUnit::kDbi);
+  a1.bearing = std::fmod(360 - c.az1, 360);
+  ArrayAntenna a2;
+  a2.pattern = LoadPatternFile(c.ant2, GainUnit::kDbi);
+  a1.pattern.unit = a2.pattern.unit = GainUnit::kDbi;
+  a2.bearing = std::fmod(360 - c.az2, 360);
+  a2.position = {-DegreesToMetres(c.spacing, site.frequency_mhz), 0, 0};
+  a2.phase = c.phase;
+  site.antennas = {a1, a2};
+  return site;
+}
+
+// At every whole degree the classic sum gives lobemap-calc's figures and the physical sum those
+// of lobemap-calc --physical, within 0.01 dB (the classic program works in single precision).
+TEST_F(ToolsArray, TwoAntennaFilesAgreeWithTheClassicProgram) {
+  const ClassicCase cases[] = {
+      {"PANEL.ANT", 0, "OMNI10.ANT", 0, 180, 0},
+      {"PANEL.ANT", 30, "OMNI10.ANT", 200, 120, 45},
+      {"PANEL.ANT", 90, "PANEL.ANT", 270, 90, 90},
+      {"SKEWED.ANT", 45, "PANEL.ANT", 300, 250, -60},
+      {"SKEWED.ANT", 10, "SKEWED.ANT", 120, 30, 170},
+      {"PANEL.ANT", 355, "SKEWED.ANT", 5, 400, 20},
+  };
+  for (const ClassicCase& c : cases) {
+    const std::vector<std::string> args = {c.ant1,      c.ant2,
+                                           "--az1",     std::to_string(c.az1),
+                                           "--az2",     std::to_string(c.az2),
+                                           "--spacing", std::to_string(c.spacing),
+                                           "--phase",   std::to_string(c.phase)};
+    for (SumConvention sum : {SumConvention::kClassic, SumConvention::kPhysical}) {
+      std::vector<std::string> calc_args = args;
+      if (sum == SumConvention::kPhysical) calc_args.push_back("--physical");
+      const std::vector<double> fields = CalcFields(calc_args);
+      ASSERT_EQ(fields.size(), 361u);
+      const Array array(ClassicSite(c, sum));
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        // The classic level: 10 log10(field / 10) with the split at 1.
+        const double classic = 10 * std::log10(fields[i] / 10);
+        EXPECT_NEAR(array.GainDb(static_cast<double>(i), 0), classic, 0.01)
+            << c.ant1 << " " << c.az1 << " " << c.ant2 << " " << c.az2 << " spacing " << c.spacing
+            << " phase " << c.phase << (sum == SumConvention::kClassic ? " classic" : " physical")
+            << " index " << i;
+      }
+    }
+  }
+}
+
+// The model reads an antenna file's bytes to the same cuts as the tool's file reader.
+TEST_F(ToolsArray, ModelReadsAntennaFilesAsTheToolDoes) {
+  for (const char* name : {"PANEL.ANT", "SKEWED.ANT", "OMNI10.ANT"}) {
+    const AntennaPattern tool = LoadPatternFile(name, GainUnit::kDbd);
+    const AntennaPattern model = PatternFromAntennaBytes(ReadBytes(name), tool.unit);
+    EXPECT_EQ(model.gain, tool.gain) << name;
+    for (double a = 0; a < 360; a += 0.5) {
+      EXPECT_EQ(model.horizontal.At(a), tool.horizontal.At(a)) << name << " " << a;
+      EXPECT_EQ(model.vertical.At(a), tool.vertical.At(a)) << name << " " << a;
+    }
+  }
+  // PANEL.ANT (from panel_t6.msi): 17.1 dBi straight ahead; its vertical figures relative to the
+  // horizon figure 14.1, so 3 dB more 6 degrees down; SKEWED.ANT has no vertical section.
+  const AntennaPattern panel = PatternFromAntennaBytes(ReadBytes("PANEL.ANT"), GainUnit::kDbi);
+  EXPECT_NEAR(panel.gain, 17.1, 1e-5);
+  EXPECT_NEAR(panel.vertical.At(6), -3.0, 1e-5);
+  EXPECT_TRUE(PatternFromAntennaBytes(ReadBytes("SKEWED.ANT"), GainUnit::kDbd).vertical.empty());
+  EXPECT_THROW(PatternFromAntennaBytes("Short\r\n1\r\n2\r\n", GainUnit::kDbd),
+               std::invalid_argument);
+}
+
+TEST_F(ToolsArray, SiteFileOverridesAndSpacingAlongTheAxis) {
+  WriteBytes("site.toml",
+             "frequency = 300\nunit = \"dBi\"\naxis = 90\nspacing_deg = 90\n"
+             "[[antenna]]\npattern = \"" +
+                 FixturePath("array/isotropic.msi") +
+                 "\"\n"
+                 "[[antenna]]\npattern = \"" +
+                 FixturePath("array/isotropic.msi") +
+                 "\"\n"
+                 "phase = 0\npower_db = -3\n");
+  const SiteFile file = ReadSiteFile("site.toml", {"antenna.2.phase=90", "antenna.2.power_db=0"});
+  ASSERT_EQ(file.site.antennas.size(), 2u);
+  EXPECT_EQ(file.name, "site");
+  // A quarter wave at 300 MHz: 299.792458 / 300 / 4 m east of antenna 1.
+  EXPECT_NEAR(file.site.antennas[1].position.east, 0.24982705, 1e-8);
+  EXPECT_NEAR(file.site.antennas[1].position.north, 0, 1e-12);
+  EXPECT_EQ(file.site.antennas[1].phase, 90);
+  EXPECT_EQ(file.site.antennas[1].power, 1);
+  // The cardioid of the textbook case: maximum east, 3.01 dBi.
+  const ToolRun run =
+      RunArrayTool({"site.toml", "--set", "antenna.2.phase=90", "--set", "antenna.2.power_db=0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("maximum                3.01 dBi at bearing 90.0\xC2\xB0"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("deepest null           -inf dBi at bearing 270.0\xC2\xB0"),
+            std::string::npos)
+      << run.out;
+}
+
+// Every error names the file, the line and the key (or the override), with status 2.
+TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
+  const std::string iso = "pattern = \"" + FixturePath("array/isotropic.msi") + "\"\n";
+  struct Case {
+    std::string text;
+    std::vector<std::string> sets;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frequency = 100\n[[antenna]]\n" + iso + "phase = \"late\"\n",
+       {},
+       "s.toml:4: antenna.1.phase: expected a number"},
+      {"frequency = 100\n[[antenna]]\n" + iso + "phse = 3\n",
+       {},
+       "s.toml:4: antenna.1.phse: unknown key"},
+      {"frequency = 0\n[[antenna]]\n" + iso, {}, "s.toml:1: frequency: must be above 0 MHz"},
+      {"[[antenna]]\n" + iso, {}, "s.toml:1: frequency: missing"},
+      {"frequency = 100\nunit = \"dB\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: unit: expected one of \"dBd\", \"dBi\""},
+      {"frequency = 100\n[[antenna]]\n" + iso + "power = 1\npower_db = 2\n",
+       {},
+       "s.toml:5: antenna.1.power_db: give power or power_db"},
+      {"frequency = 100\n[[antenna]]\nbearing = 3\n", {}, "antenna.1.pattern: missing"},
+      {"frequency = 100\n[[antenna]]\n" + iso + "position = [1, 2]\n",
+       {},
+       "s.toml:4: antenna.1.position: expected [east, north, up]"},
+      {"frequency = 100\n[[antenna]\n", {}, "s.toml:2: "},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"antenna.1.bearing=north"},
+       "--set antenna.1.bearing=north: antenna.1.bearing: expected a number"},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"antenna.3.phase=1"},
+       "--set antenna.3.phase=1: antenna needs a number from 1 to 2"},
+      {"frequency = 100\n[[antenna]]\npattern = \"missing.msi\"\n",
+       {},
+       "missing.msi: cannot be opened for reading (s.toml:3: antenna.1.pattern)"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("s.toml", c.text);
+    std::vector<std::string> args = {"s.toml"};
+    for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
+    const ToolRun run = RunArrayTool(args);
+    EXPECT_NE(run.status, 0) << c.text;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << "\n" << run.err;
+  }
+  WriteBytes("s.toml", cases[0].text);
+  EXPECT_EQ(RunArrayTool({"s.toml"}).status, kExitBadInput);
+  EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--step", "0.7"}).status, kExitBadInput);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--no-such-option"}).status, kExitBadInput);
+}
+
+// The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,
+// its rows the diagrams' attenuations below it; the CSVs give the engine's levels.
+TEST_F(ToolsArray, OutputsReadBack) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  ToolRun run = RunArrayTool({site, "--msi", "array.msi", "--svg", "h.svg", "--vertical-svg",
+                              "v.svg", "--csv", "h.csv", "--grid", "g.csv", "--grid-step", "10"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const MsiPattern msi = ParseMsi(ReadBytes("array.msi"), "array.msi");
+  ASSERT_EQ(msi.horizontal.size(), 360u);
+  ASSERT_EQ(msi.vertical.size(), 360u);
+  EXPECT_EQ(msi.gain_unit, GainUnit::kDbi);
+  EXPECT_EQ(msi.horizontal[0].value, 0.0f);  // the main direction, on the maximum's cone
+  const SiteFile file = ReadSiteFile(site, {});
+  const Array array(file.site);
+  const DiagramFigures v = FiguresOf(VerticalDiagram(array, 0, 1));
+  // four_panels.toml: the maximum lies at bearing 0, 6 degrees down (panel_t6's beam).
+  EXPECT_NEAR(static_cast<double>(msi.gain), v.max_level, 0.005);
+  EXPECT_NEAR(msi.vertical[6].value, 0, 0.005);
+  EXPECT_NEAR(msi.vertical[20].value, static_cast<double>(msi.gain) - array.GainDb(0, -20), 0.005);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunConvert({"array.msi", "ARRAY.ANT"}, out, err), 0) << err.str();
+  EXPECT_EQ(ReadBytes("h.csv").substr(0, 26), "bearing_deg,level_dBi\n0.0,");
+  const std::string svg = ReadBytes("h.svg");
+  EXPECT_NE(svg.find(" dBi</text>"), std::string::npos);  // rings labelled with the unit
+  EXPECT_NE(svg.find(">90\xC2\xB0</text>"), std::string::npos);
+  EXPECT_NE(ReadBytes("g.csv").find("\n-90.0,"), std::string::npos);
+  // CSV on standard output alone.
+  run = RunArrayTool({site, "--csv", "-", "--step", "0.5"});
+  EXPECT_EQ(run.out.rfind("bearing_deg,level_dBi\n0.0,", 0), 0u);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 721);
+  EXPECT_EQ(RunArrayTool({"--version"}).out.rfind("lobemap-array 1.", 0), 0u);
+  const std::string help = RunArrayTool({"--help"}).out;
+  EXPECT_NE(help.find("positive lagging"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lobemap::tools

@@ -1,0 +1,80 @@
+// lobemap-calc on the model: one setting needs no working folder, and answers the program
+// could not take from a list of keys are refused as bad input before anything is written.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/antenna_test_support.h"
+#include "tools/calc_command.h"
+
+namespace lobemap::tools {
+namespace {
+
+using lobemap::testing::InTempDir;
+using lobemap::testing::ReadBytes;
+using lobemap::testing::WriteBytes;
+
+std::string OmniFile() {
+  std::string text = "Omni 10\r\n";
+  for (int n = 0; n <= 36; ++n) text += "  10.00\r\n";
+  return text;
+}
+
+class ToolsCalcModel : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    WriteBytes("OMNI10.ANT", OmniFile());
+  }
+};
+
+// Without a temporary folder to make, one setting is worked out all the same: no program runs.
+TEST_F(ToolsCalcModel, OneSettingNeedsNoWorkingFolder) {
+  const std::string command = "TMPDIR=" + (dir() / "none").string() + " " + LOBEMAP_CALC_BIN +
+                              " OMNI10.ANT OMNI10.ANT --out R.ANT > report.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // Two in-phase omnis half a wave apart: 10 x log10(200 / 10) = 13.0 dB broadside.
+  EXPECT_EQ(ReadBytes("report.txt").substr(0, 18), "Max gain:  13.0dB\n");
+  EXPECT_EQ(ReadBytes("R.ANT").substr(0, 11), "\r\n  13.01\r\n");
+}
+
+TEST_F(ToolsCalcModel, AnswersTheProgramWouldNotTakeAreBadInput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The azimuth prompt would ask again for a number beyond the single range.
+      {{"--az1", "1e39"}, "lobemap-calc: --az1 is beyond the single range: 1e39\n"},
+      {{"--tilt", "-4e38"}, "lobemap-calc: --tilt is beyond the single range: -4e38\n"},
+      // The line editor takes a tab for nothing and a backspace for an edit.
+      {{"--out", "X.ANT", "--desc", "a\tb"},
+       "lobemap-calc: the description holds a control character\n"},
+      {{"--out", "X.ANT", "--desc", std::string(256, 'x')},
+       "lobemap-calc: the description is longer than the 255 characters the program takes\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"OMNI10.ANT", "OMNI10.ANT"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCalc(args, out, err), 2) << c.message;
+    EXPECT_EQ(err.str(), c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists("X.ANT"));
+  // 255 characters are taken, as the program takes them.
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunCalc({"OMNI10.ANT", "OMNI10.ANT", "--out", "Y.ANT", "--desc", std::string(255, 'y')},
+                    out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(ReadBytes("Y.ANT").substr(0, 257), std::string(255, 'y') + "\r\n");
+}
+
+}  // namespace
+}  // namespace lobemap::tools

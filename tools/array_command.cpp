@@ -1,0 +1,264 @@
+#include "tools/array_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+#include "model/array_diagram.h"
+#include "model/array_msi.h"
+#include "tools/array_site_file.h"
+#include "tools/array_svg.h"
+#include "tools/output_file.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+constexpr const char* kName = "lobemap-array";
+constexpr const char* kVersion = "lobemap-array " LOBEMAP_VERSION;
+constexpr const char* kDegree = "\xC2\xB0";
+
+constexpr const char* kConventions = R"(
+Conventions:
+  bearing          degrees clockwise from north
+  elevation        degrees above the horizon (negative below)
+  mechanical_tilt  degrees down (negative up); it turns the antenna
+  phase            feed phase in degrees, positive lagging: a lagging antenna's wave leaves
+                   later, so the beam leans towards it
+  vertical angle   0 the horizon towards the bearing, 90 straight down, 180 the horizon
+                   behind, 270 straight up
+  levels           dB over the half-wave dipole (dBd, default) or isotropic (dBi)
+
+Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command line, site
+file or pattern file.
+)";
+
+struct Options {
+  std::string site;
+  std::vector<std::string> sets;
+  double elevation = 0;
+  double step = 1;
+  std::optional<double> bearing;
+  std::string method;
+  bool classic_sum = false;
+  bool dbi = false;
+  bool dbd = false;
+  bool table = false;
+  std::string csv;
+  std::string vertical_csv;
+  std::string svg;
+  std::string vertical_svg;
+  bool classic_orientation = false;
+  std::string grid;
+  double grid_step = 1;
+  std::string msi;
+};
+
+std::string Level(double level) {
+  if (!std::isfinite(level)) return level < 0 ? "-inf" : "inf";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", level);
+  return buffer;
+}
+
+std::string Angle(double angle) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", angle);
+  return buffer;
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+std::string FiguresText(const DiagramFigures& f, const std::string& unit, const char* where) {
+  std::string s;
+  s += "  maximum                " + Level(f.max_level) + " " + unit + " at " + where + " " +
+       Angle(f.max_angle) + kDegree + "\n";
+  s += "  deepest null           " + Level(f.null_level) + " " + unit + " at " + where + " " +
+       Angle(f.null_angle) + kDegree + "\n";
+  s += "  half-power beam width  " +
+       (f.beam_width ? Angle(*f.beam_width) + kDegree
+                     : std::string("none (within 3 dB all round)")) +
+       "\n";
+  s += "  front-to-back ratio    " + Level(f.front_to_back) + " dB\n";
+  return s;
+}
+
+std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
+  std::string s = std::string(angle_name) + ",level_" + unit + "\n";
+  for (std::size_t i = 0; i < d.levels.size(); ++i) {
+    s += Angle(d.angles[i]) + "," + Level(d.levels[i]) + "\n";
+  }
+  return s;
+}
+
+std::string DiagramTable(const Diagram& d, const char* angle_name, const std::string& unit) {
+  std::string s = "  " + std::string(angle_name) + "    level " + unit + "\n";
+  for (std::size_t i = 0; i < d.levels.size(); ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "  %7s  %10s\n", Angle(d.angles[i]).c_str(),
+                  Level(d.levels[i]).c_str());
+    s += row;
+  }
+  return s;
+}
+
+std::string GridCsv(const Grid& g, const std::string& unit) {
+  std::string s = "elevation_deg\\bearing_deg (level " + unit + ")";
+  for (double b : g.bearings) {
+    s += ',';
+    s += Angle(b);
+  }
+  s += "\n";
+  for (std::size_t r = 0; r < g.elevations.size(); ++r) {
+    s += Angle(g.elevations[r]);
+    for (double level : g.levels[r]) {
+      s += ',';
+      s += Level(level);
+    }
+    s += "\n";
+  }
+  return s;
+}
+
+// Writes to the file, or to standard output for "-".
+void Emit(const std::string& path, const std::string& text, std::ostream& out) {
+  if (path == "-") {
+    out << text;
+  } else {
+    WriteWholeFile(path, text);
+  }
+}
+
+int Work(const Options& o, std::ostream& out) {
+  SiteFile file = ReadSiteFile(o.site, o.sets);
+  ArraySite& site = file.site;
+  if (o.method == "sum") site.method = CombineMethod::kSum;
+  if (o.method == "weighted") site.method = CombineMethod::kWeighted;
+  if (o.classic_sum) site.sum = SumConvention::kClassic;
+  if (o.dbi) site.unit = GainUnit::kDbi;
+  if (o.dbd) site.unit = GainUnit::kDbd;
+  const std::string unit(GainUnitName(site.unit));
+  try {
+    const Array array(site);
+    const ArrayAnalysis analysis = AnalyseArray(array, o.elevation, o.step, o.bearing);
+    const Diagram& horizontal = analysis.horizontal;
+    const DiagramFigures& hf = analysis.horizontal_figures;
+    const double bearing = analysis.vertical_bearing;
+    const Diagram& vertical = analysis.vertical;
+    const DiagramFigures& vf = analysis.vertical_figures;
+    const std::string method = site.method == CombineMethod::kSum ? "sum" : "weighted";
+    const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
+    const std::string header = file.name + ": " + std::to_string(site.antennas.size()) +
+                               " antenna" + (site.antennas.size() == 1 ? "" : "s") + ", " +
+                               Number(site.frequency_mhz) + " MHz, " + method + " cuts, " + sum +
+                               " sum, levels in " + unit;
+    const std::string h_title = "Horizontal diagram at elevation " + Angle(o.elevation) + kDegree +
+                                ", step " + Angle(horizontal.step) + kDegree;
+    const std::string v_title = "Vertical diagram at bearing " + Angle(bearing) + kDegree +
+                                " (0 horizon, 90 down, 180 behind), step " + Angle(vertical.step) +
+                                kDegree;
+    const bool quiet = o.csv == "-" || o.vertical_csv == "-" || o.grid == "-";
+    if (!quiet) {
+      out << header << "\n" << h_title << "\n" << FiguresText(hf, unit, "bearing");
+      if (o.table) out << DiagramTable(horizontal, "bearing", unit);
+      out << v_title << "\n" << FiguresText(vf, unit, "angle");
+      if (o.table) out << DiagramTable(vertical, "angle  ", unit);
+    }
+    if (!o.csv.empty()) Emit(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
+    if (!o.vertical_csv.empty()) {
+      Emit(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
+    }
+    if (!o.grid.empty()) Emit(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
+    if (!o.svg.empty()) {
+      PolarPlot plot{
+          &horizontal,
+          unit,
+          o.classic_orientation ? PolarOrientation::kClassic : PolarOrientation::kCompass,
+          40,
+          {header, h_title}};
+      WriteWholeFile(o.svg, ArrayPolarSvg(plot));
+    }
+    if (!o.vertical_svg.empty()) {
+      PolarPlot plot{&vertical, unit, PolarOrientation::kVertical, 40, {header, v_title}};
+      WriteWholeFile(o.vertical_svg, ArrayPolarSvg(plot));
+    }
+    if (!o.msi.empty()) {
+      WriteWholeFile(o.msi, FormatMsi(ArrayAsMsi(array, o.elevation, file.name)));
+    }
+  } catch (const ArraySiteError& e) {
+    throw ToolError(kExitBadInput, o.site + ": " + e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  CLI::App app{
+      "lobemap-array: the diagrams of a site of 1 to 32 antennas fed from one source, "
+      "each antenna's pattern at its own resolution.",
+      kName};
+  app.add_option("SITE", o.site, "the site file (TOML)")->required();
+  app.add_option("--set", o.sets,
+                 "KEY=VALUE: set or override a value of the site, e.g. antenna.2.phase=45")
+      ->type_name("KEY=VALUE");
+  app.add_option("--elevation", o.elevation,
+                 "the horizontal diagram's elevation in degrees (default 0, the horizon)");
+  app.add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)");
+  app.add_option("--bearing", o.bearing,
+                 "the vertical diagram's bearing (default that of the horizontal maximum)");
+  app.add_option("--method", o.method, "sum or weighted: how the cuts make a 3-D gain")
+      ->check(CLI::IsMember({"sum", "weighted"}));
+  app.add_flag("--classic-sum", o.classic_sum,
+               "add power-scale gains as amplitudes, as the classic program does");
+  auto* dbi = app.add_flag("--dbi", o.dbi, "levels in dBi");
+  app.add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
+  app.add_flag("--table", o.table, "print both diagrams as tables after the report");
+  app.add_option("--csv", o.csv, "the horizontal diagram as CSV (- for standard output)")
+      ->type_name("FILE");
+  app.add_option("--vertical-csv", o.vertical_csv, "the vertical diagram as CSV (-: stdout)")
+      ->type_name("FILE");
+  app.add_option("--svg", o.svg, "the horizontal diagram as an SVG polar plot")->type_name("FILE");
+  app.add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
+      ->type_name("FILE");
+  app.add_flag("--classic-orientation", o.classic_orientation,
+               "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
+  app.add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
+      ->type_name("FILE");
+  app.add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
+  app.add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
+      ->type_name("FILE");
+  app.set_version_flag("--version", kVersion);
+  app.footer(kConventions);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out << kVersion << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << kName << ": " << e.what() << "\n(" << kName << " --help)\n";
+    return kExitBadInput;
+  }
+  try {
+    return Work(o, out);
+  } catch (const ToolError& e) {
+    err << kName << ": " << e.what() << "\n";
+    return e.status();
+  } catch (const std::exception& e) {
+    err << kName << ": " << e.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace lobemap::tools

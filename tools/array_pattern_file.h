@@ -1,0 +1,21 @@
+#pragma once
+// Antenna patterns for the array engine, read at their own resolution through the readers
+// that lobemap-convert uses: planning-tool patterns (.msi, .pln) and antenna files (.ANT).
+
+#include <optional>
+#include <string>
+
+#include "model/array_pattern.h"
+#include "tools/pattern_convert.h"
+
+namespace lobemap::tools {
+
+// An antenna file as the program loads it, read as model/array_antenna_file.h says. The gain
+// unit is the one the file notes, or `unit` for a file that notes none.
+AntennaPattern PatternFromAntenna(const LoadedAntenna& antenna, GainUnit unit);
+
+// By the file's extension: .msi and .pln as patterns, anything else as an antenna file.
+// Throws ToolError: status 1 for a file that cannot be read, 2 for one that is malformed.
+AntennaPattern LoadPatternFile(const std::string& path, GainUnit unit);
+
+}  // namespace lobemap::tools

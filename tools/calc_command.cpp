@@ -17,6 +17,7 @@
 #include "model/program_error.h"
 #include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
+#include "tools/antenna_check.h"
 #include "tools/calc_options.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
@@ -81,7 +82,9 @@ std::string AntennaBytes(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw ToolError(kExitFailure, path + ": no such file");
   }
-  return ReadWholeFile(path);
+  std::string bytes = ReadWholeFile(path);
+  CheckAntennaFigures(path, bytes);
+  return bytes;
 }
 
 // A parameter as F1 takes the typed text: an empty answer keeps the value.

@@ -43,7 +43,8 @@ const cli::HelpText kHelp = {
     "Antenna files are read as the program reads them, whatever their names and folders.\n"
     "\n"
     "Exit status: 0 done, 1 a file that cannot be read or written or a program error (the\n"
-    "message names the files and the error), 2 bad arguments.\n"};
+    "message names the files and the error), 2 bad arguments or a file that is not an antenna\n"
+    "file (the message names the line).\n"};
 
 std::unique_ptr<CLI::App> DeclareOptions(CalcArguments& a) {
   auto app = cli::MakeApp("lobemap-calc", kHelp);

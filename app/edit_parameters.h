@@ -1,8 +1,8 @@
 #pragma once
 // The parameter form behind F1: spacing, feed phase of antenna 2 and frequency.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program_state.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/key.h"
+#include "console/program_state.h"
 
 namespace lobemap::bench {
 

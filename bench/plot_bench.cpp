@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "bench/bench_support.h"
-#include "plot/combined_field.h"
 #include "model/coverage_curve.h"
-#include "plot/coverage_graph.h"
 #include "model/phasor_sum.h"
+#include "plot/combined_field.h"
+#include "plot/coverage_graph.h"
 #include "plot/polar_frame.h"
 #include "plot/vertical_diagram.h"
 

@@ -18,22 +18,10 @@ script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/bench_lib.sh
+. "$(dirname "$0")/bench_lib.sh"
 
-# The two antenna files: A.ANT, a panel with a vertical section of 45 samples, and B.ANT, a
-# directional antenna without one. Lines end in CR LF.
-awk 'BEGIN {
-  pi = atan2(0, -1)
-  printf "BENCH PANEL 12 dB\r\n"
-  for (n = 0; n <= 36; n++) printf "%.2f\r\n", 2 + 10 * cos(10 * n * pi / 180)
-  printf "Free text the reader skips\r\nVERTICAL\r\n"
-  for (n = 0; n <= 44; n++) { g = 12 - 0.12 * (n - 21) ^ 2; printf "%.2f\r\n", (g < -20 ? -20 : g) }
-  printf "\r\n"
-}' >"$work/A.ANT"
-awk 'BEGIN {
-  pi = atan2(0, -1)
-  printf "BENCH BEAM 9 dB\r\n"
-  for (n = 0; n <= 36; n++) { c = cos(5 * n * pi / 180); printf "%.2f\r\n", -21 + 30 * c * c }
-}' >"$work/B.ANT"
+write_antennas "$work"
 
 # F4: A.ANT at 45 degrees tilted by 3, B.ANT at 90. F1: spacing 90, phase 45, frequency kept.
 # F9: height 200, tilts 0 and 5, then Enter ends the graph. F6: RESULT.ANT with a description.
@@ -68,35 +56,6 @@ check() {
   head -1 <<<"$out" | grep -q '^LOBEMAP 1\.3 ' || { echo "session.sh: no closing screen: $out" >&2; exit 1; }
   [ "$(wc -l <"$work/RESULT.ANT")" -eq 47 ] || { echo "session.sh: RESULT.ANT not written" >&2; exit 1; }
   [ -s "$work/shot.png" ] || { echo "session.sh: no screenshot" >&2; exit 1; }
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-# Median wall time in milliseconds of the command given.
-wall_ms() {
-  if command -v hyperfine >/dev/null; then
-    hyperfine --shell=none --style none --warmup 3 --runs "$runs" \
-      --export-json "$work/wall.json" -- "$(printf '%q ' "$@")" >/dev/null
-    sed -n 's/^ *"median": *\([0-9.e+-]*\),*$/\1/p' "$work/wall.json" | head -1 |
-      awk '{ printf "%.2f", $1 * 1000 }'
-  else
-    local i t0 t1
-    for i in 1 2 3; do "$@" >/dev/null 2>&1; done
-    for i in $(seq "$runs"); do
-      t0=$(date +%s%N)
-      "$@" >/dev/null 2>&1
-      t1=$(date +%s%N)
-      echo $(((t1 - t0) / 1000))
-    done | median | awk '{ printf "%.2f", $1 / 1000 }'
-  fi
-}
-
-# Median over five runs of the peak resident memory in megabytes (10^6 bytes).
-peak_mb() {
-  local i
-  for i in 1 2 3 4 5; do
-    /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
-  done | median | awk '{ printf "%.1f", $1 * 1024 / 1e6 }'
 }
 
 check

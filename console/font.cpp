@@ -1,8 +1,11 @@
 #include "console/font.h"
 
+#ifndef LOBEMAP_FONT_UNCOMPRESSED
 #include <zlib.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -27,6 +30,27 @@ constexpr std::size_t kMaxFontBytes = 4u << 20;
   throw std::runtime_error("font " + path + ": " + why);
 }
 
+#ifdef LOBEMAP_FONT_UNCOMPRESSED
+// The whole file as it is: a build without zlib carries its font uncompressed.
+std::vector<unsigned char> ReadFontFile(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) Fail(path, std::strerror(errno));
+  std::vector<unsigned char> data;
+  unsigned char chunk[16384];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+    data.insert(data.end(), chunk, chunk + n);
+    if (data.size() > kMaxFontBytes) {
+      std::fclose(in);
+      Fail(path, "too large for a console font");
+    }
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) Fail(path, "cannot be read");
+  return data;
+}
+#else
 // The whole file, uncompressed when it is gzip data (gzread passes other files through).
 std::vector<unsigned char> ReadFontFile(const std::string& path) {
   gzFile in = gzopen(path.c_str(), "rb");
@@ -51,6 +75,7 @@ std::vector<unsigned char> ReadFontFile(const std::string& path) {
   gzclose(in);
   return data;
 }
+#endif
 
 std::uint32_t Le32(const std::vector<unsigned char>& d, std::size_t at) {
   return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "model/program_error.h"
 #include "console/text_functions.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_support.h"
+#include "model/program_error.h"
 #include "tests/support/scripted_display.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "model/number_format.h"
 #include "model/program_error.h"
-#include "fuzz/fuzz_support.h"
 
 namespace {
 

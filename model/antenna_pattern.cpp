@@ -2,13 +2,16 @@
 
 #include "model/checked_math.h"
 #include "model/field_db.h"
-#include "model/item_reader.h"
 #include "model/number_format.h"
 
 namespace lobemap {
 
 Pattern ReadPattern(std::string_view bytes, PatternParts parts) {
   ItemReader file(bytes);
+  return ReadPattern(file, parts);
+}
+
+Pattern ReadPattern(ItemReader& file, PatternParts parts) {
   Pattern pattern;
   if (!file.AtEndOfFile()) pattern.name = file.ReadItemText();
   for (std::size_t n = 0; n < kHorizontalFigures && !file.AtEndOfFile(); ++n) {
@@ -39,6 +42,10 @@ void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field) {
 
 void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert) {
   for (std::size_t n = 0; n < figures.size(); ++n) vert[10 * n] = figures[n];
+}
+
+std::string FigureLine(float db) {
+  return FormatUsing("####.##", db) + "\r\n";
 }
 
 std::string WithAntennaExtension(std::string_view name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/diagram_arrays.h"
+#include "model/item_reader.h"
 
 namespace lobemap {
 
@@ -38,6 +39,9 @@ enum class PatternParts { kHorizontal, kHorizontalAndVertical };
 // Reads a file's bytes item by item (a Ctrl-Z ends the text). Raises the numbered error where
 // an item cannot be read: 6 for a figure beyond the single range or one whose field value is.
 Pattern ReadPattern(std::string_view bytes, PatternParts parts);
+// The same from a reader the caller keeps, so that after an error it can say on which line the
+// failing item stands (ItemReader::item_line).
+Pattern ReadPattern(ItemReader& file, PatternParts parts);
 
 // The horizontal figures of a pattern put in their entries 0, 10, ... of `field`; entries the
 // pattern holds no figure for keep their values.
@@ -45,6 +49,10 @@ void ApplyHorizontal(const Pattern& pattern, AzimuthArray& field);
 
 // The vertical figures put in their entries 0, 10, ..., 440 of `vert`.
 void ApplyVertical(const VerticalFigures& figures, VerticalArray& vert);
+
+// A figure line of an antenna file: the gain in dB as "####.##", then carriage return and line
+// feed.
+std::string FigureLine(float db);
 
 // An antenna file's name as the dialogs complete it: a name without a point gets ".ANT"; an
 // empty name stays empty.

@@ -48,10 +48,10 @@ double LocalAttenuation(const AntennaPattern& pattern, const LocalDirection& loc
   if (pattern.vertical.empty()) return h;
   const double theta = local.depression;
   const double v_front = pattern.vertical.At(theta);
-  if (method == CombineMethod::kSum) return v_front + h - pattern.horizontal.At(0);
+  if (method == CombineMethod::kSum) return v_front + h - pattern.horizontal.ahead();
   const double c = 0.5 * (1 + std::cos(local.azimuth * kRadians));
   const double v_back = pattern.vertical.At(180 - theta);
-  const double h_plane = c * pattern.horizontal.At(0) + (1 - c) * pattern.horizontal.At(180);
+  const double h_plane = c * pattern.horizontal.ahead() + (1 - c) * pattern.horizontal.behind();
   return c * v_front + (1 - c) * v_back + std::cos(theta * kRadians) * (h - h_plane);
 }
 

@@ -9,6 +9,8 @@ namespace lobemap {
 PatternCut::PatternCut(std::vector<CutSample> samples) : samples_(std::move(samples)) {
   std::sort(samples_.begin(), samples_.end(),
             [](const CutSample& a, const CutSample& b) { return a.angle < b.angle; });
+  ahead_ = At(0);
+  behind_ = At(180);
 }
 
 double PatternCut::At(double angle_deg) const {

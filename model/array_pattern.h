@@ -24,12 +24,16 @@ class PatternCut {
   PatternCut() = default;
   explicit PatternCut(std::vector<CutSample> samples);  // sorts them by angle
 
-  double At(double angle_deg) const;  // any angle; taken modulo 360
+  double At(double angle_deg) const;         // any angle; taken modulo 360
+  double ahead() const { return ahead_; }    // At(0), worked out once
+  double behind() const { return behind_; }  // At(180)
   const std::vector<CutSample>& samples() const { return samples_; }
   bool empty() const { return samples_.empty(); }
 
  private:
   std::vector<CutSample> samples_;
+  double ahead_ = 0;
+  double behind_ = 0;
 };
 
 struct AntennaPattern {

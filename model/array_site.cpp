@@ -9,6 +9,7 @@ namespace lobemap {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
+constexpr double kLn10 = std::numbers::ln10;
 
 void RequireFinite(double value, const std::string& what) {
   if (!std::isfinite(value)) throw ArraySiteError(what + " is not a finite number");
@@ -66,9 +67,9 @@ double Array::GainRatio(double bearing_deg, double elevation_deg) const {
     const Vector3& p = a.position;
     const double gain_db =
         e.gain_db - LocalAttenuation(a.pattern, ToLocal(e.frame, d), site_.method);
-    const double ratio = std::pow(10.0, gain_db / 10.0);
-    const double amplitude =
-        e.weight * (site_.sum == SumConvention::kPhysical ? std::sqrt(ratio) : ratio);
+    // sqrt(10^(dB / 10)) for a field amplitude, 10^(dB / 10) for the classic sum.
+    const double per_db = site_.sum == SumConvention::kPhysical ? kLn10 / 20 : kLn10 / 10;
+    const double amplitude = e.weight * std::exp(gain_db * per_db);
     // The path is shorter by p.d for an antenna placed towards the direction: its wave arrives
     // earlier, a phase lead; a lagging feed arrives later.
     const double path = p.east * d.east + p.north * d.north + p.up * d.up;

@@ -58,6 +58,17 @@ void ItemReader::require_item() const {
   if (AtEndOfFile()) throw ProgramError(kInputPastEnd);
 }
 
+void ItemReader::start_item() {
+  // A carriage return and line feed are one line end.
+  for (; counted_ < pos_; ++counted_) {
+    const char c = text_[counted_];
+    if (c == '\n' || (c == '\r' && (counted_ + 1 == text_.size() || text_[counted_ + 1] != '\n'))) {
+      ++line_;
+    }
+  }
+  item_line_ = line_;
+}
+
 bool ItemReader::AtEndOfFile() const {
   std::size_t i = pos_;
   while (i < text_.size() && IsBlank(text_[i])) ++i;
@@ -67,6 +78,7 @@ bool ItemReader::AtEndOfFile() const {
 std::string ItemReader::ReadItemText() {
   require_item();
   skip_blanks();
+  start_item();
   std::string item;
   if (peek() == '"') {
     get();
@@ -83,6 +95,7 @@ std::string ItemReader::ReadItemText() {
 double ItemReader::ReadItemNumber() {
   require_item();
   skip_blanks();
+  start_item();
   std::string item;
   while (peek() >= 0 && peek() != ',' && !IsBlank(peek()) && !at_line_end()) {
     item += static_cast<char>(get());
@@ -93,6 +106,7 @@ double ItemReader::ReadItemNumber() {
 
 std::string ItemReader::ReadTextLine() {
   if (pos_ >= text_.size()) throw ProgramError(kInputPastEnd);
+  start_item();
   std::string line;
   while (peek() >= 0 && !at_line_end()) line += static_cast<char>(get());
   skip_line_end();

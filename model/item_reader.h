@@ -29,6 +29,9 @@ class ItemReader {
 
   // The whole text, up to its Ctrl-Z.
   std::string_view text() const { return text_; }
+  // The line, counting from 1, on which the last item read began (1 before any): where a
+  // message about that item points.
+  std::size_t item_line() const { return item_line_; }
 
  private:
   int peek() const;  // the next character, or -1 at the end
@@ -38,9 +41,13 @@ class ItemReader {
   void skip_blanks();
   void finish_item();         // the blanks after an item, then one comma or one line end
   void require_item() const;  // 62 when no item is left
+  void start_item();          // notes the line the item begins on
 
   std::string text_;
   std::size_t pos_ = 0;
+  std::size_t item_line_ = 1;
+  std::size_t line_ = 1;     // the line of pos_
+  std::size_t counted_ = 0;  // the characters counted into line_
 };
 
 }  // namespace lobemap

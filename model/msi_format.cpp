@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
+
+#include "model/decimal_chars.h"
 
 namespace lobemap {
 namespace {
@@ -43,8 +46,7 @@ std::optional<float> NumberWord(std::string_view word) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
   if (word.empty() || word.front() == '+') return std::nullopt;
   float value = 0;
-  const auto [ptr, ec] =
-      std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::general);
+  const auto [ptr, ec] = ReadFloatChars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
@@ -63,7 +65,7 @@ std::optional<NumberAndUnit> LeadingNumber(std::string_view value) {
   if (begin != last && *begin == '+') ++begin;
   if (begin == last || *begin == '+') return std::nullopt;
   float number = 0;
-  const auto [ptr, ec] = std::from_chars(begin, last, number, std::chars_format::general);
+  const auto [ptr, ec] = ReadFloatChars(begin, last, number);
   if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
   return NumberAndUnit{number,
                        TrimBlanks(std::string_view(ptr, static_cast<std::size_t>(last - ptr)))};
@@ -118,7 +120,9 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
 
   auto fail = [&](int line, std::string_view what) { throw MsiError(file, line, what); };
 
-  std::size_t pos = 0;
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the name.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (pos < text.size()) {
     auto end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -202,6 +206,9 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       pattern.tilt = std::string(words.rest);
     } else if (key == "COMMENT") {
       pattern.comments.emplace_back(words.rest);
+    } else if (std::find(std::begin(kCarriedKeys), std::end(kCarriedKeys), key) !=
+               std::end(kCarriedKeys)) {
+      pattern.carried.push_back({key, std::string(words.rest)});
     } else if (was_first) {
       // A first line without a key is the antenna's name; a NAME line later replaces it.
       if (!name_seen) pattern.name = std::string(line);
@@ -239,6 +246,7 @@ std::string FormatMsi(const MsiPattern& pattern) {
   }
   line(gain);
   if (!pattern.tilt.empty()) line("TILT " + pattern.tilt);
+  for (const HeaderLine& header : pattern.carried) line(header.key + " " + header.value);
   for (const std::string& comment : pattern.comments) line("COMMENT " + comment);
   auto block = [&](std::string_view key, const std::vector<PatternSample>& rows) {
     line(std::string(key) + " " + std::to_string(rows.size()));

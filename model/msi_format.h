@@ -26,11 +26,24 @@ struct PatternSample {
   bool operator==(const PatternSample&) const = default;
 };
 
+// A header line kept as the file gives it: the antenna's beam widths, front-to-back ratio and
+// polarisation (H_WIDTH, V_WIDTH, FRONT_TO_BACK, POLARIZATION), which are passed on unread.
+struct HeaderLine {
+  std::string key;  // in capitals
+  std::string value;
+  bool operator==(const HeaderLine&) const = default;
+};
+
+// The header keys kept as HeaderLine, in the order a file is written with them.
+inline constexpr std::string_view kCarriedKeys[] = {"H_WIDTH", "V_WIDTH", "FRONT_TO_BACK",
+                                                    "POLARIZATION"};
+
 struct MsiPattern {
   std::string name;
   std::string make;
-  std::string frequency;  // as the file gives it (MHz)
-  std::string tilt;       // as the file gives it
+  std::string frequency;            // as the file gives it (MHz)
+  std::string tilt;                 // as the file gives it
+  std::vector<HeaderLine> carried;  // of kCarriedKeys, in file order
   std::vector<std::string> comments;
   float gain = 0;  // the maximum, in gain_unit
   GainUnit gain_unit = GainUnit::kDbd;
@@ -49,9 +62,10 @@ class MsiError : public std::runtime_error {
   int line_;
 };
 
-// Reads a whole file's text. `file` names it in messages. Throws MsiError for a missing GAIN
-// or HORIZONTAL, a block given twice, a row count that does not match its block header, a
-// value that is not a number, an angle outside 0 to 360 or given twice.
+// Reads a whole file's text (a UTF-8 byte-order mark at its start is skipped). `file` names it
+// in messages. Throws MsiError for a missing GAIN or HORIZONTAL, a block given twice, a row
+// count that does not match its block header, a value that is not a number, an angle outside
+// 0 to 360 or given twice.
 MsiPattern ParseMsi(std::string_view text, std::string_view file);
 
 // The pattern as file text: header lines, HORIZONTAL and (when it has one) VERTICAL, values to

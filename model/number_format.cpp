@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/decimal_chars.h"
 #include "model/program_error.h"
 
 namespace lobemap {
@@ -28,12 +29,12 @@ Decimal ExactDecimal(double magnitude) {
   if (magnitude == 0.0) return d;
   // 767 significant digits hold the exact value of any double, subnormals included, and 112
   // that of any single. std::to_chars writes them as printf's "%.766e" would, without its slow
-  // multiprecision path.
+  // multiprecision path (where the library has it; see decimal_chars.h).
   const bool single = magnitude <= static_cast<double>(std::numeric_limits<float>::max()) &&
                       static_cast<double>(static_cast<float>(magnitude)) == magnitude;
   char buf[800];
-  const std::to_chars_result written = std::to_chars(
-      buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, single ? 111 : 766);
+  const std::to_chars_result written =
+      ScientificChars(buf, buf + sizeof buf - 1, magnitude, single ? 111 : 766);
   *written.ptr = '\0';
   const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.rfind('e');

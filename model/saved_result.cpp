@@ -53,8 +53,7 @@ std::string SavedResultBytes(const SavedResult& result) {
   float g = 0;
   for (std::size_t i = 0; i <= 360; i += 10) {
     if (result.field[i] > 0.0f) g = FieldToDb(result.field[i]);
-    file += FormatUsing("####.##", g);
-    file += kLineEnd;
+    file += FigureLine(g);
   }
   file += kLineEnd;
   file += kLineEnd;

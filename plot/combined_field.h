@@ -2,8 +2,8 @@
 // The horizontal array diagram behind F2: the phasor sum of the two antennas for every whole
 // degree, drawn on the polar frame, with the maximum gain and the deepest null reported.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -2,8 +2,8 @@
 // The coverage graph behind F9: level against distance from the site for one antenna height
 // and the tilts typed at its prompt.
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 
 namespace lobemap {
 

@@ -13,12 +13,21 @@
 #include <vector>
 
 #include "model/antenna_pattern.h"
+#include "model/array_diagram.h"
+#include "model/array_pattern.h"
 #include "model/array_result.h"
+#include "model/array_site.h"
 #include "model/classic_run.h"
 #include "model/msi_format.h"
 #include "model/phasor_sum.h"
 #include "model/program_error.h"
 #include "model/saved_result.h"
+#include "tools/array_pattern_file.h"
+#include "tools/array_site_file.h"
+#include "tools/design_search.h"
+#include "tools/ordered_work.h"
+#include "tools/sweep.h"
+#include "tools/tool_error.h"
 
 namespace py = pybind11;
 
@@ -59,6 +68,43 @@ py::array_t<float> Levels(const AzimuthArray& field, float split_step) {
   return out;
 }
 
+py::array_t<double> DoubleArray(const std::vector<double>& values) {
+  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+  std::copy(values.begin(), values.end(), out.mutable_data());
+  return out;
+}
+
+py::tuple CutArrays(const PatternCut& cut) {
+  std::vector<double> angles, values;
+  for (const CutSample& s : cut.samples()) {
+    angles.push_back(s.angle);
+    values.push_back(s.attenuation);
+  }
+  return py::make_tuple(DoubleArray(angles), DoubleArray(values));
+}
+
+PatternCut CutFrom(py::array_t<double> angles, py::array_t<double> attenuations) {
+  if (angles.size() != attenuations.size()) {
+    throw std::invalid_argument("a cut needs as many attenuations as angles");
+  }
+  std::vector<CutSample> samples;
+  for (py::ssize_t i = 0; i < angles.size(); ++i) {
+    samples.push_back({angles.at(i), attenuations.at(i)});
+  }
+  return PatternCut(std::move(samples));
+}
+
+py::dict FiguresDict(const DiagramFigures& f) {
+  py::dict d;
+  d["max_level"] = f.max_level;
+  d["max_angle"] = f.max_angle;
+  d["null_level"] = f.null_level;
+  d["null_angle"] = f.null_angle;
+  d["beam_width"] = f.beam_width ? py::cast(*f.beam_width) : py::none();
+  d["front_to_back"] = f.front_to_back;
+  return d;
+}
+
 py::bytes Bytes(const std::string& s) {
   return py::bytes(s.data(), s.size());
 }
@@ -81,6 +127,11 @@ PYBIND11_MODULE(_lobemap, m) {
       PyErr_SetObject(program_error.ptr(), error.ptr());
     } catch (const MsiError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const ArraySiteError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const tools::ToolError& e) {
+      // A file that cannot be read (status 1) or holds what it must not (2).
+      PyErr_SetString(e.status() == 1 ? PyExc_OSError : PyExc_ValueError, e.what());
     }
   });
 
@@ -103,7 +154,7 @@ PYBIND11_MODULE(_lobemap, m) {
       .value("horizontal", PatternParts::kHorizontal)
       .value("horizontal_and_vertical", PatternParts::kHorizontalAndVertical);
 
-  py::class_<Pattern>(m, "AntennaPattern", "An antenna file as the program reads it.")
+  py::class_<Pattern>(m, "AntennaFile", "An antenna file as the program reads it.")
       .def_property_readonly(
           "name",
           [](const Pattern& p) -> py::object {
@@ -190,6 +241,246 @@ PYBIND11_MODULE(_lobemap, m) {
       },
       py::arg("ant1"), py::arg("az1"), py::arg("tilt"), py::arg("ant2"), py::arg("az2"),
       py::arg("settings"));
+
+  // The full-resolution array engine.
+  py::enum_<CombineMethod>(m, "CombineMethod",
+                           "How a pattern's two cuts make its gain in any direction.")
+      .value("sum", CombineMethod::kSum)
+      .value("weighted", CombineMethod::kWeighted);
+  py::enum_<SumConvention>(m, "SumConvention")
+      .value("physical", SumConvention::kPhysical)
+      .value("classic", SumConvention::kClassic);
+
+  py::class_<AntennaPattern>(m, "ArrayPattern",
+                             "An antenna's gain and its two cuts, each at its own resolution.")
+      .def(py::init([](std::string name, double gain, GainUnit unit, py::array_t<double> h_angles,
+                       py::array_t<double> h_att, py::array_t<double> v_angles,
+                       py::array_t<double> v_att) {
+             AntennaPattern p;
+             p.name = std::move(name);
+             p.gain = gain;
+             p.unit = unit;
+             p.horizontal = CutFrom(h_angles, h_att);
+             p.vertical = CutFrom(v_angles, v_att);
+             return p;
+           }),
+           py::arg("name"), py::arg("gain"), py::arg("unit"), py::arg("horizontal_angles"),
+           py::arg("horizontal_attenuations"), py::arg("vertical_angles") = py::array_t<double>(0),
+           py::arg("vertical_attenuations") = py::array_t<double>(0),
+           "Cuts as angles in degrees (horizontal clockwise from the main direction; vertical 0 "
+           "the horizon, 90 down) and attenuations in dB below GAIN.")
+      .def_readonly("name", &AntennaPattern::name)
+      .def_readonly("gain", &AntennaPattern::gain, "the maximum, in unit")
+      .def_readonly("unit", &AntennaPattern::unit)
+      .def_property_readonly(
+          "horizontal", [](const AntennaPattern& p) { return CutArrays(p.horizontal); },
+          "(angles in degrees, attenuations in dB)")
+      .def_property_readonly(
+          "vertical", [](const AntennaPattern& p) { return CutArrays(p.vertical); },
+          "(angles in degrees, attenuations in dB)");
+
+  m.def(
+      "load_pattern",
+      [](const std::string& path, GainUnit unit) { return tools::LoadPatternFile(path, unit); },
+      py::arg("path"), py::arg("unit") = GainUnit::kDbd,
+      "A .msi, .pln or .ANT file at its own resolution, as lobemap-array reads it; `unit` is "
+      "the unit of an antenna file that notes none.");
+
+  py::class_<Vector3>(m, "Position")
+      .def(py::init([](double east, double north, double up) {
+             return Vector3{east, north, up};
+           }),
+           py::arg("east") = 0.0, py::arg("north") = 0.0, py::arg("up") = 0.0)
+      .def_readwrite("east", &Vector3::east, "metres")
+      .def_readwrite("north", &Vector3::north, "metres")
+      .def_readwrite("up", &Vector3::up, "metres");
+
+  py::class_<ArrayAntenna>(m, "ArrayAntenna")
+      .def(py::init([](AntennaPattern pattern, double bearing, double tilt, Vector3 position,
+                       double power, double phase) {
+             return ArrayAntenna{std::move(pattern), bearing, tilt, position, power, phase};
+           }),
+           py::arg("pattern"), py::arg("bearing") = 0.0, py::arg("mechanical_tilt") = 0.0,
+           py::arg("position") = Vector3{}, py::arg("power") = 1.0, py::arg("phase") = 0.0,
+           "bearing: degrees clockwise from north; mechanical_tilt: degrees down; position: "
+           "metres from the site's origin; power: a share (normalised over the site); phase: "
+           "feed phase in degrees, positive lagging.")
+      .def_readwrite("pattern", &ArrayAntenna::pattern)
+      .def_readwrite("bearing", &ArrayAntenna::bearing)
+      .def_readwrite("mechanical_tilt", &ArrayAntenna::mechanical_tilt)
+      .def_readwrite("position", &ArrayAntenna::position)
+      .def_readwrite("power", &ArrayAntenna::power)
+      .def_readwrite("phase", &ArrayAntenna::phase);
+
+  py::class_<ArraySite>(m, "Site", "A transmitter site of 1 to 32 antennas fed from one source.")
+      .def(py::init([](double frequency, std::vector<ArrayAntenna> antennas, CombineMethod method,
+                       SumConvention sum, GainUnit unit) {
+             return ArraySite{frequency, std::move(antennas), method, sum, unit};
+           }),
+           py::arg("frequency"), py::arg("antennas"), py::arg("method") = CombineMethod::kWeighted,
+           py::arg("sum") = SumConvention::kPhysical, py::arg("unit") = GainUnit::kDbd,
+           "frequency in MHz.")
+      .def_static(
+          "from_toml",
+          [](const std::string& path, const std::vector<std::string>& overrides) {
+            return tools::ReadSiteFile(path, overrides).site;
+          },
+          py::arg("path"), py::arg("overrides") = std::vector<std::string>{},
+          "A site file as lobemap-array reads it; overrides as its --set takes them "
+          "(\"antenna.2.phase=45\").")
+      .def_readwrite("frequency", &ArraySite::frequency_mhz, "MHz")
+      .def_readwrite("antennas", &ArraySite::antennas)
+      .def_readwrite("method", &ArraySite::method)
+      .def_readwrite("sum", &ArraySite::sum)
+      .def_readwrite("unit", &ArraySite::unit)
+      .def(
+          "gain_db",
+          [](const ArraySite& site, double bearing, double elevation) {
+            return Array(site).GainDb(bearing, elevation);
+          },
+          py::arg("bearing"), py::arg("elevation") = 0.0,
+          "The array's gain in dB of the site's unit towards a bearing and an elevation.")
+      .def(
+          "horizontal",
+          [](const ArraySite& site, double elevation, double step) {
+            const Diagram d = HorizontalDiagram(Array(site), elevation, step);
+            return py::make_tuple(DoubleArray(d.angles), DoubleArray(d.levels),
+                                  FiguresDict(FiguresOf(d)));
+          },
+          py::arg("elevation") = 0.0, py::arg("step") = 1.0,
+          "(bearings in degrees, levels in dB of the site's unit, figures) at an elevation.")
+      .def(
+          "vertical",
+          [](const ArraySite& site, double bearing, double step) {
+            const Diagram d = VerticalDiagram(Array(site), bearing, step);
+            return py::make_tuple(DoubleArray(d.angles), DoubleArray(d.levels),
+                                  FiguresDict(FiguresOf(d)));
+          },
+          py::arg("bearing"), py::arg("step") = 1.0,
+          "(angles: 0 the horizon ahead, 90 down, 180 behind; levels in dB; figures).")
+      .def(
+          "grid",
+          [](const ArraySite& site, double step) {
+            const Grid g = AzimuthElevationGrid(Array(site), step);
+            py::array_t<double> levels({g.elevations.size(), g.bearings.size()});
+            auto view = levels.mutable_unchecked<2>();
+            for (std::size_t e = 0; e < g.elevations.size(); ++e) {
+              for (std::size_t b = 0; b < g.bearings.size(); ++b) {
+                view(static_cast<py::ssize_t>(e), static_cast<py::ssize_t>(b)) = g.levels[e][b];
+              }
+            }
+            return py::make_tuple(DoubleArray(g.bearings), DoubleArray(g.elevations), levels);
+          },
+          py::arg("step") = 1.0,
+          "(bearings, elevations -90 to 90, levels[elevation, bearing] in dB).");
+
+  m.def(
+      "sweep_classic",
+      [](const ClassicRun& base,
+         py::array_t<float, py::array::c_style | py::array::forcecast> spacings,
+         py::array_t<float, py::array::c_style | py::array::forcecast> phases, bool physical,
+         unsigned threads) {
+        const tools::SweepArray array{base.ant1.field, base.ant2.field, base.settings.freq_mhz,
+                                      base.settings.split_step, physical};
+        const std::vector<float> sp(spacings.data(), spacings.data() + spacings.size());
+        const std::vector<float> ph(phases.data(), phases.data() + phases.size());
+        const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(sp.size()),
+                                                    static_cast<py::ssize_t>(ph.size())};
+        py::array_t<float> max_db(shape), max_az(shape), null_db(shape), null_az(shape);
+        float* out[4] = {max_db.mutable_data(), max_az.mutable_data(), null_db.mutable_data(),
+                         null_az.mutable_data()};
+        {
+          // The settings are independent: one piece per spacing on the sweep's pool of
+          // threads, without the interpreter's lock.
+          py::gil_scoped_release release;
+          constexpr float kNoLevel = std::numeric_limits<float>::quiet_NaN();
+          tools::RunInOrder(
+              sp.size(), threads == 0 ? tools::AllCores() : threads,
+              [&](std::size_t k, std::string&) {
+                for (std::size_t j = 0; j < ph.size(); ++j) {
+                  const tools::SweepRow row = tools::SweepSetting(array, sp[k], ph[j]);
+                  const std::size_t at = k * ph.size() + j;
+                  out[0][at] = row.max_db.value_or(kNoLevel);
+                  out[1][at] = row.max_azimuth;
+                  out[2][at] = row.null_db.value_or(kNoLevel);
+                  out[3][at] = row.null_azimuth;
+                }
+              },
+              [](const std::string&) {});
+        }
+        py::dict result;
+        result["max_db"] = max_db;
+        result["max_azimuth"] = max_az;
+        result["null_db"] = null_db;
+        result["null_azimuth"] = null_az;
+        return result;
+      },
+      py::arg("base"), py::arg("spacings"), py::arg("phases"), py::arg("physical") = false,
+      py::arg("threads") = 0u);
+
+  m.def(
+      "find_classic",
+      [](const ClassicRun& base, const Pattern& ant2_pattern,
+         const std::vector<std::pair<std::string, std::string>>& goal_texts,
+         std::optional<std::pair<double, double>> phase,
+         std::optional<std::pair<double, double>> spacing,
+         std::optional<std::pair<double, double>> split,
+         std::optional<std::pair<double, double>> azimuth2, bool physical, std::size_t top,
+         unsigned threads) {
+        std::vector<tools::DesignGoal> goals;
+        for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
+        // A value without a range is held at the base run's; the phase is searched over the
+        // whole turn unless a range is given.
+        const auto range = [](const std::optional<std::pair<double, double>>& given, double held) {
+          return given ? tools::SearchRange{given->first, given->second}
+                       : tools::SearchRange{held, held};
+        };
+        tools::DesignArray array;
+        array.ant1_field = base.ant1.field;
+        array.ant2_pattern = ant2_pattern;
+        array.freq_mhz = base.settings.freq_mhz;
+        array.physical = physical;
+        array.phase =
+            phase ? tools::SearchRange{phase->first, phase->second} : tools::SearchRange{0, 360};
+        array.spacing = range(spacing, base.settings.spacing_deg);
+        array.split = range(split, base.settings.split_step);
+        array.azimuth2 = range(azimuth2, base.azimuth2);
+        tools::DesignOutcome outcome;
+        {
+          py::gil_scoped_release release;
+          outcome =
+              tools::SearchDesign(array, goals, top, threads == 0 ? tools::AllCores() : threads,
+                                  [](std::size_t, std::size_t) {});
+        }
+        py::list best;
+        for (const tools::DesignResult& r : outcome.best) {
+          py::dict d;
+          d["phase"] = r.setting.phase2_deg;
+          d["spacing"] = r.setting.spacing_deg;
+          d["split"] = r.setting.split;
+          d["az2"] = r.setting.azimuth2;
+          d["score"] = r.setting.score;
+          d["field"] = FloatArray(r.field.result_field);
+          d["levels"] = Levels(r.field.result_field, static_cast<float>(r.setting.split));
+          py::list report;
+          for (const std::string& line :
+               Report(r.field.max_field, r.field.max_az, r.field.min_field, r.field.min_az,
+                      static_cast<float>(r.setting.split))) {
+            report.append(py::bytes(line).attr("decode")("cp437"));
+          }
+          d["report"] = report;
+          d["goals"] = r.goal_lines;
+          best.append(d);
+        }
+        py::dict result;
+        result["best"] = best;
+        result["evaluated"] = outcome.evaluated;
+        result["seconds"] = outcome.took.count();
+        return result;
+      },
+      py::arg("base"), py::arg("ant2_pattern"), py::arg("goals"), py::arg("phase"),
+      py::arg("spacing"), py::arg("split"), py::arg("az2"), py::arg("physical") = false,
+      py::arg("top") = 5, py::arg("threads") = 0u);
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

@@ -12,7 +12,10 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the clang build and the fuzz targets (libFuzzer)
+  clang-format                   # the format check (scripts/check-format.sh)
   time hyperfine                 # the benchmarks' whole-process timing
+  emscripten node-acorn          # the web page (WebAssembly); acorn for emscripten's optimiser
+  chromium chromium-driver python3-selenium  # the web page's test in a real browser
   libtomlplusplus-dev            # lobemap-array: the site files (TOML)
   python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
   libsleef-dev                   # vector sine and cosine of the array sum

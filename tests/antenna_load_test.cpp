@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 #include "antenna/load_antennas.h"
+#include "model/field_db.h"
 #include "model/orientation.h"
 #include "tests/antenna_test_support.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 #include "antenna/load_antennas.h"
 #include "antenna/save_result.h"
+#include "model/field_db.h"
 #include "model/program_error.h"
 #include "tests/antenna_test_support.h"
 

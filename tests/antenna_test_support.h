@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "console/program_state.h"
 #include "console/console.h"
+#include "console/program_state.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_display.h"
 

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "model/checked_math.h"
 #include "console/code_page.h"
-#include "model/program_error.h"
 #include "console/text_functions.h"
+#include "model/checked_math.h"
+#include "model/program_error.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {

@@ -57,6 +57,16 @@ TEST(ModelItemReader, CtrlZEndsTheText) {
   EXPECT_EQ(ErrorNumberOf([&] { reader.ReadItemText(); }), kInputPastEnd);
 }
 
+// Where a message about an item points: the line it begins on, whatever the line ends.
+TEST(ModelItemReader, KnowsTheLineEachItemBeginsOn) {
+  ItemReader reader("Name\r\n1, 2\n\r\"across\r\nlines\"\r\n  \r\n7\n");
+  const std::size_t lines[] = {1, 2, 2, 3, 4, 6};
+  for (std::size_t expected : lines) {
+    reader.ReadItemText();
+    EXPECT_EQ(reader.item_line(), expected);
+  }
+}
+
 TEST(ModelItemReader, ReadingPastTheEndIsInputPastEnd) {
   struct Case {
     std::string text;

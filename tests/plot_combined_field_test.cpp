@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/phasor_sum.h"
 #include "model/program_error.h"
 #include "plot/combined_field.h"
-#include "model/phasor_sum.h"
-#include "plot/polar_trace.h"
 #include "plot/polar_frame.h"
+#include "plot/polar_trace.h"
 #include "tests/support/plot_test_support.h"
 
 namespace lobemap {

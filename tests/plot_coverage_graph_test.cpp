@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/combined_field.h"
 #include "model/coverage_curve.h"
+#include "plot/combined_field.h"
 #include "plot/coverage_graph.h"
 #include "tests/support/plot_test_support.h"
 

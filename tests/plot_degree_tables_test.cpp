@@ -12,10 +12,10 @@
 #include <string>
 
 #include "model/checked_math.h"
-#include "plot/combined_field.h"
 #include "model/degree_tables.h"
-#include "plot/polar_trace.h"
 #include "model/phasor_sum.h"
+#include "plot/combined_field.h"
+#include "plot/polar_trace.h"
 #include "tests/support/plot_test_support.h"
 #include "tests/support/program_error_number.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/vertical_diagram.h"
 #include "model/vertical_trace.h"
+#include "plot/vertical_diagram.h"
 #include "tests/support/plot_test_support.h"
 
 namespace lobemap {

@@ -66,17 +66,26 @@ std::vector<double> CalcFields(const std::vector<std::string>& args) {
   return fields;
 }
 
+// The x and y of the SVG text element that writes `label`.
+std::pair<double, double> LabelAt(const std::string& svg, const std::string& label) {
+  const auto end = svg.find(">" + label + "</text>");
+  if (end == std::string::npos) return {-1, -1};
+  const auto start = svg.rfind("<text x=\"", end);
+  const double x = std::stod(svg.substr(start + 9));
+  const double y = std::stod(svg.substr(svg.find("y=\"", start) + 3));
+  return {x, y};
+}
+
 class ToolsArray : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* msi : {"msi/panel_t6.msi", "array/skewed.msi"}) {
-      const std::string path = FixturePath(msi);
-      const std::string name =
-          std::string(msi).find("panel") != std::string::npos ? "PANEL.ANT" : "SKEWED.ANT";
-      WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(path), path), std::nullopt, "p"),
-                          (dir() / name).string());
-    }
+    // The panel of panel_t6.msi with its vertical section about the horizon, 3 dB higher 6
+    // degrees down than on its axis (as converters wrote it before the axis followed the beam).
+    std::filesystem::copy_file(FixturePath("antenna/panel_offaxis.ant"), "PANEL.ANT");
+    const std::string skewed = FixturePath("array/skewed.msi");
+    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(skewed), skewed), {}, "p").figures,
+                        (dir() / "SKEWED.ANT").string());
     std::string omni = "Omni 10\r\n";
     for (int n = 0; n <= 36; ++n) omni += "  10.00\r\n";
     WriteBytes("OMNI10.ANT", omni);
@@ -281,7 +290,14 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_EQ(ReadBytes("h.csv").substr(0, 26), "bearing_deg,level_dBi\n0.0,");
   const std::string svg = ReadBytes("h.svg");
   EXPECT_NE(svg.find(" dBi</text>"), std::string::npos);  // rings labelled with the unit
-  EXPECT_NE(svg.find(">90\xC2\xB0</text>"), std::string::npos);
+  // Compass: north (0) above the centre (300, 300), east (90) to its right.
+  EXPECT_LT(LabelAt(svg, "0\xC2\xB0").second, 300);
+  EXPECT_GT(LabelAt(svg, "90\xC2\xB0").first, 300);
+  // The classic orientation: bearing 0 to the right labelled 0, bearing 270 above labelled 90.
+  ASSERT_EQ(RunArrayTool({site, "--svg", "c.svg", "--classic-orientation"}).status, 0);
+  const std::string classic = ReadBytes("c.svg");
+  EXPECT_GT(LabelAt(classic, "0\xC2\xB0").first, 300);
+  EXPECT_LT(LabelAt(classic, "90\xC2\xB0").second, 300);
   EXPECT_NE(ReadBytes("g.csv").find("\n-90.0,"), std::string::npos);
   // CSV on standard output alone.
   run = RunArrayTool({site, "--csv", "-", "--step", "0.5"});

@@ -1,5 +1,5 @@
-// lobemap-calc on the model: one setting needs no working folder, and answers the program
-// could not take from a list of keys are refused as bad input before anything is written.
+// The tools on the model: one setting needs no working folder, answers the program could not
+// take from a list of keys are refused as bad input, and errors in a file name its line.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "tests/antenna_test_support.h"
 #include "tools/calc_command.h"
+#include "tools/convert_command.h"
 
 namespace lobemap::tools {
 namespace {
@@ -74,6 +75,19 @@ TEST_F(ToolsCalcModel, AnswersTheProgramWouldNotTakeAreBadInput) {
             0)
       << err.str();
   EXPECT_EQ(ReadBytes("Y.ANT").substr(0, 257), std::string(255, 'y') + "\r\n");
+}
+
+// A program error in an antenna file also says where: the file and the line of the item.
+TEST_F(ToolsCalcModel, ProgramErrorsInAFileNameItsLine) {
+  WriteBytes("BIG.ANT", "Too loud\r\n10\r\n400\r\n");  // 400 dB leaves the single range
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCalc({"OMNI10.ANT", "BIG.ANT"}, out, err), 1);
+  EXPECT_EQ(err.str(), "lobemap-calc: BIG.ANT:3: the computation fails with overflow (error 6)\n");
+  // lobemap-convert reads antenna files by the same rules.
+  std::ostringstream convert_err;
+  EXPECT_EQ(RunConvert({"BIG.ANT", "big.msi"}, out, convert_err), 1);
+  EXPECT_EQ(convert_err.str(), "lobemap-convert: BIG.ANT:3: file error 6 (overflow)\n");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
 using lobemap::testing::RunCalcTool;
 using lobemap::testing::WriteBytes;
+using lobemap::testing::WritePanelAntenna;
 
 // An antenna file with the same gain in every direction.
 std::string OmniFile(const char* name, const char* figure) {
@@ -44,9 +45,7 @@ class ToolsCalc : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
-    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"),
-                        (dir() / "PANEL.ANT").string());
+    WritePanelAntenna(dir() / "PANEL.ANT");
     WriteBytes("OMNI10.ANT", OmniFile("Omni 10", "  10.00"));
     WriteBytes("OMNI0.ANT", OmniFile("Omni 0", "   0.00"));
     std::filesystem::create_directory("script");
@@ -354,7 +353,7 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
       // 400 dB leaves the single range on the field scale: the program's own error.
       {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
        1,
-       "lobemap-calc: BIG.ANT, OMNI10.ANT: the computation fails with overflow (error 6)\n"},
+       "lobemap-calc: BIG.ANT:2: the computation fails with overflow (error 6)\n"},
   };
   for (const Case& c : cases) {
     const Calc calc = RunCalcTool(c.args);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "antenna/antenna_file.h"
-#include "model/field_db.h"
 #include "antenna/load_antennas.h"
 #include "antenna_test_support.h"
-#include "tools/convert_command.h"
+#include "model/field_db.h"
 #include "model/msi_format.h"
+#include "tools/convert_command.h"
 #include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
@@ -24,6 +24,7 @@ namespace {
 using lobemap::testing::InTempDir;
 using lobemap::testing::NamesIn;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::TextLines;
 using lobemap::testing::WriteBytes;
 
 const std::string kFixtures = std::string(LOBEMAP_FIXTURES) + "/msi/";
@@ -34,15 +35,12 @@ MsiPattern ReadFixture(const std::string& path) {
   return ParseMsi(ReadBytes(path), path);
 }
 
-// The lines of a file without their CR LF ends.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+// The GAIN line of a pattern file (after the name and the MAKE and FREQUENCY lines it has).
+std::string GainLine(const std::string& text) {
+  for (const std::string& line : TextLines(text)) {
+    if (line.rfind("GAIN ", 0) == 0) return line;
   }
-  return lines;
+  return "";
 }
 
 int Convert(std::vector<std::string> args, std::string* err = nullptr) {
@@ -146,10 +144,12 @@ TEST(ToolsMsiSample, InterpolatesAroundTheCircle) {
 }
 
 // The antenna file of the panel: figure n of the horizontal section is GAIN - attenuation at
-// 10 n degrees clockwise from the main direction; vertical figure n lies n - 21 degrees below
-// the horizon, so the pattern's angle 6 (below) is figure 27 and 355 (5 above) is figure 16.
+// 10 n degrees clockwise from the main direction. The panel's vertical maximum lies 6 degrees
+// below the horizon (the pattern's row at 6), its electrical tilt: vertical figure n lies
+// n - 21 degrees below that axis, n - 15 below the horizon, so the axis (figure 21) holds the
+// maximum, the horizon is figure 15 and the pattern's angle 355 (5 above) is figure 10.
 TEST(ToolsMsiToAntenna, AngleConventionsOnThePanel) {
-  const AntennaFigures f = AntennaFromMsi(ReadFixture(kPanel), std::nullopt, "panel_t6.msi");
+  const AntennaFigures f = AntennaFromMsi(ReadFixture(kPanel), {}, "panel_t6.msi").figures;
   ASSERT_TRUE(f.vertical);
   struct Case {
     const char* where;
@@ -162,11 +162,15 @@ TEST(ToolsMsiToAntenna, AngleConventionsOnThePanel) {
       {"h 90 (clockwise)", f.horizontal[9], 17.1f - 16.0f},
       {"h 270", f.horizontal[27], 17.1f - 17.5f},
       {"h 360 repeats 0", f.horizontal[36], 17.1f},
-      {"v horizon", (*f.vertical)[21], 17.1f - 3.0f},
-      {"v 6 below: the tilted maximum", (*f.vertical)[27], 17.1f},
-      {"v 5 above (355)", (*f.vertical)[16], 17.1f - 5.9f * 0.5f - 7.8f * 0.5f},
-      {"v 21 above (339)", (*f.vertical)[0], 17.1f - 22.3f},
-      {"v 23 below", (*f.vertical)[44], 17.1f - 19.0f},
+      {"v axis: the tilted maximum", (*f.vertical)[21], 17.1f},
+      {"v horizon, 6 above the axis", (*f.vertical)[15], 17.1f - 3.0f},
+      {"v 6 below the axis (12 below)", (*f.vertical)[27], 17.1f - 3.0f},
+      {"v 5 above the horizon (355)", (*f.vertical)[10], 17.1f - 5.9f * 0.5f - 7.8f * 0.5f},
+      {"v 1 below the horizon, between 0 and 2", (*f.vertical)[16], 17.1f - 2.15f},
+      // 15 above the horizon (345), a quarter of the way from the row at 344 to 348.
+      {"v 21 above the axis", (*f.vertical)[0], 17.1f - 18.0f},
+      // 29 below the horizon, five sixths of the way from the row at 24 to 30.
+      {"v 23 below the axis", (*f.vertical)[44], 17.1f - (20.0f - 2.0f * 5.0f / 6.0f)},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.figure, c.expected, 1e-4f) << c.where;
 }
@@ -174,10 +178,11 @@ TEST(ToolsMsiToAntenna, AngleConventionsOnThePanel) {
 TEST(ToolsMsiToAntenna, UnitOptionConvertsByTwoPointOneFive) {
   const MsiPattern panel = ReadFixture(kPanel);  // dBi
   const MsiPattern omni = ReadFixture(kOmni);    // dBd
-  EXPECT_NEAR(AntennaFromMsi(panel, GainUnit::kDbd, "p").horizontal[0], 14.95f, 1e-4f);
-  EXPECT_NEAR(AntennaFromMsi(panel, GainUnit::kDbi, "p").horizontal[0], 17.1f, 1e-4f);
-  EXPECT_NEAR(AntennaFromMsi(omni, GainUnit::kDbi, "o").horizontal[0], 8.15f, 1e-4f);
-  EXPECT_NEAR((*AntennaFromMsi(omni, GainUnit::kDbi, "o").vertical)[21], 8.15f, 1e-4f);
+  auto in = [](GainUnit unit) { return ConvertSettings{unit, std::nullopt}; };
+  EXPECT_NEAR(AntennaFromMsi(panel, in(GainUnit::kDbd), "p").figures.horizontal[0], 14.95f, 1e-4f);
+  EXPECT_NEAR(AntennaFromMsi(panel, in(GainUnit::kDbi), "p").figures.horizontal[0], 17.1f, 1e-4f);
+  EXPECT_NEAR(AntennaFromMsi(omni, in(GainUnit::kDbi), "o").figures.horizontal[0], 8.15f, 1e-4f);
+  EXPECT_NEAR((*AntennaFromMsi(omni, in(GainUnit::kDbi), "o").figures.vertical)[21], 8.15f, 1e-4f);
 }
 
 class ToolsConvertFiles : public InTempDir {};
@@ -186,7 +191,7 @@ class ToolsConvertFiles : public InTempDir {};
 // and every vertical figure including the 45th (a figure that ends a file reads as 0).
 TEST_F(ToolsConvertFiles, AntennaFileLoadsWithTheProgramsReader) {
   ASSERT_EQ(Convert({kPanel, "PANEL.ANT"}), 0);
-  const AntennaFigures expected = AntennaFromMsi(ReadFixture(kPanel), std::nullopt, "");
+  const AntennaFigures expected = AntennaFromMsi(ReadFixture(kPanel), {}, "").figures;
   lobemap::testing::ScriptedDisplay display;
   Console console(display);
   ProgramState state;
@@ -198,7 +203,7 @@ TEST_F(ToolsConvertFiles, AntennaFileLoadsWithTheProgramsReader) {
   for (std::size_t n = 0; n < 45; ++n) {
     EXPECT_NEAR(state.vert_field[10 * n], (*expected.vertical)[n], 0.0051f) << n;
   }
-  const std::vector<std::string> lines = Lines(ReadBytes("PANEL.ANT"));
+  const std::vector<std::string> lines = TextLines(ReadBytes("PANEL.ANT"));
   EXPECT_EQ(lines[1], "  17.10");
   EXPECT_EQ(lines[10], "   1.10");
   EXPECT_EQ(ReadBytes("PANEL.ANT").find('\n'), ReadBytes("PANEL.ANT").find("\r\n") + 1);
@@ -219,9 +224,11 @@ TEST_F(ToolsConvertFiles, NameLineStaysOneItem) {
 }
 
 // To an antenna file and back: the attenuation at every sampled angle comes back, within the
-// two decimals the antenna file keeps.
+// two decimals the antenna file keeps. The antenna file covers 21 degrees above to 23 below
+// the beam's axis, which lies 6 degrees below the horizon for the panel and on it for the omni.
 TEST_F(ToolsConvertFiles, RoundTripKeepsBothFixtures) {
-  for (const std::string& fixture : {kPanel, kOmni}) {
+  const std::pair<std::string, int> fixtures[] = {{kPanel, 6}, {kOmni, 0}};
+  for (const auto& [fixture, tilt] : fixtures) {
     ASSERT_EQ(Convert({fixture, "A.ANT"}), 0) << fixture;
     ASSERT_EQ(Convert({"A.ANT", "back.msi"}), 0) << fixture;
     const MsiPattern original = ReadFixture(fixture);
@@ -234,7 +241,8 @@ TEST_F(ToolsConvertFiles, RoundTripKeepsBothFixtures) {
                   SampleAt(original.horizontal, static_cast<float>(a)), 0.011f)
           << fixture << " h " << a;
     }
-    for (int a : {0, 1, 2, 5, 6, 10, 23, 339, 340, 350, 355, 359}) {
+    for (int off_axis : {-21, -20, -11, -10, -5, -1, 0, 1, 2, 5, 6, 10, 23}) {
+      const int a = (off_axis + tilt + 360) % 360;
       EXPECT_NEAR(SampleAt(back.vertical, static_cast<float>(a)),
                   SampleAt(original.vertical, static_cast<float>(a)), 0.011f)
           << fixture << " v " << a;
@@ -256,7 +264,7 @@ TEST_F(ToolsConvertFiles, HorizontalFilledInAsTheProgramDoes) {
   EXPECT_NEAR(SampleAt(p.horizontal, 10), 0.0f, 1e-4f);
   EXPECT_NEAR(SampleAt(p.horizontal, 200), 10.0f, 1e-4f);
   EXPECT_TRUE(p.vertical.empty());  // no vertical section, no --vertical-from
-  EXPECT_EQ(Lines(ReadBytes("t.msi"))[0], "NAME Two lobes");
+  EXPECT_EQ(TextLines(ReadBytes("t.msi"))[0], "NAME Two lobes");
 }
 
 TEST_F(ToolsConvertFiles, VerticalFromAnotherFile) {
@@ -305,12 +313,12 @@ TEST_F(ToolsConvertFiles, GainUnitOnTheWayBack) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Convert(c.args), 0);
-    EXPECT_EQ(Lines(ReadBytes("o.msi"))[1], c.gain_line) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(GainLine(ReadBytes("o.msi")), c.gain_line) << c.args[0] << " " << c.args.back();
   }
   // Converted to dBd, the panel's antenna file notes dBd and gives it back.
   ASSERT_EQ(Convert({kPanel, "PD.ANT", "--dbd"}), 0);
   ASSERT_EQ(Convert({"PD.ANT", "o.msi"}), 0);
-  EXPECT_EQ(Lines(ReadBytes("o.msi"))[1], "GAIN 14.95 dBd");
+  EXPECT_EQ(GainLine(ReadBytes("o.msi")), "GAIN 14.95 dBd");
 }
 
 // Bad input: exit status 2, the message names the file and the line, and nothing is written.
@@ -349,7 +357,8 @@ TEST_F(ToolsConvertFiles, WrongCalls) {
   };
   const Case cases[] = {
       {{"a.msi"}, 2, "lobemap-convert: needs an input and an output file"},
-      {{"a.msi", "b.msi"}, 2, "lobemap-convert: converts .msi or .pln to .ANT"},
+      {{"a.msi", "b.txt"}, 2, "lobemap-convert: converts .msi or .pln to .ANT"},
+      {{"A.ANT", "B.ANT"}, 2, "lobemap-convert: converts .msi or .pln to .ANT"},
       {{"a.msi", "B.ANT", "--dbi", "--dbd"}, 2, "lobemap-convert: --dbi and --dbd exclude"},
       {{"a.msi", "B.ANT", "--frobnicate"}, 2, "lobemap-convert: unknown option --frobnicate"},
       {{"missing.msi", "B.ANT"}, 1, "lobemap-convert: missing.msi: cannot be opened"},

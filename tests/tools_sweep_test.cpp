@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "antenna_test_support.h"
-#include "model/msi_format.h"
 #include "support/calc_tool.h"
 #include "tools/calc_command.h"
 #include "tools/ordered_work.h"
-#include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -27,8 +25,8 @@ namespace {
 using lobemap::testing::Calc;
 using lobemap::testing::InTempDir;
 using lobemap::testing::Lines;
-using lobemap::testing::ReadBytes;
 using lobemap::testing::RunCalcTool;
+using lobemap::testing::WritePanelAntenna;
 
 // --- Work in order ----------------------------------------------------------------------
 
@@ -80,9 +78,7 @@ class Sweeps : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const std::string panel = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
-    WriteAntennaFigures(AntennaFromMsi(ParseMsi(ReadBytes(panel), panel), std::nullopt, "p"),
-                        (dir() / "PANEL.ANT").string());
+    WritePanelAntenna(dir() / "PANEL.ANT");
   }
 };
 

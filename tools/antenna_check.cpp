@@ -6,7 +6,7 @@
 #include "console/text_functions.h"
 #include "model/antenna_pattern.h"
 #include "model/number_format.h"
-#include "tools/convert_command.h"
+#include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {

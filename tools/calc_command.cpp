@@ -1,8 +1,12 @@
 #include "tools/calc_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <ostream>
 
@@ -21,6 +25,7 @@
 #include "tools/calc_options.h"
 #include "tools/diagram_report.h"
 #include "tools/output_file.h"
+#include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
 #include "tools/polar_svg.h"
 #include "tools/tool_error.h"
@@ -76,15 +81,23 @@ void WritePngFile(const Screen& screen, const std::string& path, std::ostream& o
   output.Finish();
 }
 
-// An antenna file's bytes, read whatever its name and folder.
-std::string AntennaBytes(const std::string& path) {
+// An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
+// converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
+std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw ToolError(kExitFailure, path + ": no such file");
   }
+  if (KindOfPath(path) == PatternFileKind::kMsi) {
+    return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
+  }
   std::string bytes = ReadWholeFile(path);
   CheckAntennaFigures(path, bytes);
   return bytes;
+}
+
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+  for (const std::string& w : warnings) err << "lobemap-calc: " << w << "\n";
 }
 
 // A parameter as F1 takes the typed text: an empty answer keeps the value.
@@ -92,13 +105,27 @@ float Parameter(const std::string& typed, float value) {
   return typed.empty() ? value : ToSingle(ParseNumber(typed));
 }
 
+// An antenna file read as the program reads it; an error also names the file and the line of
+// the item that raised it.
+Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternParts parts) {
+  ItemReader reader(bytes);
+  try {
+    return ReadPattern(reader, parts);
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) + ": " +
+                                      ComputationFailure(static_cast<int>(e.number())));
+  }
+}
+
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
-ClassicRun LoadInputs(const CalcInputs& in) {
-  const std::string bytes1 = AntennaBytes(in.ant1_path);
-  const std::string bytes2 = AntennaBytes(in.ant2_path);
-  const Pattern ant1 = ReadPattern(bytes1, PatternParts::kHorizontalAndVertical);
-  const Pattern ant2 = ReadPattern(bytes2, PatternParts::kHorizontal);
+ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
+  std::vector<std::string> warnings;
+  const std::string bytes1 = AntennaBytes(in.ant1_path, warnings);
+  const std::string bytes2 = AntennaBytes(in.ant2_path, warnings);
+  PrintWarnings(warnings, err);
+  const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
+  const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
   ArraySettings settings = StartSettings();
   settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
   settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
@@ -120,8 +147,9 @@ auto AsTheProgram(const CalcInputs& inputs, Work&& work) {
   }
 }
 
-int RunSweeps(const CalcOptions& options, std::ostream& out) {
-  const ClassicRun run = AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs); });
+int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run =
+      AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
                                           : std::vector<float>{run.settings.spacing_deg};
@@ -145,6 +173,18 @@ int RunSweeps(const CalcOptions& options, std::ostream& out) {
   return 0;
 }
 
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+  const ClassicRun run =
+      AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
+  const Pattern ant2 = AsTheProgram(options.inputs, [&] {
+    std::vector<std::string> given;  // LoadInputs has given its warnings
+    return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
+  });
+  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
+                 options.threads, out, err, terminal);
+}
+
 // What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
 struct OneDiagram {
   ClassicRun run;
@@ -155,9 +195,9 @@ struct OneDiagram {
   std::string saved;  // the bytes of --out
 };
 
-OneDiagram Compute(const CalcOptions& options) {
+OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
   OneDiagram d;
-  d.run = LoadInputs(options.inputs);
+  d.run = LoadInputs(options.inputs, err);
   const ClassicRun& run = d.run;
   const float split = run.settings.split_step;
   if (options.physical) {
@@ -186,9 +226,18 @@ OneDiagram Compute(const CalcOptions& options) {
   return d;
 }
 
-int RunOne(const CalcOptions& options, std::ostream& out) {
+int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.out.empty()) TypedDescription(options.inputs.description);  // bad input first
-  const OneDiagram d = AsTheProgram(options.inputs, [&] { return Compute(options); });
+  const OneDiagram d = AsTheProgram(options.inputs, [&] { return Compute(options, err); });
+  // Only the picture needs the program's screen: the same keys, typed into the program. It is
+  // taken before any file is written, so that a failure leaves none behind.
+  std::optional<Screen> screen;
+  if (!options.png.empty()) {
+    CalcInputs inputs = options.inputs;
+    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
+    inputs.save = !options.out.empty();
+    screen = RunCalcSession(inputs);
+  }
 
   if (!options.out.empty()) Emit(options.out, d.saved, out);
   if (!options.svg.empty()) {
@@ -200,13 +249,7 @@ int RunOne(const CalcOptions& options, std::ostream& out) {
     diagram.caption = Caption(d.run, options.vertical, options.physical);
     Emit(options.svg, PolarSvg(diagram), out);
   }
-  if (!options.png.empty()) {
-    // Only the picture needs the program's screen: the same keys, typed into the program.
-    CalcInputs inputs = options.inputs;
-    inputs.plot = options.vertical ? CalcPlot::kVertical : CalcPlot::kHorizontal;
-    inputs.save = !options.out.empty();
-    WritePngFile(RunCalcSession(inputs), options.png, out);
-  }
+  if (screen) WritePngFile(*screen, options.png, out);
   if (!options.csv.empty())
     Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   // Standard output holds the one file that goes there alone.
@@ -225,8 +268,9 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return RunTool("lobemap-calc", args, err, [&] {
     CalcOptions options;
     if (const std::optional<int> done = ParseCalcArguments(args, options, out)) return *done;
-    if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out);
-    return RunOne(options, out);
+    if (options.find.on) return RunFinding(options, out, err);
+    if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
+    return RunOne(options, out, err);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/calc_session.h"
+#include "tools/find_command.h"
 #include "tools/ordered_work.h"
 #include "tools/sweep.h"
 
@@ -27,7 +28,8 @@ struct CalcOptions {
   std::string csv;
   std::string svg;
   std::string png;
-  unsigned threads = AllCores();  // -j: threads for a sweep
+  unsigned threads = AllCores();  // -j: threads for a sweep or a search
+  FindOptions find;               // --find and its goals and ranges
 };
 
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).

@@ -3,30 +3,25 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "console/text_functions.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/cli/standard_stream.h"
 #include "model/number_format.h"
+#include "tools/design_search.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
 namespace {
 
-// The options as typed; CalcOptions is made from them once each is checked.
-struct CalcArguments {
-  std::vector<std::string> files;
-  std::string az1, tilt, az2, spacing, phase, freq, split, jobs, out, desc, csv, svg, png;
-  bool vertical = false;
-  bool physical = false;
-};
-
 const cli::HelpText kHelp = {
     "Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]\n"
     "                   [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]\n"
-    "                   [--out FILE.ANT [--desc TEXT]] [--csv FILE] [--svg FILE] [--png FILE]",
+    "                   [--out FILE.ANT [--desc TEXT]] [--csv FILE] [--svg FILE] [--png FILE]\n"
+    "       lobemap-calc ANT1 ANT2 --find GOAL... [RANGE...] [options]",
     "Computes the combined diagram of two antenna files as the program does after F4 (the two\n"
     "files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8\n"
     "with --vertical, and prints the panel's report: maximum gain and deepest null with their\n"
@@ -39,46 +34,59 @@ const cli::HelpText kHelp = {
     "with --csv FILE. The settings are spread over every core (-j N: N threads); the rows come\n"
     "out in their order as they are done, each the row of that setting on its own.\n"
     "\n"
+    "Search: --find with goals (--null, --max, --floor, --ratio) searches --phase, --spacing,\n"
+    "--split and --az2 over the ranges LOW:HIGH given to them and prints the best settings.\n"
+    "\n"
     "\"-\" as FILE is standard output (one of them at a time); the report is then left out.\n"
-    "Antenna files are read as the program reads them, whatever their names and folders.\n"
+    "Antenna files are read as the program reads them, whatever their names and folders. ANT1 and\n"
+    "ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert\n"
+    "converts them, with its warnings.\n"
     "\n"
     "Exit status: 0 done, 1 a file that cannot be read or written or a program error (the\n"
     "message names the files and the error), 2 bad arguments or a file that is not an antenna\n"
     "file (the message names the line).\n"};
 
-std::unique_ptr<CLI::App> DeclareOptions(CalcArguments& a) {
+// Every option, declared once; their values are read in the order given (below).
+std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
   auto app = cli::MakeApp("lobemap-calc", kHelp);
-  app->add_option("ANTENNAS", a.files, "the two antenna files, ANT1 and ANT2")->type_name("");
-  app->add_option("--az1", a.az1, "azimuth of antenna 1 (F4)")->type_name("DEG");
-  app->add_option("--tilt", a.tilt, "down-tilt of antenna 1 (F4)")->type_name("DEG");
-  app->add_option("--az2", a.az2, "azimuth of antenna 2 (F4)")->type_name("DEG");
-  app->add_option("--spacing", a.spacing, "spacing in electrical degrees (F1), or a sweep")
-      ->type_name("DEG");
-  app->add_option("--phase", a.phase, "feed phase of antenna 2 (F1), or a sweep")->type_name("DEG");
-  app->add_option("--freq", a.freq, "frequency (F1)")->type_name("MHZ");
-  app->add_option("--split", a.split, "power split (F7): 1 = 0 dB, 2, 3, 4")->type_name("1..4");
-  app->add_option("-j,--jobs", a.jobs, "threads for a sweep (default: one per core)")
-      ->type_name("N");
-  app->add_flag("--vertical", a.vertical,
-                "the vertical diagram of antenna 1 (F8): every second degree");
-  app->add_flag("--physical", a.physical,
-                "feeds each antenna half the power and adds the field amplitudes\n"
-                "(square roots of half the power-scale values) as phasors with the\n"
-                "program's phase; the program itself adds the power-scale values as if\n"
-                "they were amplitudes");
-  app->add_option("--out", a.out, "the result as F6 saves it, byte for byte")
-      ->type_name("FILE.ANT");
-  app->add_option("--desc", a.desc, "the description line of --out")->type_name("TEXT");
-  app->add_option("--csv", a.csv,
-                  "one row per degree: index, reported azimuth (360 - index), field\n"
-                  "value, level in dB with the split")
-      ->type_name("FILE");
-  app->add_option("--svg", a.svg,
-                  "a polar diagram for reports: the frame's dB rings and labels, the\n"
-                  "curve, the maximum and the null marked, the parameters in a caption")
-      ->type_name("FILE");
-  app->add_option("--png", a.png, "the program's own screen after the same keys")
-      ->type_name("FILE");
+  const auto value = [&app](const char* name, const char* type, const std::string& help) {
+    app->add_option(name, help)
+        ->type_name(type)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  };
+  const auto flag = [&app](const char* name, const std::string& help) {
+    app->add_flag(name, help);
+  };
+  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
+  value("--az1", "DEG", "azimuth of antenna 1 (F4)");
+  value("--tilt", "DEG", "down-tilt of antenna 1 (F4)");
+  value("--az2", "DEG", "azimuth of antenna 2 (F4); with --find also a range");
+  value("--spacing", "DEG", "spacing in electrical degrees (F1), a sweep, or a range");
+  value("--phase", "DEG", "feed phase of antenna 2 (F1), a sweep, or a range");
+  value("--freq", "MHZ", "frequency (F1)");
+  value("--split", "1..4", "power split (F7): 1 = 0 dB, 2, 3, 4; with --find also a range");
+  flag("--vertical", "the vertical diagram of antenna 1 (F8): every second degree");
+  flag("--physical",
+       "feeds each antenna half the power and adds the field amplitudes\n"
+       "(square roots of half the power-scale values) as phasors with the\n"
+       "program's phase; the program itself adds the power-scale values as if\n"
+       "they were amplitudes");
+  value("--out", "FILE.ANT", "the result as F6 saves it, byte for byte");
+  value("--desc", "TEXT", "the description line of --out");
+  value("--csv", "FILE",
+        "one row per degree: index, reported azimuth (360 - index), field\n"
+        "value, level in dB with the split");
+  value("--svg", "FILE",
+        "a polar diagram for reports: the frame's dB rings and labels, the\n"
+        "curve, the maximum and the null marked, the parameters in a caption");
+  value("--png", "FILE", "the program's own screen after the same keys");
+  value("-j,--jobs", "N", "threads for a sweep or a search (default: one per core)");
+  flag("--find", "search the settings that best meet the goals");
+  value("--null", "BEARING[:WIDTH]", "a goal of --find: a deep null toward a bearing or sector");
+  value("--max", "BEARING", "a goal of --find: the main lobe on a bearing");
+  value("--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector");
+  value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
+  value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
   return app;
 }
 
@@ -101,13 +109,80 @@ std::string AntennaArgument(const std::string& option, const std::string& value)
   return typed;
 }
 
-// --spacing and --phase: one value typed at F1, or a sweep.
-void SpacingOrPhase(const std::string& option, const std::string& text, std::string& typed,
-                    std::optional<SweepRange>& sweep) {
-  if (IsSweep(text)) {
-    sweep = ParseSweep(option, text);
-  } else {
-    typed = NumberArgument(option, text);
+// A whole number from 1 to `most`, or the message.
+std::optional<unsigned> Count(const std::string& text, unsigned most) {
+  unsigned n = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || stop != end || n == 0 || n > most) return std::nullopt;
+  return n;
+}
+
+// One option with its value, as given: the checks and meanings of each.
+void Apply(CalcOptions& options, const std::string& arg, const std::string& text) {
+  FindOptions& find = options.find;
+  if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
+      IsSweep(text)) {
+    // A search range.
+    const SearchRange range = ParseSearchRange(arg, text);
+    if (arg == "--phase") find.phase = range;
+    if (arg == "--spacing") find.spacing = range;
+    if (arg == "--az2") find.azimuth2 = range;
+    if (arg == "--split") {
+      if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
+          range.high != std::floor(range.high)) {
+        throw BadCall("--split ranges over whole steps from 1 to 4, not: " + text);
+      }
+      find.split = range;
+    }
+  } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
+    if (!find.on) throw BadCall(arg + " is a goal of --find");
+    find.goals.push_back(ParseGoal(arg, text));
+  } else if (arg == "--top") {
+    const std::optional<unsigned> top = Count(text, 100);
+    if (!top) throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
+    find.top = *top;
+  } else if (arg == "--az1") {
+    options.inputs.az1 = AntennaArgument(arg, text);
+  } else if (arg == "--tilt") {
+    options.inputs.tilt = AntennaArgument(arg, text);
+  } else if (arg == "--az2") {
+    options.inputs.az2 = AntennaArgument(arg, text);
+  } else if (arg == "--spacing" || arg == "--phase") {
+    std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
+    std::optional<SweepRange>& sweep =
+        arg == "--spacing" ? options.spacing_sweep : options.phase_sweep;
+    if (IsSweep(text)) {
+      sweep = ParseSweep(arg, text);
+      typed.clear();
+    } else {
+      typed = NumberArgument(arg, text);
+      sweep.reset();
+    }
+  } else if (arg == "--freq") {
+    options.inputs.freq = NumberArgument(arg, text);
+    if (ParseNumber(options.inputs.freq) == 0) {
+      throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+    }
+  } else if (arg == "--split") {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+      throw BadCall("--split is 1, 2, 3 or 4, not: " + text);
+    }
+    options.inputs.split = text[0] - '0';
+  } else if (arg == "--jobs") {
+    const std::optional<unsigned> threads = Count(text, 1024);
+    if (!threads) throw BadCall("-j is a number of threads from 1 to 1024, not: " + text);
+    options.threads = *threads;
+  } else if (arg == "--out") {
+    options.out = text;
+  } else if (arg == "--desc") {
+    options.inputs.description = text;
+  } else if (arg == "--csv") {
+    options.csv = text;
+  } else if (arg == "--svg") {
+    options.svg = text;
+  } else if (arg == "--png") {
+    options.png = text;
   }
 }
 
@@ -115,50 +190,24 @@ void SpacingOrPhase(const std::string& option, const std::string& text, std::str
 
 std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
                                       std::ostream& out) {
-  CalcArguments a;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(a);
+  std::vector<std::string> files;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(files);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
   const auto given = [&app](const char* name) { return app->count(name) > 0; };
-  if (given("--az1")) options.inputs.az1 = AntennaArgument("--az1", a.az1);
-  if (given("--tilt")) options.inputs.tilt = AntennaArgument("--tilt", a.tilt);
-  if (given("--az2")) options.inputs.az2 = AntennaArgument("--az2", a.az2);
-  if (given("--spacing")) {
-    SpacingOrPhase("--spacing", a.spacing, options.inputs.spacing, options.spacing_sweep);
+  options.find.on = given("--find");
+  options.vertical = given("--vertical");
+  options.physical = given("--physical");
+  // The values in the order given, as the last of an option given twice wins.
+  std::map<const CLI::Option*, std::size_t> taken;
+  for (const CLI::Option* opt : app->parse_order()) {
+    if (opt->get_positional() || opt->get_type_size() == 0) continue;
+    const std::size_t n = taken[opt]++;
+    if (n < opt->results().size()) Apply(options, opt->get_name(), opt->results()[n]);
   }
-  if (given("--phase"))
-    SpacingOrPhase("--phase", a.phase, options.inputs.phase, options.phase_sweep);
-  if (given("--freq")) {
-    options.inputs.freq = NumberArgument("--freq", a.freq);
-    if (ParseNumber(options.inputs.freq) == 0) {
-      throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
-    }
-  }
-  if (given("--split")) {
-    if (a.split.size() != 1 || a.split[0] < '1' || a.split[0] > '4') {
-      throw BadCall("--split is 1, 2, 3 or 4, not: " + a.split);
-    }
-    options.inputs.split = a.split[0] - '0';
-  }
-  if (given("--jobs")) {
-    unsigned threads = 0;
-    const char* end = a.jobs.data() + a.jobs.size();
-    const auto [stop, ec] = std::from_chars(a.jobs.data(), end, threads);
-    if (ec != std::errc() || stop != end || threads == 0 || threads > 1024) {
-      throw BadCall("-j is a number of threads from 1 to 1024, not: " + a.jobs);
-    }
-    options.threads = threads;
-  }
-  options.vertical = a.vertical;
-  options.physical = a.physical;
-  options.out = a.out;
-  options.inputs.description = a.desc;
-  options.csv = a.csv;
-  options.svg = a.svg;
-  options.png = a.png;
+  if (files.size() != 2) throw BadCall("needs two antenna files");
+  options.inputs.ant1_path = files[0];
+  options.inputs.ant2_path = files[1];
 
-  if (a.files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = a.files[0];
-  options.inputs.ant2_path = a.files[1];
   const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (given("--desc") && options.out.empty()) throw BadCall("--desc goes with --out");
   if (options.vertical && options.physical) {
@@ -166,6 +215,17 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   }
   if (options.physical && !options.png.empty()) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
+  }
+  if (options.find.on) {
+    if (options.find.goals.empty()) {
+      throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
+    }
+    if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
+        !options.png.empty() || !options.csv.empty()) {
+      throw BadCall(
+          "--find prints the settings it found; --vertical, --out, --svg, --png, --csv and "
+          "sweeps are for settings given");
+    }
   }
   if (sweep &&
       (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {

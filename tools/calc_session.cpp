@@ -9,6 +9,8 @@
 #include "console/text_functions.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
+#include "tools/output_file.h"
+#include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -54,9 +56,16 @@ void Press(std::vector<ScriptEvent>& keys, int function_key) {
   keys.push_back(ScriptEvent::Press(Key::Function(function_key)));
 }
 
+// An antenna file copied in as given; a pattern (.msi, .pln) converted as lobemap-convert
+// converts it (its warnings are given where the diagram is computed).
 void CopyInto(const std::string& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, from + ": no such file");
+  if (KindOfPath(from) == PatternFileKind::kMsi) {
+    std::vector<std::string> warnings;
+    WriteWholeFile(to.string(), AntennaFileFromPattern(ReadWholeFile(from), from, {}, warnings));
+    return;
+  }
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <iostream>
-#include <optional>
+#include <map>
+#include <ostream>
+#include <set>
 
 #include "frontend/cli/standard_stream.h"
 #include "model/program_error.h"
 #include "tools/convert_options.h"
+#include "tools/f4_name.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
@@ -14,12 +17,11 @@
 namespace lobemap::tools {
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return ext;
+namespace fs = std::filesystem;
+
+std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
+  const int number = static_cast<int>(e.number());
+  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
 }
 
 // What messages and comments call a file: its name, or standard input for "-".
@@ -27,18 +29,13 @@ std::string Shown(const std::string& path) {
   return cli::IsStandardStream(path) ? "standard input" : path;
 }
 
-std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
-}
-
 }  // namespace
 
-MsiPattern ReadPattern(const std::string& path, std::istream& in) {
+MsiPattern ReadPattern(const std::string& path) {
   std::string text;
   if (cli::IsStandardStream(path)) {
     try {
-      text = cli::ReadInput(path, in);
+      text = cli::ReadInput(path, std::cin);
     } catch (const std::runtime_error& e) {
       throw ToolError(kExitFailure, e.what());
     }
@@ -52,38 +49,9 @@ MsiPattern ReadPattern(const std::string& path, std::istream& in) {
   }
 }
 
-MsiPattern ReadPattern(const std::string& path) {
-  return ReadPattern(path, std::cin);
-}
-
-namespace {
-
-std::string BaseName(const std::string& path) {
-  return std::filesystem::path(Shown(path)).filename().string();
-}
-
-void MsiToAntenna(const ConvertOptions& options, std::istream& in, std::ostream& out) {
-  if (!options.vertical_from.empty()) {
-    throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
-  }
-  const MsiPattern pattern = ReadPattern(options.input, in);
-  const AntennaFigures figures = AntennaFromMsi(pattern, options.unit, BaseName(options.input));
-  cli::OutputPath output(options.output, out);
-  try {
-    WriteAntennaFigures(figures, std::filesystem::absolute(output.path()).string());
-  } catch (const ProgramError& e) {
-    throw ToolError(kExitFailure, ProgramErrorMessage(options.output, e));
-  }
-  output.Finish();
-}
-
-}  // namespace
-
-LoadedAntenna LoadAntenna(const std::string& path, std::istream& in) {
-  const cli::InputPath input(path, in);
-  if (!std::filesystem::is_regular_file(input.path())) {
-    throw ToolError(kExitFailure, path + ": no such file");
-  }
+LoadedAntenna LoadAntenna(const std::string& path) {
+  const cli::InputPath input(path, std::cin);
+  if (!fs::is_regular_file(input.path())) throw ToolError(kExitFailure, path + ": no such file");
   try {
     return LoadAntennaFile(input.path());
   } catch (const ProgramError& e) {
@@ -97,67 +65,240 @@ LoadedAntenna LoadAntenna(const std::string& path, std::istream& in) {
   }
 }
 
-LoadedAntenna LoadAntenna(const std::string& path) {
-  return LoadAntenna(path, std::cin);
-}
-
 namespace {
 
-void AntennaToMsi(const ConvertOptions& options, std::istream& in, std::ostream& out) {
-  const LoadedAntenna antenna = LoadAntenna(options.input, in);
-  std::optional<VerticalFigures> vertical = antenna.vertical;
+std::string BaseName(const std::string& path) {
+  return fs::path(Shown(path)).filename().string();
+}
+
+// Writes a pattern's text to the file, or to standard output for "-".
+void WritePatternText(const std::string& output, const std::string& text, std::ostream& out) {
+  if (cli::IsStandardStream(output)) {
+    out << text << std::flush;
+  } else {
+    WriteWholeFile(output, text);
+  }
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+void MsiToAntenna(const ConvertOptions& options, const std::string& input,
+                  const std::string& output, std::vector<std::string>& warnings,
+                  std::ostream& out) {
+  if (!options.vertical_from.empty()) {
+    throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
+  }
+  const AntennaConversion conversion =
+      AntennaFromMsi(ReadPattern(input), options.settings, BaseName(input));
+  AddWarnings(Shown(input), conversion.warnings, warnings);
+  cli::OutputPath written(output, out);
+  try {
+    WriteAntennaFigures(conversion.figures, fs::absolute(written.path()).string());
+  } catch (const ProgramError& e) {
+    throw ToolError(kExitFailure, ProgramErrorMessage(output, e));
+  }
+  written.Finish();
+}
+
+void MsiToMsi(const ConvertOptions& options, const std::string& input, const std::string& output,
+              std::vector<std::string>& warnings, std::ostream& out) {
+  if (!options.vertical_from.empty()) {
+    throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
+  }
+  const PatternConversion conversion =
+      MsiFromMsi(ReadPattern(input), options.settings, BaseName(input));
+  AddWarnings(Shown(input), conversion.warnings, warnings);
+  WritePatternText(output, FormatMsi(conversion.pattern), out);
+}
+
+void AntennaToMsi(const ConvertOptions& options, const std::string& input,
+                  const std::string& output, std::vector<std::string>& warnings,
+                  std::ostream& out) {
+  const LoadedAntenna antenna = LoadAntenna(input);
+  std::optional<VerticalFigures> vertical;
   std::optional<MsiPattern> vertical_pattern;
-  if (!vertical && !options.vertical_from.empty()) {
+  if (!antenna.vertical && !options.vertical_from.empty()) {
     switch (KindOfPath(options.vertical_from)) {
       case PatternFileKind::kAntenna:
-        vertical = LoadAntenna(options.vertical_from, in).vertical;
+        vertical = LoadAntenna(options.vertical_from).vertical;
         if (!vertical) {
           throw ToolError(kExitBadInput, options.vertical_from + ": has no vertical section");
         }
         break;
-      case PatternFileKind::kMsi:
-        vertical_pattern = ReadPattern(options.vertical_from, in);
-        if (vertical_pattern->vertical.empty()) {
+      case PatternFileKind::kMsi: {
+        // Its block counted from the horizon, as it would be converted itself.
+        PatternConversion other = MsiFromMsi(ReadPattern(options.vertical_from), options.settings,
+                                             BaseName(options.vertical_from));
+        if (other.pattern.vertical.empty()) {
           throw ToolError(kExitBadInput, options.vertical_from + ": has no VERTICAL block");
         }
+        AddWarnings(options.vertical_from, other.warnings, warnings);
+        vertical_pattern = std::move(other.pattern);
         break;
+      }
       case PatternFileKind::kOther:
         throw ToolError(
             kExitBadInput,
             options.vertical_from + ": not an antenna file (.ANT) or a pattern (.msi, .pln)");
     }
   }
-  MsiPattern pattern = MsiFromAntenna(antenna, vertical, options.unit, BaseName(options.input));
-  if (vertical_pattern) pattern.vertical = vertical_pattern->vertical;
-  if (cli::IsStandardStream(options.output)) {
-    out << FormatMsi(pattern) << std::flush;
+  PatternConversion conversion =
+      MsiFromAntenna(antenna, vertical, options.settings.unit, BaseName(input));
+  AddWarnings(Shown(input), conversion.warnings, warnings);
+  if (vertical_pattern) conversion.pattern.vertical = vertical_pattern->vertical;
+  WritePatternText(output, FormatMsi(conversion.pattern), out);
+}
+
+// Converts one file; each file's kind is named by --from or --to, or else by its extension.
+void ConvertOne(const ConvertOptions& options, const std::string& input, const std::string& output,
+                std::vector<std::string>& warnings, std::ostream& out) {
+  const PatternFileKind from = options.from.value_or(KindOfPath(input));
+  const PatternFileKind to = options.to.value_or(KindOfPath(output));
+  if (from == PatternFileKind::kMsi && to == PatternFileKind::kAntenna) {
+    MsiToAntenna(options, input, output, warnings, out);
+  } else if (from == PatternFileKind::kMsi && to == PatternFileKind::kMsi) {
+    MsiToMsi(options, input, output, warnings, out);
+  } else if (from == PatternFileKind::kAntenna && to == PatternFileKind::kMsi) {
+    AntennaToMsi(options, input, output, warnings, out);
   } else {
-    WriteWholeFile(options.output, FormatMsi(pattern));
+    throw ToolError(kExitBadInput,
+                    "converts .msi or .pln to .ANT or to each other, or .ANT to .msi or .pln (by "
+                    "the extensions)");
   }
+}
+
+// The names a folder holds, in capitals, and the files behind them.
+std::map<std::string, fs::path> FolderNames(const fs::path& dir) {
+  std::map<std::string, fs::path> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    names[Upper(entry.path().filename().string())] = entry.path();
+  }
+  return names;
+}
+
+// Whether a file was written by converting a file of this bare name (so it may be replaced).
+bool ConvertedFrom(const fs::path& file, const std::string& source) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  try {
+    return ReadWholeFile(file.string()).find("Converted from " + source + "\r\n") !=
+           std::string::npos;
+  } catch (const ToolError&) {
+    return false;
+  }
+}
+
+// Chooses the names of a batch in a folder: an antenna file gets a short name that F4 loads,
+// a pattern its source's stem; no two files of the batch share a name, and a file already in
+// the folder is replaced only when it was converted from the same source.
+class FolderNaming {
+ public:
+  explicit FolderNaming(fs::path dir) : dir_(std::move(dir)), existing_(FolderNames(dir_)) {}
+
+  fs::path For(const std::string& input) {
+    const fs::path source(input);
+    const std::string base = source.filename().string();
+    auto taken = [&](const std::string& name) {
+      const std::string key = Upper(name);
+      if (chosen_.count(key) != 0) return true;
+      const auto found = existing_.find(key);
+      return found != existing_.end() && !ConvertedFrom(found->second, base);
+    };
+    std::string name;
+    if (KindOfPath(input) == PatternFileKind::kAntenna) {
+      const std::string stem = source.stem().string();
+      name = stem + ".msi";
+      for (int n = 2; taken(name); ++n) name = stem + "-" + std::to_string(n) + ".msi";
+    } else {
+      name = ShortName(source.stem().string(), ".ANT", taken);
+    }
+    chosen_.insert(Upper(name));
+    return dir_ / name;
+  }
+
+ private:
+  fs::path dir_;
+  std::map<std::string, fs::path> existing_;
+  std::set<std::string> chosen_;
+};
+
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+  for (const std::string& w : warnings) err << "lobemap-convert: " << w << "\n";
+}
+
+// An antenna file written under a name F4 cannot load is said so, with a name it can.
+void CheckF4Name(const std::string& output, std::vector<std::string>& warnings) {
+  if (cli::IsStandardStream(output) || KindOfPath(output) != PatternFileKind::kAntenna) return;
+  const fs::path path(output);
+  const std::string problem = F4NameProblem(path.filename().string());
+  if (problem.empty()) return;
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const auto existing = FolderNames(dir);
+  const std::string suggested = ShortName(path.stem().string(), ".ANT", [&](const std::string& n) {
+    return existing.count(Upper(n)) != 0;
+  });
+  warnings.push_back(output + ": warning: F4 cannot load this name (" + problem +
+                     "); rename the file to " + suggested + " to load it");
+}
+
+int ConvertIntoFolder(const ConvertOptions& options, const std::string& dir, std::ostream& out,
+                      std::ostream& err) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) throw ToolError(kExitFailure, dir + ": cannot be made a folder");
+  FolderNaming naming(dir);
+  int status = 0;
+  int failed = 0;
+  for (const std::string& input : options.inputs) {
+    std::vector<std::string> warnings;
+    try {
+      if (KindOfPath(input) == PatternFileKind::kOther) {
+        throw ToolError(kExitBadInput, input + ": not a pattern (.msi, .pln) or an antenna file");
+      }
+      const std::string output = naming.For(input).string();
+      ConvertOne(options, input, output, warnings, out);
+      PrintWarnings(warnings, err);
+      out << input << " -> " << output << "\n";
+    } catch (const ToolError& e) {
+      PrintWarnings(warnings, err);
+      err << "lobemap-convert: " << e.what() << "\n";
+      status = std::max(status, e.status());
+      ++failed;
+    }
+  }
+  if (failed > 0) {
+    err << "lobemap-convert: " << failed << " of " << options.inputs.size()
+        << " files not converted\n";
+  }
+  out.flush();
+  return status;
 }
 
 }  // namespace
-
-PatternFileKind KindOfPath(const std::string& path) {
-  const std::string ext = LowerExtension(path);
-  if (ext == ".msi" || ext == ".pln") return PatternFileKind::kMsi;
-  if (ext == ".ant") return PatternFileKind::kAntenna;
-  return PatternFileKind::kOther;
-}
-
-void ConvertPatternFile(const ConvertOptions& options, std::istream& in, std::ostream& out) {
-  if (options.from == PatternFileKind::kMsi) {
-    MsiToAntenna(options, in, out);
-  } else {
-    AntennaToMsi(options, in, out);
-  }
-}
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunTool("lobemap-convert", args, err, [&] {
     ConvertOptions options;
     if (const std::optional<int> done = ParseConvertArguments(args, options, out)) return *done;
-    ConvertPatternFile(options, std::cin, out);
+    if (!options.dir.empty()) return ConvertIntoFolder(options, options.dir, out, err);
+    if (fs::is_directory(options.output)) {
+      return ConvertIntoFolder(options, options.output, out, err);
+    }
+    std::vector<std::string> warnings;
+    try {
+      ConvertOne(options, options.inputs[0], options.output, warnings, out);
+    } catch (const ToolError&) {
+      PrintWarnings(warnings, err);
+      throw;
+    }
+    CheckF4Name(options.output, warnings);
+    PrintWarnings(warnings, err);
     return 0;
   });
 }

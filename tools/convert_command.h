@@ -1,6 +1,7 @@
 #pragma once
-// lobemap-convert: a planning-tool pattern (.msi, .pln) to an antenna file (.ANT) and back,
-// the direction chosen by the two file names' extensions or by --from and --to.
+// lobemap-convert: a planning-tool pattern (.msi, .pln) to an antenna file (.ANT), an antenna
+// file to a pattern, or a pattern to the other pattern extension, the direction chosen by the
+// file names' extensions or by --from and --to; many files at once into a folder.
 
 #include <iosfwd>
 #include <optional>
@@ -8,39 +9,33 @@
 #include <vector>
 
 #include "model/msi_format.h"
+#include "model/pattern_convert.h"
 #include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
 
-enum class PatternFileKind { kMsi, kAntenna, kOther };
-
-// By the extension, in any letter case: .msi and .pln, or .ant.
-PatternFileKind KindOfPath(const std::string& path);
-
 // A pattern file (.msi, .pln) read whole. Throws ToolError: failure (status 1) when it cannot
-// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed.
-// "-" reads all of `in` (std::cin without it) and is called standard input in messages.
-MsiPattern ReadPattern(const std::string& path, std::istream& in);
+// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed. "-" reads standard
+// input, which messages call so.
 MsiPattern ReadPattern(const std::string& path);
-// An antenna file loaded as the program loads antenna 1, with the same statuses.
-LoadedAntenna LoadAntenna(const std::string& path, std::istream& in);
+// An antenna file loaded as the program loads antenna 1, with the same statuses; "-" likewise.
 LoadedAntenna LoadAntenna(const std::string& path);
 
 struct ConvertOptions {
-  std::string input;                               // a file, or "-" for standard input
-  std::string output;                              // a file, or "-" for standard output
-  PatternFileKind from = PatternFileKind::kOther;  // by --from or the extension
-  PatternFileKind to = PatternFileKind::kOther;    // by --to or the extension
-  std::optional<GainUnit> unit;                    // --dbi, --dbd: the unit wanted
-  std::string vertical_from;                       // --vertical-from: an antenna file or a pattern
+  std::vector<std::string> inputs;  // one with OUT ("-": standard input), any number with -d
+  std::string output;  // OUT: a file ("-": standard output), or a folder to convert into
+  std::optional<PatternFileKind> from;  // --from: IN's format, in place of its extension
+  std::optional<PatternFileKind> to;    // --to: OUT's format
+  std::string dir;                      // -d: the folder to convert into
+  ConvertSettings settings;             // --dbi, --dbd, --vertical-zenith, --vertical-horizon
+  std::string vertical_from;            // --vertical-from: an antenna file or a pattern
 };
 
-// Converts one file. Throws ToolError: bad input (status 2) with "FILE:LINE: ..." for a
-// malformed pattern or antenna file, failure (status 1) for a file that cannot be read or
-// written. Nothing is left at the output path when it fails. "-" reads `in` or writes `out`.
-void ConvertPatternFile(const ConvertOptions& options, std::istream& in, std::ostream& out);
-
-// The whole tool: arguments, conversion, messages; returns the exit status.
+// The whole tool: arguments, conversions, messages; returns the exit status. Warnings go to
+// `err` as "lobemap-convert: FILE: warning: ...", the names chosen in a folder to `out` as
+// "IN -> OUT".
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+std::string ConvertHelp();
 
 }  // namespace lobemap::tools

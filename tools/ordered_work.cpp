@@ -46,8 +46,11 @@ void RunInOrder(std::size_t pieces, unsigned threads,
       if (stop || next >= pieces) return;
       const std::size_t k = next++;
       Slot& slot = slots[k % window];
+      // The slot's buffer from the piece before is used again, so that memory does not grow
+      // with the pieces.
+      std::string text = std::move(slot.text);
+      text.clear();
       lock.unlock();
-      std::string text;
       std::exception_ptr error;
       try {
         make(k, text);
@@ -71,12 +74,13 @@ void RunInOrder(std::size_t pieces, unsigned threads,
     while (written < pieces) {
       Slot& slot = slots[written % window];
       changed.wait(lock, [&] { return slot.done; });
-      std::string text = std::move(slot.text);
       const std::exception_ptr error = slot.error;
-      slot = Slot{};
+      slot.error = nullptr;
+      slot.done = false;
+      // No worker takes the slot again before `written` moves on.
       lock.unlock();
       try {
-        if (!text.empty()) write(text);
+        if (!slot.text.empty()) write(slot.text);
       } catch (...) {
         failure = std::current_exception();
       }

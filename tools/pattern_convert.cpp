@@ -1,15 +1,15 @@
 #include "tools/pattern_convert.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "console/code_page.h"
 #include "console/file_channel.h"
 #include "model/antenna_pattern.h"
-#include "model/field_db.h"
 #include "model/orientation.h"
-#include "model/vertical_trace.h"
+#include "model/program_error.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -29,112 +29,93 @@ std::string ItemSafe(std::string_view utf8) {
   return text;
 }
 
-std::string FormatDb(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
-  return buffer;
-}
-
-constexpr std::string_view kGainNote = "Gain     : ";
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The unit of the gain note that AntennaFromMsi writes before the marker.
-std::optional<GainUnit> NotedUnit(const std::string& text) {
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
     auto end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
+    std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line == "VERTICAL") break;
-    if (line.substr(0, kGainNote.size()) != kGainNote) continue;
-    if (line.ends_with(" dBi")) return GainUnit::kDbi;
-    if (line.ends_with(" dBd")) return GainUnit::kDbd;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
   }
-  return std::nullopt;
+  return lines;
 }
 
-int CountLines(const std::string& text) {
-  int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  if (!text.empty() && text.back() != '\n') ++lines;
-  return lines;
+// The free text of an antenna file: its lines after the name up to the marker, in UTF-8.
+std::vector<std::string> FreeText(const std::vector<std::string>& lines) {
+  std::vector<std::string> notes;
+  for (std::size_t n = 1; n < lines.size() && lines[n] != kVerticalMarker; ++n) {
+    notes.push_back(Cp437ToUtf8(lines[n]));
+  }
+  return notes;
 }
 
 }  // namespace
 
-float VerticalAngleOfFigure(int n) {
-  const int below = n - kVerticalAbove;
-  return static_cast<float>(below < 0 ? below + 360 : below);
+PatternFileKind KindOfPath(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (ext == ".msi" || ext == ".pln") return PatternFileKind::kMsi;
+  if (ext == ".ant") return PatternFileKind::kAntenna;
+  return PatternFileKind::kOther;
 }
 
-AntennaFigures AntennaFromMsi(const MsiPattern& pattern, std::optional<GainUnit> unit,
-                              const std::string& source_name) {
-  const GainUnit to = unit.value_or(pattern.gain_unit);
-  const float gain = ConvertGain(pattern.gain, pattern.gain_unit, to);
-  AntennaFigures figures;
-  figures.name = ItemSafe(pattern.name);
-  for (std::size_t n = 0; n < figures.horizontal.size(); ++n) {
-    const float angle = static_cast<float>((10 * n) % 360);
-    figures.horizontal[n] = gain - SampleAt(pattern.horizontal, angle);
+std::string AntennaFileText(const AntennaFigures& figures) {
+  std::string text;
+  auto line = [&text](std::string_view s) {
+    text += s;
+    text += "\r\n";
+  };
+  line(ItemSafe(figures.name));
+  for (float gain : figures.horizontal) text += FigureLine(gain);
+  for (const std::string& note : figures.notes) line(ItemSafe(note));
+  if (figures.vertical) {
+    line(kVerticalMarker);
+    for (float gain : *figures.vertical) text += FigureLine(gain);
+    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
+    line("END");
   }
-  if (!pattern.vertical.empty()) {
-    VerticalFigures vertical{};
-    for (std::size_t n = 0; n < vertical.size(); ++n) {
-      vertical[n] = gain - SampleAt(pattern.vertical, VerticalAngleOfFigure(static_cast<int>(n)));
-    }
-    figures.vertical = vertical;
-  }
-  figures.notes.push_back(ItemSafe("Converted from " + source_name));
-  if (!pattern.make.empty()) figures.notes.push_back(ItemSafe("Make     : " + pattern.make));
-  if (!pattern.frequency.empty()) {
-    figures.notes.push_back(ItemSafe("Frequency: " + pattern.frequency));
-  }
-  figures.notes.push_back(
-      ItemSafe(std::string(kGainNote) + FormatDb(gain) + " " + std::string(GainUnitName(to))));
-  if (!pattern.tilt.empty()) figures.notes.push_back(ItemSafe("Tilt     : " + pattern.tilt));
-  for (const std::string& comment : pattern.comments) {
-    figures.notes.push_back(ItemSafe("Comment  : " + comment));
-  }
-  return figures;
+  return text;
 }
 
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path) {
   FileChannel file;
   file.OpenForWrite(path);
-  file.WriteLine(figures.name);
-  for (float gain : figures.horizontal) {
-    file.WriteUsing("####.##", gain);
-    file.WriteLine("");
-  }
-  for (const std::string& note : figures.notes) file.WriteLine(note);
-  if (figures.vertical) {
-    file.WriteLine("VERTICAL");
-    for (float gain : *figures.vertical) {
-      file.WriteUsing("####.##", gain);
-      file.WriteLine("");
-    }
-    // The reader takes the figure that ends the file as 0 dB; a last line keeps the 45th.
-    file.WriteLine("END");
-  }
+  file.WriteText(AntennaFileText(figures));
   file.CloseFile();
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
   const std::string text = FileText(path);
-  const Pattern pattern = ReadPattern(text, PatternParts::kHorizontalAndVertical);
+  const std::vector<std::string> lines = LinesOf(text);
+  ItemReader reader(text);
+  Pattern pattern;
+  try {
+    pattern = ReadPattern(reader, PatternParts::kHorizontalAndVertical);
+  } catch (const ProgramError& e) {
+    // The program's own error, at the line of the item that raised it.
+    const int number = static_cast<int>(e.number());
+    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) +
+                                      ": file error " + std::to_string(number) + " (" +
+                                      ErrorMeaning(number) + ")");
+  }
   if (pattern.horizontal.size() < kHorizontalFigures) {
-    throw ToolError(kExitBadInput, path + ":" + std::to_string(CountLines(text)) +
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(lines.size()) +
                                        ": the file ends after " +
                                        std::to_string(pattern.horizontal.size()) +
                                        " of the 37 horizontal figures");
   }
   LoadedAntenna antenna;
-  antenna.name = pattern.name.value_or("");
+  antenna.name = Cp437ToUtf8(pattern.name.value_or(""));
   ApplyHorizontal(pattern, antenna.field);
   // Antenna 1 keeps the figure for 0 degrees at both ends of the circle.
   antenna.field[360] = antenna.field[0];
@@ -143,42 +124,28 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
   if (std::any_of(vertical.begin(), vertical.end(), [](float v) { return v != 0.0f; })) {
     antenna.vertical = vertical;
   }
-  antenna.noted_unit = NotedUnit(text);
+  antenna.notes = FreeText(lines);
   return antenna;
 }
 
-MsiPattern MsiFromAntenna(const LoadedAntenna& antenna,
-                          const std::optional<VerticalFigures>& vertical,
-                          std::optional<GainUnit> unit, const std::string& source_name) {
+void AddWarnings(const std::string& file, const std::vector<std::string>& found,
+                 std::vector<std::string>& warnings) {
+  for (const std::string& w : found) warnings.push_back(file + ": warning: " + w);
+}
+
+std::string AntennaFileFromPattern(std::string_view bytes, const std::string& file,
+                                   const ConvertSettings& settings,
+                                   std::vector<std::string>& warnings) {
   MsiPattern pattern;
-  pattern.name = Cp437ToUtf8(antenna.name);
-  pattern.comments.push_back("Converted from " + source_name);
-  const std::optional<GainUnit> to = unit ? unit : antenna.noted_unit;
-  if (to) {
-    pattern.gain_unit = *to;
-    pattern.gain_unit_given = true;
+  try {
+    pattern = ParseMsi(bytes, file);
+  } catch (const MsiError& e) {
+    throw ToolError(kExitBadInput, e.what());
   }
-  std::array<float, 360> gains{};
-  for (std::size_t d = 0; d < gains.size(); ++d) gains[d] = FieldToDb(antenna.field[d]);
-  pattern.gain = *std::max_element(gains.begin(), gains.end());
-  for (std::size_t d = 0; d < gains.size(); ++d) {
-    pattern.horizontal.push_back({static_cast<float>(d), pattern.gain - gains[d]});
-  }
-  if (antenna.noted_unit && to) pattern.gain = ConvertGain(pattern.gain, *antenna.noted_unit, *to);
-  if (vertical) {
-    // Beyond the figures the level is the program's floor, 90 dB below the horizon figure.
-    const float floor = (*vertical)[kVerticalAbove] + kVerticalFloorDb;
-    std::array<float, 360> levels;
-    levels.fill(floor);
-    for (std::size_t n = 0; n < vertical->size(); ++n) {
-      levels[static_cast<std::size_t>(VerticalAngleOfFigure(static_cast<int>(n)))] = (*vertical)[n];
-    }
-    const float top = *std::max_element(levels.begin(), levels.end());
-    for (std::size_t d = 0; d < levels.size(); ++d) {
-      pattern.vertical.push_back({static_cast<float>(d), top - levels[d]});
-    }
-  }
-  return pattern;
+  const AntennaConversion conversion =
+      AntennaFromMsi(pattern, settings, std::filesystem::path(file).filename().string());
+  AddWarnings(file, conversion.warnings, warnings);
+  return AntennaFileText(conversion.figures);
 }
 
 }  // namespace lobemap::tools

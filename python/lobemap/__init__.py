@@ -15,20 +15,33 @@ raises ValueError naming the file and line.
 from __future__ import annotations
 
 import os
-from typing import Union
+from typing import TYPE_CHECKING, Union
+
+if TYPE_CHECKING:
+    import numpy
+    from numpy.typing import ArrayLike
 
 from ._lobemap import (  # noqa: F401
-    AntennaPattern,
+    AntennaFile,
+    ArrayAntenna,
+    ArrayPattern,
     ArraySettings,
     ClassicRun,
+    CombineMethod,
     GainUnit,
     MsiPattern,
     PatternParts,
+    Position,
     ProgramError,
+    Site,
+    SumConvention,
     compute_classic,
+    find_classic,
     format_msi,
+    load_pattern,
     parse_msi,
     read_antenna_pattern,
+    sweep_classic,
 )
 
 PathOrBytes = Union[str, os.PathLike, bytes]
@@ -41,22 +54,22 @@ def _read_bytes(source: PathOrBytes) -> bytes:
         return f.read()
 
 
-def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaPattern:
+def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
     """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
     section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
     return read_antenna_pattern(_read_bytes(source), parts)
 
 
-def _antenna(source: Union[PathOrBytes, AntennaPattern], vertical: bool) -> AntennaPattern:
-    if isinstance(source, AntennaPattern):
+def _antenna(source: Union[PathOrBytes, AntennaFile], vertical: bool) -> AntennaFile:
+    if isinstance(source, AntennaFile):
         return source
     return read_antenna(source, vertical)
 
 
 def classic(
-    ant1: Union[PathOrBytes, AntennaPattern],
-    ant2: Union[PathOrBytes, AntennaPattern],
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
     *,
     az1: float = 0.0,
     tilt: float = 0.0,
@@ -82,15 +95,110 @@ def classic(
     return compute_classic(_antenna(ant1, True), az1, tilt, _antenna(ant2, False), az2, settings)
 
 
+def sweep(
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
+    *,
+    phases: "ArrayLike" = 0.0,
+    spacings: "ArrayLike" = 180.0,
+    az1: float = 0.0,
+    tilt: float = 0.0,
+    az2: float = 0.0,
+    freq: float = 875.0,
+    split: int = 1,
+    physical: bool = False,
+    threads: int = 0,
+) -> "dict[str, numpy.ndarray]":
+    """Every spacing with every phase, on all cores (or `threads`) without holding the
+    interpreter's lock, as lobemap-calc sweeps them.
+
+    Returns arrays of shape (len(spacings), len(phases)): "max_db" and "null_db", the levels in dB
+    with the split (NaN where there is none), and "max_azimuth" and "null_azimuth", the reported
+    azimuths in degrees (360 - index). physical=True adds the antennas' field amplitudes instead
+    of their power-scale values, as lobemap-calc --physical does.
+    """
+    import numpy
+
+    base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)
+    return sweep_classic(
+        base,
+        numpy.atleast_1d(numpy.asarray(spacings, dtype=numpy.float32)),
+        numpy.atleast_1d(numpy.asarray(phases, dtype=numpy.float32)),
+        physical,
+        threads,
+    )
+
+
+Range = "tuple[float, float]"
+Goals = "Union[str, list[str], None]"
+
+
+def find(
+    ant1: Union[PathOrBytes, AntennaFile],
+    ant2: Union[PathOrBytes, AntennaFile],
+    *,
+    null: Goals = None,
+    max: Goals = None,  # noqa: A002  (the goal's name in lobemap-calc --find)
+    floor: Goals = None,
+    ratio: Goals = None,
+    phase: "Range | None" = None,
+    spacing: "Range | None" = None,
+    split: "Range | None" = None,
+    az2_range: "Range | None" = None,
+    az1: float = 0.0,
+    tilt: float = 0.0,
+    az2: float = 0.0,
+    spacing_held: float = 180.0,
+    phase_held: float = 0.0,
+    freq: float = 875.0,
+    split_held: int = 1,
+    physical: bool = False,
+    top: int = 5,
+    threads: int = 0,
+) -> dict:
+    """The design search of lobemap-calc --find: the settings that best meet the goals.
+
+    Goals are written as lobemap-calc takes them, one string or a list each: null="BEARING[:WIDTH]"
+    (as deep as possible across the sector), max="BEARING" (the main lobe there),
+    floor="BEARING:WIDTH:DB" (at least DB across the sector), ratio="A:B:DB" (the level at A at
+    least DB over the level at B). Bearings are the azimuths the report gives.
+
+    The phase is searched over (low, high), the whole turn when not given; spacing, split and
+    az2_range are searched where given and otherwise held at spacing_held, split_held and az2.
+    Returns {"best": [ranked settings, each with phase, spacing, split, az2, score, field,
+    levels, report and goals: how far each goal is met], "evaluated": count, "seconds": time}.
+    """
+    goals = []
+    for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
+        for text in [given] if isinstance(given, str) else (given or []):
+            goals.append((kind, text))
+    if not goals:
+        raise ValueError("find needs at least one goal: null, max, floor or ratio")
+    ant2_file = _antenna(ant2, False)
+    base = classic(ant1, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
+                   phase=phase_held, freq=freq, split=split_held)
+    return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range, physical, top,
+                        threads)
+
+
 __all__ = [
-    "AntennaPattern",
+    "AntennaFile",
+    "ArrayAntenna",
+    "ArrayPattern",
+    "CombineMethod",
+    "Position",
+    "Site",
+    "SumConvention",
+    "load_pattern",
     "ArraySettings",
     "ClassicRun",
     "GainUnit",
     "MsiPattern",
     "ProgramError",
     "classic",
+    "find",
     "format_msi",
     "parse_msi",
     "read_antenna",
+    "sweep",
 ]

@@ -1,12 +1,17 @@
 #pragma once
-// lobemap-calc called in the test's process: its exit status and what it printed, and the
-// lines of a text.
+// lobemap-calc called in the test's process: its exit status and what it printed, the lines of
+// a text, and the directional antenna file the tool tests work on.
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/msi_format.h"
+#include "support/file_bytes.h"
 #include "tools/calc_command.h"
+#include "tools/pattern_convert.h"
 
 namespace lobemap::testing {
 
@@ -28,6 +33,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The panel fixture (a 65 degree panel, 17.1 dB) as an antenna file at `to`, its vertical
+// section about the horizon, 3 dB higher 6 degrees down than on its axis (as converters wrote a
+// down-tilted pattern before the axis followed the beam).
+inline void WritePanelAntenna(const std::filesystem::path& to) {
+  std::filesystem::copy_file(std::string(LOBEMAP_FIXTURES) + "/antenna/panel_offaxis.ant", to,
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace lobemap::testing

@@ -1,0 +1,106 @@
+// A sweep's cost per case: the kernel (all 361 indices at once), the same sum index by index,
+// the peer's bare loop that is its floor, and a whole row formatted; and the design search on
+// the worked case of the README.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "bench/peer_case.h"
+#include "model/antenna_pattern.h"
+#include "model/loaded_antenna.h"
+#include "model/phasor_sum.h"
+#include "tools/design_search.h"
+#include "tools/ordered_work.h"
+#include "tools/sweep.h"
+
+namespace lobemap::bench {
+namespace {
+
+// The phase steps by a degree each case, as in a sweep, so that no two cases are alike.
+float NextPhase(float& phase) {
+  phase = phase >= 359.0f ? 0.0f : phase + 1.0f;
+  return phase;
+}
+
+using SumFunction = CombinedField (*)(const AzimuthArray&, const AzimuthArray&, float, float,
+                                      float);
+
+// The kernel, and the same sum index by index.
+void BM_SweepKernel(benchmark::State& bench, SumFunction sum) {
+  LoadedProgram program;
+  const ProgramState& s = program.state;
+  float phase = 0;
+  for (auto _ : bench) {
+    CombinedField field = sum(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK_CAPTURE(BM_SweepKernel, AllIndicesAtOnce, ComputeCombinedField);
+BENCHMARK_CAPTURE(BM_SweepKernel, IndexByIndex, ComputeCombinedFieldIndexByIndex);
+
+// The floor: the peer's loop, nothing checked or kept but the extremes.
+void BM_SweepFloor(benchmark::State& bench) {
+  LoadedProgram program;
+  const ProgramState& s = program.state;
+  float phase = 0;
+  for (auto _ : bench) {
+    PeerExtremes e = PeerSumCase(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    benchmark::DoNotOptimize(e);
+  }
+}
+BENCHMARK(BM_SweepFloor);
+
+// A whole CSV row: the sum, the levels and the text.
+void BM_SweepRow(benchmark::State& bench) {
+  LoadedProgram program;
+  const tools::SweepArray array{program.state.ant1_field, program.state.ant2_field, 875, 1, false};
+  std::string text;
+  float phase = 0;
+  for (auto _ : bench) {
+    text.clear();
+    tools::AppendSweepRow(text, tools::SweepSetting(array, 90, NextPhase(phase)),
+                          tools::SweepFormat::kCsv);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_SweepRow);
+
+// A worked search: antenna 1 (A.ANT) and antenna 2 (B.ANT) toward 90 degrees, a null wanted
+// on 270 and the main lobe on 90, phase 0 to 360 and spacing 30 to 270; on one thread and on
+// all of them.
+void BM_FindWorkedCase(benchmark::State& bench) {
+  const auto bytes = [](std::string_view name) {
+    std::ifstream in{std::string(name), std::ios::binary};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  tools::DesignArray array;
+  array.ant1_field =
+      LoadAntenna1(StartAntenna1(),
+                   ReadPattern(bytes(kFile1), PatternParts::kHorizontalAndVertical), {90, 0})
+          .field;
+  array.ant2_pattern = ReadPattern(bytes(kFile2), PatternParts::kHorizontal);
+  array.phase = {0, 360};
+  array.spacing = {30, 270};
+  array.split = {1, 1};
+  array.azimuth2 = {90, 90};
+  const std::vector<tools::DesignGoal> goals = {tools::ParseGoal("--null", "270"),
+                                                tools::ParseGoal("--max", "90")};
+  const auto threads = static_cast<unsigned>(bench.range(0));
+  std::size_t evaluated = 0;
+  for (auto _ : bench) {
+    const tools::DesignOutcome outcome =
+        tools::SearchDesign(array, goals, 5, threads == 0 ? tools::AllCores() : threads,
+                            [](std::size_t, std::size_t) {});
+    evaluated = outcome.evaluated;
+    benchmark::DoNotOptimize(outcome.best.data());
+  }
+  bench.counters["settings"] = static_cast<double>(evaluated);
+}
+BENCHMARK(BM_FindWorkedCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace lobemap::bench

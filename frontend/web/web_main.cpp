@@ -1,0 +1,72 @@
+// lobemap in a web page: the program runs in the in-memory folder the page fills with the
+// user's files; the page's address may carry the program's command-line words
+// (lobemap.html?BW).
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/program.h"
+#include "console/console.h"
+#include "console/file_channel.h"
+#include "console/program_state.h"
+#include "frontend/front_end.h"
+#include "frontend/web/web_display.h"
+#include "model/program_error.h"
+
+EM_JS(void, lobemap_page_ended, (int status), { lobemapPage.ended(status); });
+
+extern "C" {
+
+// The name an uploaded file is kept under in the program's folder: the short name the
+// program would create it under (8.3); empty for a name the program
+// could never type or open. The result stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lobemap_web_file_name(const char* name) {
+  static std::string result;
+  result.clear();
+  const std::string typed = name;
+  for (char c : typed) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || c == '*' || c == '?' || c == '/' || c == '\\') return "";
+  }
+  if (typed.empty() || typed.front() == '.') return "";
+  const std::string short_name = lobemap::ShortFileName(typed);
+  try {
+    lobemap::FileExists(short_name);  // raises the program's error for a name it refuses
+  } catch (const lobemap::ProgramError&) {
+    return "";
+  }
+  result = short_name;
+  return result.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  const lobemap::Font* font = lobemap::LoadScreenFont("lobemap");
+  if (font == nullptr) {
+    lobemap_page_ended(1);
+    return 1;
+  }
+  if (::chdir(lobemap::kWebFolder) != 0) {
+    std::fprintf(stderr, "lobemap: no folder %s: %s\n", lobemap::kWebFolder, std::strerror(errno));
+    lobemap_page_ended(1);
+    return 1;
+  }
+  // emscripten starts a program with the mask 0777, which would leave the files it creates
+  // unreadable; the usual mask of a user's shell instead.
+  ::umask(022);
+  lobemap::WebDisplay display;
+  lobemap::ProgramState state;
+  lobemap::Console console(display, *font);
+  const lobemap::ProgramEnd end =
+      lobemap::RunProgram(state, console, lobemap::CommandLineText(argc, argv));
+  display.present(console.screen());
+  lobemap_page_ended(lobemap::ExitStatus(end));
+  return lobemap::ExitStatus(end);
+}

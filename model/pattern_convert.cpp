@@ -1,0 +1,424 @@
+#include "model/pattern_convert.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "model/decimal_chars.h"
+#include "model/field_db.h"
+#include "model/vertical_trace.h"
+
+namespace lobemap {
+namespace {
+
+// "Within a few degrees" for the shape that tells a block counted from the zenith.
+constexpr float kNearDeg = 10;
+// Two figures closer than this are the same at the two decimals the files keep.
+constexpr float kSameDb = 0.005f;
+
+constexpr std::string_view kDegree = "\xC2\xB0";
+constexpr std::string_view kTiltLabel = "Electrical tilt";
+constexpr std::string_view kConvertedFrom = "Converted from ";
+
+// The header lines a conversion notes in the antenna file's free text, by their labels there.
+struct Label {
+  std::string_view key;
+  std::string_view label;
+};
+constexpr Label kCarriedLabels[] = {
+    {"H_WIDTH", "H width"},
+    {"V_WIDTH", "V width"},
+    {"FRONT_TO_BACK", "Front/back"},
+    {"POLARIZATION", "Polarization"},
+};
+
+std::string FormatDb(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+  return buffer;
+}
+
+std::string FormatDegrees(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(value == 0 ? 0 : value));
+  return buffer;
+}
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// "Label    : value", the label padded as the notes of a conversion are.
+std::string Note(std::string_view label, std::string_view value) {
+  std::string line(label);
+  if (line.size() < 9) line.resize(9, ' ');
+  return line + ": " + std::string(value);
+}
+
+struct NoteLine {
+  std::string_view label;
+  std::string_view value;
+};
+
+std::optional<NoteLine> SplitNote(std::string_view line) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return NoteLine{Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))};
+}
+
+std::string TiltNote(float tilt) {
+  return std::string(kTiltLabel) + ": " + FormatDegrees(tilt) + std::string(kDegree);
+}
+
+// The tilt of a note or comment written by TiltNote.
+std::optional<float> NotedTilt(std::string_view line) {
+  const auto note = SplitNote(line);
+  if (!note || note->label != kTiltLabel) return std::nullopt;
+  float tilt = 0;
+  const char* end = note->value.data() + note->value.size();
+  const auto [ptr, ec] = ReadFloatChars(note->value.data(), end, tilt);
+  if (ec != std::errc() || !std::isfinite(tilt)) return std::nullopt;
+  const std::string_view rest(ptr, static_cast<std::size_t>(end - ptr));
+  if (!rest.empty() && rest != kDegree) return std::nullopt;
+  return tilt;
+}
+
+float Wrap(float angle) {
+  if (angle < 0) angle += 360;
+  if (angle >= 360) angle -= 360;
+  return angle;
+}
+
+// An angle of a block counted from the horizon as degrees below it, -180 up to 180.
+float Below(float angle) {
+  return angle <= 180 ? angle : angle - 360;
+}
+
+float Apart(float a, float b) {
+  const float d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+bool NearEither(float angle, float a, float b) {
+  return Apart(angle, a) <= kNearDeg || Apart(angle, b) <= kNearDeg;
+}
+
+// Every row with the given value lies near a or b.
+bool AllNear(const std::vector<PatternSample>& block, float value, float a, float b) {
+  return std::all_of(block.begin(), block.end(), [&](const PatternSample& row) {
+    return row.value != value || NearEither(row.angle, a, b);
+  });
+}
+
+// Rows of real files that the conversion takes as given but an engineer should know about.
+void CheckRows(const MsiPattern& pattern, std::vector<std::string>& warnings) {
+  auto check = [&](std::string_view key, const std::vector<PatternSample>& block,
+                   std::string_view zero) {
+    if (block.empty()) return;
+    if (block.front().angle != 0) {
+      warnings.push_back(std::string(key) + " has no row at 0" + std::string(kDegree) + " (" +
+                         std::string(zero) + "): read between the rows at " +
+                         FormatDegrees(block.back().angle) + std::string(kDegree) + " and " +
+                         FormatDegrees(block.front().angle) + std::string(kDegree));
+    }
+    int negative = 0;
+    const PatternSample* lowest = nullptr;
+    for (const PatternSample& row : block) {
+      if (row.value >= 0) continue;
+      ++negative;
+      if (lowest == nullptr || row.value < lowest->value) lowest = &row;
+    }
+    if (negative > 0) {
+      warnings.push_back(std::string(key) + " has " + std::to_string(negative) +
+                         (negative == 1 ? " row" : " rows") +
+                         " of negative attenuation, gains above GAIN (the lowest " +
+                         FormatDb(lowest->value) + " dB at " + FormatDegrees(lowest->angle) +
+                         std::string(kDegree) + "): converted as given");
+    }
+  };
+  check("HORIZONTAL", pattern.horizontal, "the main direction");
+  check("VERTICAL", pattern.vertical, "the horizon");
+}
+
+// A pattern with its vertical block counted from the horizon, and what was found on the way.
+struct Reading {
+  MsiPattern pattern;
+  std::vector<std::string> notes;
+  std::vector<std::string> warnings;
+};
+
+Reading ReadFromHorizon(const MsiPattern& pattern, const ConvertSettings& settings) {
+  Reading r{pattern, {}, {}};
+  if (!pattern.vertical.empty()) {
+    const FoundReference found = FindVerticalReference(pattern.vertical);
+    const std::string shape = "its maximum lies at " + FormatDegrees(found.maximum_at) +
+                              std::string(kDegree) + " and its minimum at " +
+                              FormatDegrees(found.minimum_at) + std::string(kDegree);
+    const VerticalReference reference = settings.reference.value_or(found.reference);
+    if (reference == VerticalReference::kZenith) {
+      r.pattern.vertical = CountedFromHorizon(pattern.vertical);
+      r.notes.push_back(Note("Vertical", std::string("angles counted from the zenith (") +
+                                             (settings.reference ? "--vertical-zenith" : "found") +
+                                             ") moved to the horizon"));
+      if (!settings.reference) {
+        r.warnings.push_back("VERTICAL counts its angles from the zenith (" + shape +
+                             "): read with 90" + std::string(kDegree) +
+                             " as the horizon; --vertical-horizon reads 0" + std::string(kDegree) +
+                             " as the horizon");
+      }
+    } else if (settings.reference && found.reference == VerticalReference::kZenith) {
+      r.notes.push_back(Note("Vertical", "angles counted from the horizon (--vertical-horizon)"));
+      r.warnings.push_back("VERTICAL looks counted from the zenith (" + shape +
+                           ") but is read from the horizon as --vertical-horizon asks");
+    } else if (!settings.reference && found.doubtful) {
+      r.warnings.push_back("VERTICAL is read from the horizon but " + shape + ", a beam straight " +
+                           (found.maximum_at < 180 ? "down" : "up") +
+                           "; give --vertical-zenith if its angles count from the zenith");
+    }
+  }
+  CheckRows(r.pattern, r.warnings);
+  return r;
+}
+
+std::string GainNote(float gain, GainUnit unit) {
+  return Note("Gain", FormatDb(gain) + " " + std::string(GainUnitName(unit)));
+}
+
+}  // namespace
+
+FoundReference FindVerticalReference(const std::vector<PatternSample>& vertical) {
+  FoundReference found;
+  if (vertical.empty()) return found;
+  const auto [least, most] = std::minmax_element(
+      vertical.begin(), vertical.end(),
+      [](const PatternSample& a, const PatternSample& b) { return a.value < b.value; });
+  found.maximum_at = least->angle;
+  found.minimum_at = most->angle;
+  if (least->value == most->value) return found;  // a flat block shows nothing
+  const bool maximum_sideways = AllNear(vertical, least->value, 90, 270);
+  const bool minimum_up_down = AllNear(vertical, most->value, 0, 180);
+  if (maximum_sideways && minimum_up_down) {
+    found.reference = VerticalReference::kZenith;
+  } else if (maximum_sideways) {
+    found.doubtful = true;
+  }
+  return found;
+}
+
+std::vector<PatternSample> CountedFromHorizon(const std::vector<PatternSample>& zenith_block) {
+  std::vector<PatternSample> block;
+  block.reserve(zenith_block.size());
+  for (const PatternSample& row : zenith_block) block.push_back({Wrap(row.angle - 90), row.value});
+  std::sort(block.begin(), block.end(),
+            [](const PatternSample& a, const PatternSample& b) { return a.angle < b.angle; });
+  return block;
+}
+
+float ElectricalTilt(const std::vector<PatternSample>& vertical) {
+  std::optional<PatternSample> best;  // angle: degrees below the horizon
+  for (const PatternSample& row : vertical) {
+    const float below = Below(row.angle);
+    if (std::fabs(below) > kTiltSearchDeg) continue;
+    const bool better = !best || row.value < best->value ||
+                        (row.value == best->value &&
+                         (std::fabs(below) < std::fabs(best->angle) ||
+                          (std::fabs(below) == std::fabs(best->angle) && below > best->angle)));
+    if (better) best = PatternSample{below, row.value};
+  }
+  return best ? best->angle : 0;
+}
+
+AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSettings& settings,
+                                 const std::string& source_name) {
+  Reading r = ReadFromHorizon(pattern, settings);
+  const MsiPattern& p = r.pattern;
+  const GainUnit to = settings.unit.value_or(p.gain_unit);
+  const float gain = ConvertGain(p.gain, p.gain_unit, to);
+  AntennaConversion out;
+  AntennaFigures& figures = out.figures;
+  figures.name = p.name;
+  for (std::size_t n = 0; n < figures.horizontal.size(); ++n) {
+    const float angle = static_cast<float>((10 * n) % 360);
+    figures.horizontal[n] = gain - SampleAt(p.horizontal, angle);
+  }
+
+  std::optional<float> noted;
+  std::vector<std::string> comments;
+  for (const std::string& comment : p.comments) {
+    if (const auto tilt = NotedTilt(comment)) {
+      noted = tilt;
+    } else {
+      comments.push_back(comment);
+    }
+  }
+  float tilt = 0;
+  if (!p.vertical.empty()) {
+    const float found = ElectricalTilt(p.vertical);
+    tilt = found;
+    if (noted && std::fabs(*noted) <= kTiltSearchDeg) {
+      if (std::fabs(*noted - found) > 0.05f) {
+        r.warnings.push_back("a comment notes an electrical tilt of " + FormatDegrees(*noted) +
+                             std::string(kDegree) + " where the vertical maximum lies at " +
+                             FormatDegrees(found) + std::string(kDegree) + ": " +
+                             FormatDegrees(*noted) + std::string(kDegree) + " is used");
+      }
+      tilt = *noted;
+    }
+    VerticalFigures vertical{};
+    for (std::size_t n = 0; n < vertical.size(); ++n) {
+      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove) + tilt;
+      vertical[n] = gain - SampleAt(p.vertical, Wrap(below));
+    }
+    const auto top = std::max_element(vertical.begin(), vertical.end());
+    if (*top > vertical[kVerticalAbove] + kSameDb) {
+      const int off = static_cast<int>(top - vertical.begin()) - kVerticalAbove;
+      r.warnings.push_back("the vertical section is " + FormatDb(*top - vertical[kVerticalAbove]) +
+                           " dB higher " + std::to_string(std::abs(off)) + std::string(kDegree) +
+                           (off < 0 ? " above" : " below") +
+                           " the beam's axis than on it: tilting in F4 can show more than GAIN");
+    }
+    figures.vertical = vertical;
+  }
+
+  figures.notes.push_back(std::string(kConvertedFrom) + source_name);
+  if (!p.make.empty()) figures.notes.push_back(Note("Make", p.make));
+  if (!p.frequency.empty()) figures.notes.push_back(Note("Frequency", p.frequency));
+  figures.notes.push_back(GainNote(gain, to));
+  if (!p.tilt.empty()) figures.notes.push_back(Note("Tilt", p.tilt));
+  for (const HeaderLine& header : p.carried) {
+    for (const Label& label : kCarriedLabels) {
+      if (label.key == header.key) figures.notes.push_back(Note(label.label, header.value));
+    }
+  }
+  figures.notes.insert(figures.notes.end(), r.notes.begin(), r.notes.end());
+  if (tilt != 0) {
+    figures.notes.push_back(TiltNote(tilt));
+    figures.notes.push_back("F4 tilt " + FormatDegrees(tilt) +
+                            " (plus any mechanical tilt) shows the diagram at the horizon");
+  }
+  for (const std::string& comment : comments) figures.notes.push_back(Note("Comment", comment));
+  out.warnings = std::move(r.warnings);
+  return out;
+}
+
+PatternConversion MsiFromMsi(const MsiPattern& pattern, const ConvertSettings& settings,
+                             const std::string& source_name) {
+  Reading r = ReadFromHorizon(pattern, settings);
+  PatternConversion out{std::move(r.pattern), std::move(r.warnings)};
+  MsiPattern& p = out.pattern;
+  if (settings.unit) {
+    p.gain = ConvertGain(p.gain, p.gain_unit, *settings.unit);
+    p.gain_unit = *settings.unit;
+    p.gain_unit_given = true;
+  }
+  std::vector<std::string> comments = {std::string(kConvertedFrom) + source_name};
+  for (const std::string& note : r.notes) comments.push_back(note);
+  comments.insert(comments.end(), p.comments.begin(), p.comments.end());
+  p.comments = std::move(comments);
+  return out;
+}
+
+std::optional<GainUnit> NotedUnit(const std::vector<std::string>& notes) {
+  for (const std::string& line : notes) {
+    const auto note = SplitNote(line);
+    if (!note || note->label != "Gain") continue;
+    if (note->value.ends_with(" dBi")) return GainUnit::kDbi;
+    if (note->value.ends_with(" dBd")) return GainUnit::kDbd;
+  }
+  return std::nullopt;
+}
+
+PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
+                                 const std::optional<VerticalFigures>& vertical_from,
+                                 std::optional<GainUnit> unit, const std::string& source_name) {
+  PatternConversion out;
+  MsiPattern& pattern = out.pattern;
+  pattern.name = antenna.name;
+  pattern.comments.push_back(std::string(kConvertedFrom) + source_name);
+  std::optional<float> noted_tilt;
+  for (const std::string& line : antenna.notes) {
+    const auto note = SplitNote(line);
+    if (!note) continue;
+    const std::string value(note->value);
+    if (note->label == "Make") pattern.make = value;
+    if (note->label == "Frequency") pattern.frequency = value;
+    if (note->label == "Tilt") pattern.tilt = value;
+    if (note->label == "Comment") pattern.comments.push_back(value);
+    if (note->label == kTiltLabel) noted_tilt = NotedTilt(line);
+    for (const Label& label : kCarriedLabels) {
+      if (note->label == label.label) pattern.carried.push_back({std::string(label.key), value});
+    }
+  }
+
+  const std::optional<GainUnit> noted_unit = NotedUnit(antenna.notes);
+  const std::optional<GainUnit> to = unit ? unit : noted_unit;
+  if (to) {
+    pattern.gain_unit = *to;
+    pattern.gain_unit_given = true;
+  }
+  std::array<float, 360> gains{};
+  for (std::size_t d = 0; d < gains.size(); ++d) gains[d] = FieldToDb(antenna.field[d]);
+  float top = *std::max_element(gains.begin(), gains.end());
+  const std::optional<VerticalFigures>& own = antenna.vertical;
+  if (own) top = std::max(top, *std::max_element(own->begin(), own->end()));
+  for (std::size_t d = 0; d < gains.size(); ++d) {
+    pattern.horizontal.push_back({static_cast<float>(d), top - gains[d]});
+  }
+  pattern.gain = top;
+  if (noted_unit && to) pattern.gain = ConvertGain(pattern.gain, *noted_unit, *to);
+
+  if (own) {
+    // The figures about the axis go back about the horizon; beyond them the level is the
+    // program's floor, 90 dB below the axis figure.
+    const float tilt = noted_tilt.value_or(0);
+    const float floor = (*own)[kVerticalAbove] + kVerticalFloorDb;
+    const float first = static_cast<float>(-kVerticalAbove) + tilt;
+    const float last = static_cast<float>(kVerticalBelow) + tilt;
+    for (int below = -180; below < 180; ++below) {
+      const auto b = static_cast<float>(below);
+      if (b >= first - 1e-3f && b <= last + 1e-3f) continue;
+      pattern.vertical.push_back({Wrap(b), top - floor});
+    }
+    for (std::size_t n = 0; n < own->size(); ++n) {
+      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove) + tilt;
+      pattern.vertical.push_back({Wrap(below), top - (*own)[n]});
+    }
+    std::sort(pattern.vertical.begin(), pattern.vertical.end(),
+              [](const PatternSample& a, const PatternSample& b) { return a.angle < b.angle; });
+    // A tilt of a fraction of a degree puts no figure on the horizon; the row there lies on
+    // the line between its neighbours, so reading the block again gives the same figures.
+    if (pattern.vertical.front().angle != 0) {
+      pattern.vertical.insert(pattern.vertical.begin(), {0, SampleAt(pattern.vertical, 0)});
+    }
+    pattern.comments.push_back(TiltNote(tilt));
+    const auto highest = std::max_element(own->begin(), own->end());
+    if (*highest > (*own)[kVerticalAbove] + kSameDb) {
+      const int off = static_cast<int>(highest - own->begin()) - kVerticalAbove;
+      out.warnings.push_back("the vertical section is highest " + std::to_string(std::abs(off)) +
+                             std::string(kDegree) + (off < 0 ? " above" : " below") +
+                             " its axis (figure 21), " +
+                             FormatDb(*highest - (*own)[kVerticalAbove]) +
+                             " dB over it: tilting in F4 shows more than the antenna's gain");
+    }
+  } else if (vertical_from) {
+    // Another antenna's section: each figure below that section's own maximum.
+    const float floor = (*vertical_from)[kVerticalAbove] + kVerticalFloorDb;
+    std::array<float, 360> levels;
+    levels.fill(floor);
+    for (std::size_t n = 0; n < vertical_from->size(); ++n) {
+      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove);
+      levels[static_cast<std::size_t>(Wrap(below))] = (*vertical_from)[n];
+    }
+    const float level_top = *std::max_element(levels.begin(), levels.end());
+    for (std::size_t d = 0; d < levels.size(); ++d) {
+      pattern.vertical.push_back({static_cast<float>(d), level_top - levels[d]});
+    }
+  }
+  return out;
+}
+
+}  // namespace lobemap

@@ -1,0 +1,89 @@
+"""The module's full-resolution array engine against lobemap-array, which reads the same site."""
+
+import math
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+import lobemap
+
+
+@pytest.fixture(scope="session")
+def array_bin():
+    value = os.environ.get("LOBEMAP_ARRAY")
+    if not value:
+        pytest.skip("LOBEMAP_ARRAY is not set: run these tests through ctest")
+    return pathlib.Path(value)
+
+
+def tool_csv(array_bin, site, *args):
+    out = subprocess.run([array_bin, site, *args], check=True, capture_output=True, text=True)
+    rows = [row.split(",") for row in out.stdout.splitlines()[1:]]
+    return [float(r[0]) for r in rows], [r[1] for r in rows]
+
+
+CASES = [
+    ("quadrature_pair.toml", [], 0.0, 1.0),
+    ("four_panels.toml", [], -2.0, 0.5),
+    ("quadrature_pair.toml", ["antenna.2.phase=45", "frequency=98.5"], 3.0, 2.0),
+]
+
+
+@pytest.mark.parametrize("name, overrides, elevation, step", CASES)
+def test_diagrams_match_lobemap_array(array_bin, fixtures, name, overrides, elevation, step):
+    path = fixtures / "array" / name
+    sets = [arg for o in overrides for arg in ("--set", o)]
+    site = lobemap.Site.from_toml(str(path), overrides)
+    angles, levels, figures = site.horizontal(elevation, step)
+    want_angles, want_levels = tool_csv(
+        array_bin, path, *sets, "--elevation", str(elevation), "--step", str(step), "--csv", "-"
+    )
+    assert list(angles) == want_angles
+    # The tool writes each level to two decimals.
+    assert [f"{v:.2f}" for v in levels] == want_levels
+    assert figures["max_level"] == max(levels)
+
+    bearing = figures["max_angle"]
+    v_angles, v_levels, _ = site.vertical(bearing, step)
+    want_v_angles, want_v_levels = tool_csv(
+        array_bin, path, *sets, "--elevation", str(elevation), "--step", str(step),
+        "--bearing", str(bearing), "--vertical-csv", "-",
+    )
+    assert list(v_angles) == want_v_angles
+    assert [f"{v:.2f}" for v in v_levels] == want_v_levels
+
+
+def test_site_built_from_python_objects():
+    # Two isotropic elements a quarter wave apart, fed 90 degrees apart: the cardioid. The
+    # textbook values: twice one element's power (3.01 dB up) along the axis towards the later
+    # element, a null behind, equal to one element at right angles.
+    iso = lobemap.ArrayPattern("iso", 0.0, lobemap.GainUnit.dBi, [0.0], [0.0])
+    quarter = 299.792458 / 100.0 / 4  # metres at 100 MHz
+    site = lobemap.Site(
+        100.0,
+        [
+            lobemap.ArrayAntenna(iso),
+            lobemap.ArrayAntenna(iso, position=lobemap.Position(east=quarter), phase=90),
+        ],
+        unit=lobemap.GainUnit.dBi,
+    )
+    assert site.gain_db(90.0) == pytest.approx(10 * math.log10(2), abs=1e-9)
+    assert site.gain_db(0.0) == pytest.approx(0.0, abs=1e-9)
+    assert site.gain_db(270.0) < -100
+    bearings, elevations, grid = site.grid(10.0)
+    assert grid.shape == (len(elevations), len(bearings))
+    assert grid[list(elevations).index(0.0), list(bearings).index(90.0)] == pytest.approx(
+        site.gain_db(90.0), abs=1e-9
+    )
+
+
+def test_bad_sites_name_what_is_wrong(tmp_path, fixtures):
+    with pytest.raises(ValueError, match="frequency"):
+        lobemap.Site(0.0, [lobemap.ArrayAntenna(lobemap.load_pattern(
+            str(fixtures / "array" / "isotropic.msi")))]).gain_db(0.0)
+    bad = tmp_path / "bad.toml"
+    bad.write_text('frequency = 100\n[[antenna]]\npattern = "nowhere.msi"\nbearing = "north"\n')
+    with pytest.raises((ValueError, OSError), match="bad.toml"):
+        lobemap.Site.from_toml(str(bad))

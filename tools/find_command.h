@@ -1,0 +1,35 @@
+#pragma once
+// lobemap-calc --find: the design search from the command line, its goals and ranges, and the
+// ranked settings it prints.
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "model/antenna_pattern.h"
+#include "model/classic_run.h"
+#include "tools/design_search.h"
+
+namespace lobemap::tools {
+
+struct FindOptions {
+  bool on = false;
+  std::vector<DesignGoal> goals;
+  std::optional<SearchRange> phase;  // searched where given; phase 0:360 when none is
+  std::optional<SearchRange> spacing;
+  std::optional<SearchRange> split;
+  std::optional<SearchRange> azimuth2;
+  std::size_t top = 5;  // settings printed
+};
+
+// Runs the search on the antennas and settings of `run` (antenna 2 turned from its pattern to
+// each azimuth tried) and prints the ranked settings, each with its report and how far each
+// goal is met, then the count of settings evaluated and the time taken. The phase is searched
+// over the whole turn unless a range or, with `phase_given`, the run's phase holds it.
+// Progress goes to `err` when the search runs longer than a second and `err_is_terminal`.
+int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_pattern,
+            bool phase_given, bool physical, unsigned threads, std::ostream& out, std::ostream& err,
+            bool err_is_terminal);
+
+}  // namespace lobemap::tools

@@ -56,12 +56,15 @@ std::unique_ptr<CLI::App> DeclareOptions(Options& options) {
        "\n"
        "Exit status: 0 after F5 or when the keys run out, 1 after a program error, 2 for a bad\n"
        "command line or key script, 3 when a screen file could not be written.\n"});
+  // One value each time: a word after it is the program's.
   app->add_option("--keys", options.keys, "keys to type (several --keys are typed in order)")
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->allow_extra_args(false);
   app->add_option("--keys-file", options.keys_files,
                   "keys to type from a file, after those of --keys; a line end is Enter\n"
                   "(\"-\": standard input)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->allow_extra_args(false);
   app->add_option("--screenshot", options.screenshot,
                   "save the final screen as a PNG (\"-\": standard output)")
       ->type_name("FILE");

@@ -127,6 +127,20 @@ TEST_F(CommandLine, ValuesFollowAnEqualsSignOrStandApart) {
   EXPECT_NE(File("a.txt").find("F7-Split:3 dB"), std::string::npos);  // one F7: the 3 dB split
 }
 
+// An option takes one value each time it is given: a word after it is the program's own.
+TEST_F(CommandLine, AWordAfterAnOptionIsTheProgramsWord) {
+  WriteBytes(dir_ / "keys.txt", "{F2}");
+  ASSERT_EQ(
+      RunIn(LOBEMAP_SCRIPT_BIN, {"--keys-file", "keys.txt", "BW", "--screenshot", "a.png"}).status,
+      0);
+  ASSERT_EQ(RunIn(LOBEMAP_SCRIPT_BIN, {"BW", "--keys", "{F2}", "--screenshot", "b.png"}).status, 0);
+  ASSERT_EQ(RunIn(LOBEMAP_SCRIPT_BIN, {"--keys", "{F2}", "BW", "--screenshot", "c.png"}).status, 0);
+  ASSERT_EQ(RunIn(LOBEMAP_SCRIPT_BIN, {"--keys", "{F2}", "--screenshot", "green.png"}).status, 0);
+  EXPECT_EQ(File("a.png"), File("b.png"));
+  EXPECT_EQ(File("c.png"), File("b.png"));
+  EXPECT_NE(File("b.png"), File("green.png"));  // BW: the grid in white
+}
+
 // Each file option given "-" writes to standard output the very bytes it writes to a file.
 struct StreamCase {
   const char* bin;

@@ -442,9 +442,9 @@ PYBIND11_MODULE(_lobemap, m) {
         array.physical = physical;
         array.phase =
             phase ? tools::SearchRange{phase->first, phase->second} : tools::SearchRange{0, 360};
-        array.spacing = range(spacing, base.settings.spacing_deg);
-        array.split = range(split, base.settings.split_step);
-        array.azimuth2 = range(azimuth2, base.azimuth2);
+        array.spacing = range(spacing, static_cast<double>(base.settings.spacing_deg));
+        array.split = range(split, static_cast<double>(base.settings.split_step));
+        array.azimuth2 = range(azimuth2, static_cast<double>(base.azimuth2));
         tools::DesignOutcome outcome;
         {
           py::gil_scoped_release release;

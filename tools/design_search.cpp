@@ -195,7 +195,8 @@ class Search {
       switch (g.kind) {
         case DesignGoal::Kind::kNull: {
           double worst = kNoLevel;
-          sector(g.bearing, g.width, [&](std::size_t i) { worst = std::max(worst, level(i)); });
+          sector(static_cast<double>(g.bearing), static_cast<double>(g.width),
+                 [&](std::size_t i) { worst = std::max(worst, level(i)); });
           score += worst;
           if (lines) {
             lines->push_back(g.text + ": " + (g.width > 0 ? "at most " : "") + Db(worst) +
@@ -206,21 +207,23 @@ class Search {
         }
         case DesignGoal::Kind::kMax: {
           double there = kNoLevel;
-          sector(g.bearing, 0, [&](std::size_t i) { there = std::max(there, level(i)); });
+          sector(static_cast<double>(g.bearing), 0,
+                 [&](std::size_t i) { there = std::max(there, level(i)); });
           const double short_by = std::max(0.0, peak - there);
           score += kShortWeight * short_by - 1e-3 * there;
           if (lines) {
             const double at = Bearing(360.0 - static_cast<double>(sum.max_az));
             lines->push_back(g.text + ": main lobe at " + Degrees(at) +
                              (short_by <= 0 ? ", met"
-                                            : ", " + Degrees(g.bearing) + " is " + Db(short_by) +
-                                                  " below the peak"));
+                                            : ", " + Degrees(static_cast<double>(g.bearing)) +
+                                                  " is " + Db(short_by) + " below the peak"));
           }
           break;
         }
         case DesignGoal::Kind::kFloor: {
           double weakest = 1e9;
-          sector(g.bearing, g.width, [&](std::size_t i) { weakest = std::min(weakest, level(i)); });
+          sector(static_cast<double>(g.bearing), static_cast<double>(g.width),
+                 [&](std::size_t i) { weakest = std::min(weakest, level(i)); });
           const double short_by = std::max(0.0, static_cast<double>(g.db) - weakest);
           score += kShortWeight * short_by;
           if (lines) {
@@ -232,8 +235,10 @@ class Search {
         case DesignGoal::Kind::kRatio: {
           double a = kNoLevel;
           double b = kNoLevel;
-          sector(g.bearing, 0, [&](std::size_t i) { a = std::max(a, level(i)); });
-          sector(g.other, 0, [&](std::size_t i) { b = std::max(b, level(i)); });
+          sector(static_cast<double>(g.bearing), 0,
+                 [&](std::size_t i) { a = std::max(a, level(i)); });
+          sector(static_cast<double>(g.other), 0,
+                 [&](std::size_t i) { b = std::max(b, level(i)); });
           const double ratio = a - b;
           const double short_by = std::max(0.0, static_cast<double>(g.db) - ratio);
           score += kShortWeight * short_by;
@@ -369,7 +374,7 @@ std::string TickText(long ticks, int decimals) {
     if (digits.size() <= static_cast<std::size_t>(decimals)) {
       digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
     }
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
     while (digits.back() == '0') digits.pop_back();
     if (digits.back() == '.') digits.pop_back();
   }
@@ -489,7 +494,8 @@ DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoa
   std::stable_sort(refined.begin(), refined.end(),
                    [](const auto& a, const auto& b) { return a.second < b.second; });
   DesignOutcome outcome;
-  for (const auto& [p, score] : refined) {
+  for (const auto& [found, score] : refined) {
+    const auto& p = found;  // a lambda below sees it (clang 14 lets no lambda see a binding)
     if (outcome.best.size() == keep) break;
     const bool again = std::any_of(outcome.best.begin(), outcome.best.end(),
                                    [&](const DesignResult& r) { return r.point == p; });

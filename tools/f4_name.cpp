@@ -39,7 +39,8 @@ std::string ShortName(std::string_view source_stem, std::string_view ext,
   if (stem.empty()) stem = "ANTENNA";
   if (stem.size() <= 8 && !taken(stem + std::string(ext))) return stem + std::string(ext);
   for (int n = 1;; ++n) {
-    const std::string suffix = "~" + std::to_string(n);
+    std::string suffix = "~";
+    suffix += std::to_string(n);
     const std::string name = stem.substr(0, 8 - suffix.size()) + suffix + std::string(ext);
     if (!taken(name)) return name;
   }

@@ -11,7 +11,7 @@ namespace lobemap::tools {
 namespace {
 
 SearchRange Held(float value) {
-  return {value, value};
+  return {static_cast<double>(value), static_cast<double>(value)};
 }
 
 std::string Seconds(double seconds) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
+#include "console/file_channel.h"
 #include "console/screen_layout.h"
 #include "console/text_functions.h"
 #include "model/antenna_pattern.h"
@@ -16,6 +17,14 @@ void SaveResult(ProgramState& state, Console& console) {
   if (name.empty()) name = "RESULT.ANT";
   // The name is otherwise kept as typed: no upper-casing, and an earlier file is replaced.
   name = WithAntennaExtension(name);
+  // A name longer than eight characters before the point or three after it would be cut and
+  // could replace another file of the cut name; it is refused as F4 refuses it.
+  if (ShortFileName(name) != name) {
+    console.MoveCursor(12, 2);
+    console.PrintLine(Repeat(20, 32));
+    console.Beep();
+    return;
+  }
 
   ClearPrompt(console, CursorAfter::kBlanks);
   MoveToPrompt(console);

@@ -23,11 +23,25 @@ PeerExtremes PeerSumCase(const AzimuthArray& ant1, const AzimuthArray& ant2, flo
   }
   alignas(64) double s[368];
   alignas(64) double c[368];
+  // The widest vectors this processor has (the file is built with -march=native).
+#if defined(__AVX512F__)
   for (int i = 0; i < 368; i += 8) {
     const Sleef___m512d_2 r = Sleef_sincosd8_u35avx512f(_mm512_load_pd(angle + i));
     _mm512_store_pd(s + i, r.x);
     _mm512_store_pd(c + i, r.y);
   }
+#elif defined(__AVX2__) && defined(__FMA__)
+  for (int i = 0; i < 368; i += 4) {
+    const Sleef___m256d_2 r = Sleef_sincosd4_u35avx2(_mm256_load_pd(angle + i));
+    _mm256_store_pd(s + i, r.x);
+    _mm256_store_pd(c + i, r.y);
+  }
+#else
+  for (int i = 0; i < 368; ++i) {
+    s[i] = std::sin(angle[i]);
+    c[i] = std::cos(angle[i]);
+  }
+#endif
   alignas(64) float mag[361];
   for (std::size_t i = 0; i < 361; ++i) {
     const auto a2 = static_cast<double>(ant2[i]);

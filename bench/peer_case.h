@@ -1,7 +1,7 @@
 #pragma once
-// The peer's loop for one case: the array sum of the 361 points with nothing checked, eight
-// doubles a vector with SLEEF's sine and cosine, built for this processor. The floor the
-// kernel is measured against, and the loop of the peer program.
+// The peer's loop for one case: the array sum of the 361 points with nothing checked, in the
+// widest vectors the processor has with SLEEF's sine and cosine, built for this processor. The
+// floor the kernel is measured against, and the loop of the peer program.
 
 #include "model/diagram_arrays.h"
 

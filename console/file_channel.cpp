@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "console/input_file.h"
+#include "console/replacing_file.h"
 #include "model/number_format.h"
 #include "model/program_error.h"
 
@@ -192,32 +194,26 @@ std::string ShortFileName(std::string_view name) {
          std::string(name.substr(dot + 1, 3));
 }
 
-FileChannel::~FileChannel() {
-  if (writing_) {
-    discard();
-  } else if (file_ != nullptr) {
-    std::fclose(file_);
-  }
-}
+FileChannel::~FileChannel() = default;  // an unfinished file is discarded with out_
 
 void FileChannel::OpenForRead(std::string_view name) {
   if (is_open()) CloseFile();
   CheckOpenName(name);
   const std::string path = ResolveExisting(name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    throw ProgramError(kPathFileAccessError);
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) RaiseOpenError(errno, path);
   std::string text;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) throw ProgramError(err == 0 ? kDeviceIoError : ErrorNumberFromErrno(err));
+  try {
+    text = ReadInputFile(path);
+  } catch (const FileReadError& e) {
+    switch (e.cause()) {
+      case FileReadError::Cause::kNotRegular:
+        throw ProgramError(kPathFileAccessError);  // a directory, a FIFO, a device
+      case FileReadError::Cause::kTooLarge:
+        throw ProgramError(kOutOfMemory);
+      case FileReadError::Cause::kSystem:
+        if (e.error() == ENOENT) RaiseOpenError(ENOENT, path);
+        throw ProgramError(e.error() == 0 ? kDeviceIoError : ErrorNumberFromErrno(e.error()));
+    }
+  }
   reader_ = ItemReader(text);
   reading_ = true;
 }
@@ -225,46 +221,13 @@ void FileChannel::OpenForRead(std::string_view name) {
 void FileChannel::OpenForWrite(std::string_view name) {
   if (is_open()) CloseFile();
   CheckOpenName(name);
-  std::string path = ResolveExisting(ShortFileName(name));
-
-  // Through a symbolic link the file it points to is replaced, not the link.
-  struct stat st {};
-  bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) throw ProgramError(kPathFileAccessError);
-  if (exists) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-    if (::access(path.c_str(), W_OK) != 0) throw ProgramError(ErrorNumberFromErrno(errno));
+  const std::string path = ResolveExisting(ShortFileName(name));
+  try {
+    out_ = std::make_unique<ReplacingFile>(path);
+  } catch (const FileWriteError& e) {
+    // Creating a file fails with ENOENT only where its directory does not exist (any more).
+    throw ProgramError(e.error() == ENOENT ? kPathNotFound : ErrorNumberOfWrite(e));
   }
-
-  const SplitName s = Split(path);
-  std::string temp = s.dir + "." + s.base + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  // Creating a file fails with ENOENT only where its directory does not exist (any more).
-  if (fd < 0 && errno == ENOENT) throw ProgramError(kPathNotFound);
-  if (fd < 0) RaiseOpenError(errno, path);
-  // The finished file gets the mode of the one it replaces, or the usual mode of a new file.
-  mode_t mode = 0;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = static_cast<mode_t>(0666 & ~mask);
-  }
-  ::fchmod(fd, mode);
-  file_ = ::fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw ProgramError(ErrorNumberFromErrno(err));
-  }
-  writing_ = true;
-  final_path_ = path;
-  temp_path_ = temp;
 }
 
 ItemReader& FileChannel::reader() {
@@ -293,8 +256,13 @@ std::string_view FileChannel::Text() {
 }
 
 void FileChannel::write_raw(std::string_view s) {
-  if (!writing_) throw ProgramError(kBadFileNameOrNumber);
-  if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) fail_writing(errno);
+  if (out_ == nullptr) throw ProgramError(kBadFileNameOrNumber);
+  try {
+    out_->Write(s);
+  } catch (const FileWriteError& e) {
+    out_.reset();
+    throw ProgramError(ErrorNumberOfWrite(e));
+  }
 }
 
 void FileChannel::WriteText(std::string_view s) {
@@ -320,39 +288,13 @@ void FileChannel::CloseFile() {
     reader_ = ItemReader();
     return;
   }
-  if (!writing_) return;
-  if (std::fflush(file_) != 0) fail_writing(errno);
-  if (::fsync(::fileno(file_)) != 0) fail_writing(errno);
-  std::FILE* f = file_;
-  file_ = nullptr;
-  if (std::fclose(f) != 0) fail_writing(errno);
-  if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) fail_writing(errno);
-  writing_ = false;
-  // The new name is made lasting with the directory that holds it.
-  const SplitName s = Split(final_path_);
-  const int dir = ::open(s.dir.empty() ? "." : s.dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (out_ == nullptr) return;
+  std::unique_ptr<ReplacingFile> out = std::move(out_);
+  try {
+    out->Commit();
+  } catch (const FileWriteError& e) {
+    throw ProgramError(ErrorNumberOfWrite(e));
   }
-  final_path_.clear();
-  temp_path_.clear();
-}
-
-void FileChannel::fail_writing(int err) {
-  discard();
-  throw ProgramError(err == 0 ? kDeviceIoError : ErrorNumberFromErrno(err));
-}
-
-void FileChannel::discard() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
-  writing_ = false;
-  final_path_.clear();
-  temp_path_.clear();
 }
 
 }  // namespace lobemap

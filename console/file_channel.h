@@ -2,10 +2,11 @@
 // The one file channel: at most one open file, read item by item or written line by line.
 // Names are short names in the current directory, looked up without regard to letter case.
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "console/replacing_file.h"
 #include "model/item_reader.h"
 
 namespace lobemap {
@@ -41,17 +42,20 @@ class FileChannel {
 
   // Opens `name` for reading: the file of exactly that name, else the one that matches it
   // without regard to letter case (as FileExists finds it). The whole file is read at once.
-  // Raises 53 (not found), 76 (a directory of the path missing), 75 (a directory), 70
-  // (permission), 64 (bad name). A file already open is closed first.
+  // Raises 53 (not found), 76 (a directory of the path missing), 75 (a directory, a FIFO, a
+  // device: anything but a regular file), 70 (permission), 64 (bad name), 7 (larger than
+  // kMaxInputBytes). A file already open is closed first.
   void OpenForRead(std::string_view name);
   // Creates or replaces the file ShortFileName(name); a file that already answers to the name
   // without regard to letter case is the one replaced, keeping its spelling. The file is
-  // written beside its old version under a temporary name and takes the real name only when
-  // CloseFile finishes it, so a failure never leaves a partial file or loses the old one.
-  // Raises 76, 75, 70 or 64 as OpenForRead does. For both opens a wildcard or an empty name is
-  // 64 and a drive letter 76. Reading or writing with no file open for it raises 52.
+  // written through a ReplacingFile: beside its old version under a temporary name, taking the
+  // real name only when CloseFile finishes it, so a failure never leaves a partial file or
+  // loses the old one. Raises 76, 70 or 64 as OpenForRead does, and 75 for a name that is not
+  // a regular file (a directory, a device, a FIFO, a link to anything but a regular file). For both
+  // opens a wildcard or an empty name is 64 and a drive letter 76. Reading or writing with no file
+  // open for it raises 52.
   void OpenForWrite(std::string_view name);
-  bool is_open() const { return file_ != nullptr || reading_; }
+  bool is_open() const { return out_ != nullptr || reading_; }
 
   // The items of the file being read, by the rules of ItemReader; 52 when no file is open
   // for reading. A Ctrl-Z ends the file's text.
@@ -75,13 +79,8 @@ class FileChannel {
  private:
   ItemReader& reader();  // 52 when no file is open for reading
   void write_raw(std::string_view s);
-  void fail_writing(int err);  // discards the unfinished file and raises the error of err
-  void discard();
 
-  std::FILE* file_ = nullptr;  // the file being written
-  bool writing_ = false;
-  std::string final_path_;  // the name a file being written takes when it is closed
-  std::string temp_path_;
+  std::unique_ptr<ReplacingFile> out_;  // the file being written
   bool reading_ = false;
   ItemReader reader_;  // the text of the file being read
 };

@@ -1,5 +1,7 @@
 #include "console/font.h"
 
+#include <unistd.h>
+
 #ifndef LOBEMAP_FONT_UNCOMPRESSED
 #include <zlib.h>
 #endif
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "console/code_page.h"
+#include "console/input_file.h"
 
 #ifndef LOBEMAP_FONT_PATH
 #define LOBEMAP_FONT_PATH "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
@@ -33,28 +36,27 @@ constexpr std::size_t kMaxFontBytes = 4u << 20;
 #ifdef LOBEMAP_FONT_UNCOMPRESSED
 // The whole file as it is: a build without zlib carries its font uncompressed.
 std::vector<unsigned char> ReadFontFile(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) Fail(path, std::strerror(errno));
-  std::vector<unsigned char> data;
-  unsigned char chunk[16384];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-    data.insert(data.end(), chunk, chunk + n);
-    if (data.size() > kMaxFontBytes) {
-      std::fclose(in);
-      Fail(path, "too large for a console font");
-    }
+  try {
+    const std::string bytes = ReadInputFile(path, kMaxFontBytes);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string("font ") + e.what());
   }
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) Fail(path, "cannot be read");
-  return data;
 }
 #else
 // The whole file, uncompressed when it is gzip data (gzread passes other files through).
 std::vector<unsigned char> ReadFontFile(const std::string& path) {
-  gzFile in = gzopen(path.c_str(), "rb");
-  if (in == nullptr) Fail(path, errno != 0 ? std::strerror(errno) : "cannot be opened");
+  int fd = -1;
+  try {
+    fd = OpenInputFile(path, kMaxFontBytes);  // a regular file, opened without waiting
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string("font ") + e.what());
+  }
+  gzFile in = gzdopen(fd, "rb");
+  if (in == nullptr) {
+    ::close(fd);
+    Fail(path, "cannot be opened");
+  }
   std::vector<unsigned char> data;
   unsigned char chunk[16384];
   for (;;) {

@@ -61,8 +61,10 @@ void PlotSolidLineOnRaster(Raster& raster, int x1, int y1, int x2, int y2, std::
 
 // The general line: only the steps that can land on the raster are visited; the style mask
 // keeps its phase (bit 15 for step 0, bit 14 for step 1, and so on, repeating every 16 steps).
-void PlotLineSteps(Raster& raster, int x1, int y1, int x2, int y2, std::uint8_t color,
-                   unsigned style) {
+// Kept out of line, so that the solid lines on the raster, by far the most, are drawn without
+// saving the registers this one needs.
+[[gnu::noinline]] void PlotLineSteps(Raster& raster, int x1, int y1, int x2, int y2,
+                                     std::uint8_t color, unsigned style) {
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(x2) - x1);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(y2) - y1);
   const int sx = x2 >= x1 ? 1 : -1;

@@ -4,25 +4,6 @@
 
 namespace lobemap {
 
-void Plotter::line_from(PixelPoint from, float x2, float y2, std::uint8_t color, unsigned style) {
-  const PixelPoint to{pixel_x(x2), pixel_y(y2)};
-  PlotLine(raster_, from.x, from.y, to.x, to.y, color, style);
-  set_last_point({x2, y2}, to);
-}
-
-void Plotter::Line(float x1, float y1, float x2, float y2, std::uint8_t color, unsigned style) {
-  const PixelPoint from{pixel_x(x1), pixel_y(y1)};
-  line_from(from, x2, y2, color, style);
-}
-
-void Plotter::LineTo(float x2, float y2, std::uint8_t color, unsigned style) {
-  // The last point's pixel as it was worked out when the point was referenced, unless the
-  // world window has changed since.
-  const PixelPoint from =
-      last_pixel_ ? *last_pixel_ : PixelPoint{pixel_x(last_point_.x), pixel_y(last_point_.y)};
-  line_from(from, x2, y2, color, style);
-}
-
 void Plotter::Box(float x1, float y1, float x2, float y2, std::uint8_t color) {
   const int left = pixel_x(x1);
   const int top = pixel_y(y1);

@@ -17,9 +17,17 @@ class Plotter {
   Plotter(const Plotter&) = delete;
   Plotter& operator=(const Plotter&) = delete;
 
-  void Line(float x1, float y1, float x2, float y2, std::uint8_t color, unsigned style);
-  // The line from the last point referenced.
-  void LineTo(float x2, float y2, std::uint8_t color, unsigned style);
+  void Line(float x1, float y1, float x2, float y2, std::uint8_t color, unsigned style) {
+    const PixelPoint from{pixel_x(x1), pixel_y(y1)};
+    line_from(from, x2, y2, color, style);
+  }
+  // The line from the last point referenced: from its pixel as it was worked out when the
+  // point was referenced, unless the world window has changed since.
+  void LineTo(float x2, float y2, std::uint8_t color, unsigned style) {
+    const PixelPoint from =
+        last_pixel_ ? *last_pixel_ : PixelPoint{pixel_x(last_point_.x), pixel_y(last_point_.y)};
+    line_from(from, x2, y2, color, style);
+  }
   // The outline of the box with corners (x1, y1) and (x2, y2).
   void Box(float x1, float y1, float x2, float y2, std::uint8_t color);
   // A radius below 0 is error 5; in world coordinates the radius is measured along x.
@@ -37,7 +45,12 @@ class Plotter {
   // World (or pixel) coordinates to a pixel.
   int pixel_x(float x) const { return window_ ? window_->pixel_x(x) : ToPixel(x); }
   int pixel_y(float y) const { return window_ ? window_->pixel_y(y) : ToPixel(y); }
-  void line_from(PixelPoint from, float x2, float y2, std::uint8_t color, unsigned style);
+  // Lines are drawn by the thousand (a trace is 360 of them), so these few steps are inline.
+  void line_from(PixelPoint from, float x2, float y2, std::uint8_t color, unsigned style) {
+    const PixelPoint to{pixel_x(x2), pixel_y(y2)};
+    PlotLine(raster_, from.x, from.y, to.x, to.y, color, style);
+    set_last_point({x2, y2}, to);
+  }
   void set_last_point(WorldPoint world, PixelPoint pixel) {
     last_point_ = world;
     last_pixel_ = pixel;

@@ -4,37 +4,37 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <cstring>
 
+#include "console/replacing_file.h"
 #include "model/program_error.h"
 
 namespace lobemap {
 
 namespace {
 
-// Where the encoder's bytes go, and the errno of the write that failed.
+// Where the encoder's bytes go: memory, so that the file is written whole in one place.
 struct Sink {
-  std::FILE* file;
-  int write_errno;
+  unsigned char* data;
+  std::size_t size;
+  std::size_t capacity;
 };
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, sink->file) != length) {
-    sink->write_errno = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
+  if (sink->size + length > sink->capacity) {
+    std::size_t capacity = sink->capacity * 2 + length;
+    void* grown = std::realloc(sink->data, capacity);
+    if (grown == nullptr) png_error(png, "out of memory");
+    sink->data = static_cast<unsigned char*>(grown);
+    sink->capacity = capacity;
   }
+  std::memcpy(sink->data + sink->size, data, length);
+  sink->size += length;
 }
 
-void FlushBytes(png_structp png) {
-  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  if (std::fflush(sink->file) != 0) {
-    sink->write_errno = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
-  }
-}
+void FlushBytes(png_structp) {}
 
 [[noreturn]] void StopEncoding(png_structp png, png_const_charp) {
   png_longjmp(png, 1);
@@ -84,20 +84,23 @@ bool Encode(const Raster& raster, Sink& sink) {
 
 }  // namespace
 
+std::string EncodePng(const Raster& raster) {
+  Sink sink{nullptr, 0, 0};
+  const bool encoded = Encode(raster, sink);
+  std::string bytes;
+  if (encoded) bytes.assign(reinterpret_cast<const char*>(sink.data), sink.size);
+  std::free(sink.data);
+  if (!encoded) throw ProgramError(kOutOfMemory);
+  return bytes;
+}
+
 void WritePng(const Raster& raster, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw ProgramError(ErrorNumberFromErrno(errno));
-  Sink sink{file, 0};
-  bool encoded = Encode(raster, sink);
-  int close_errno = 0;
-  if (std::fclose(file) != 0) close_errno = errno != 0 ? errno : EIO;
-  if (encoded && close_errno == 0) return;
-  // No half-written picture is left behind; a device written to is left alone.
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-  if (sink.write_errno != 0) throw ProgramError(ErrorNumberFromErrno(sink.write_errno));
-  if (close_errno != 0) throw ProgramError(ErrorNumberFromErrno(close_errno));
-  throw ProgramError(kDeviceIoError);
+  const std::string bytes = EncodePng(raster);
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const FileWriteError& e) {
+    throw ProgramError(ErrorNumberOfWrite(e));
+  }
 }
 
 }  // namespace lobemap

@@ -8,7 +8,10 @@
 
 namespace lobemap {
 
-// Raises the numbered file error when the file cannot be written.
+// The PNG file's bytes.
+std::string EncodePng(const Raster& raster);
+// Writes the file through ReplacingFile; raises the numbered file error when it cannot be
+// written (75 for a name that is not a regular file), the old file of the name intact.
 void WritePng(const Raster& raster, const std::string& path);
 
 }  // namespace lobemap

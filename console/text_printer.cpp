@@ -36,6 +36,9 @@ void TextPrinter::draw_cell(int row, int col, unsigned char ch) {
   const int left = (col - 1) * kCellWidth;
   const int top = (row - 1) * kCellHeight;
   const auto fg = static_cast<std::uint8_t>(color_);
+  // The font in a local: the pixel stores below cannot change a local reference, so the
+  // compiler need not read the member again for every glyph row.
+  const Font& font = font_;
   if (left >= 0 && top >= 0 && left + kCellWidth <= Raster::kWidth &&
       top + kCellHeight <= Raster::kHeight) {
     // The whole cell lies on the raster: each glyph row goes in as eight bytes at once, the
@@ -45,7 +48,7 @@ void TextPrinter::draw_cell(int row, int col, unsigned char ch) {
 #pragma GCC unroll 16
     for (int y = 0; y < kCellHeight; ++y) {
       std::uint64_t lit = 0;
-      std::memcpy(&lit, kGlyphRowMasks[font_.row_bits(ch, y)].data(), sizeof lit);
+      std::memcpy(&lit, kGlyphRowMasks[font.row_bits(ch, y)].data(), sizeof lit);
       lit &= fg_bytes;
       std::memcpy(cell + y * Raster::kWidth, &lit, sizeof lit);
     }
@@ -54,7 +57,7 @@ void TextPrinter::draw_cell(int row, int col, unsigned char ch) {
     return;
   }
   for (int y = 0; y < kCellHeight; ++y) {
-    const std::array<std::uint8_t, kCellWidth>& lit = kGlyphRowMasks[font_.row_bits(ch, y)];
+    const std::array<std::uint8_t, kCellWidth>& lit = kGlyphRowMasks[font.row_bits(ch, y)];
     std::array<std::uint8_t, kCellWidth> colors;
     for (std::size_t x = 0; x < colors.size(); ++x) colors[x] = lit[x] & fg;
     screen_.raster.set_span(left, top + y, colors);

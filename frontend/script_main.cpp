@@ -7,17 +7,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/program.h"
 #include "console/console.h"
+#include "console/input_file.h"
 #include "console/program_state.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/cli/standard_stream.h"
@@ -106,9 +105,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 
 std::string ReadFile(const std::string& path) {
   try {
-    return lobemap::cli::ReadInput(path, std::cin);
-  } catch (const std::runtime_error& e) {
-    throw UsageError(std::string("cannot read keys file ") + e.what());
+    return lobemap::ReadInputOrStdin(path);
+  } catch (const lobemap::FileReadError& e) {
+    throw UsageError(std::string("keys file ") + e.what());
   }
 }
 
@@ -136,7 +135,7 @@ std::string FromStartDirectory(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   std::vector<ScriptEvent> events;
   try {
@@ -184,7 +183,20 @@ int main(int argc, char** argv) {
   if (!lobemap::cli::IsStandardStream(screenshot) && !lobemap::cli::IsStandardStream(text)) {
     lobemap::LeaveTextScreen(console);
   }
+  // The closing screen, or a screen file, on standard output is one of the run's outputs too.
+  if (!std::cout.flush()) failed.push_back("standard output: cannot be written");
   for (const std::string& f : failed) std::cerr << kProgram << ": " << f << "\n";
   if (!failed.empty()) return 3;
   return lobemap::ExitStatus(end);
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << kProgram << ": out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+  }
+  return 1;
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/replacing_file.h"
+
 namespace lobemap::fuzz {
 
 // The numbers the program's error handler can show.
@@ -53,8 +55,11 @@ inline void RemoveTree(const std::string& dir) {
 }
 
 // Makes a fresh directory under TMPDIR (or /tmp) and makes it the current directory; returns
-// its path. The program reads and writes its files in the current directory.
+// its path. The program reads and writes its files in the current directory. Saves there are
+// not synced to the disk: the directory is thrown away, and a sync per save would be most of
+// the time of a short run on a disk.
 inline std::string EnterWorkDirectory(const char* tag) {
+  SetSavesSyncToDisk(false);
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lobemap-" + tag + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());

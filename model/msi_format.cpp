@@ -41,16 +41,61 @@ Words SplitFirst(std::string_view line) {
   return {line.substr(0, end), TrimBlanks(line.substr(end))};
 }
 
-// A whole word as a finite number: optional sign, digits, point, exponent; nothing else.
-std::optional<float> NumberWord(std::string_view word) {
-  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  if (word.empty() || word.front() == '+') return std::nullopt;
+// A number read from text, or what kept it from being one.
+enum class Reading { kNumber, kNotNumber, kOutOfRange, kNaN };
+
+struct ReadNumber {
+  Reading reading = Reading::kNotNumber;
   float value = 0;
-  const auto [ptr, ec] = ReadFloatChars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) {
-    return std::nullopt;
+  const char* end = nullptr;  // where the number's text ends
+};
+
+// A number at the start of [begin, last): optional sign, digits, point, exponent. Too large or
+// too small for a single (or infinite) is out of range; NaN is told apart from other words.
+ReadNumber ReadLeadingNumber(const char* begin, const char* last) {
+  ReadNumber read;
+  if (begin != last && *begin == '+') ++begin;
+  if (begin == last || *begin == '+') return read;
+  const auto [ptr, ec] = ReadFloatChars(begin, last, read.value);
+  read.end = ptr;
+  if (ec == std::errc::result_out_of_range) {
+    read.reading = Reading::kOutOfRange;
+  } else if (ec != std::errc()) {
+    read.reading = Reading::kNotNumber;
+  } else if (std::isnan(read.value)) {
+    read.reading = Reading::kNaN;
+  } else if (std::isinf(read.value)) {
+    read.reading = Reading::kOutOfRange;
+  } else {
+    read.reading = Reading::kNumber;
   }
-  return value;
+  return read;
+}
+
+// A whole word as a number; anything after the number makes it not one.
+ReadNumber ReadNumberWord(std::string_view word) {
+  ReadNumber read = ReadLeadingNumber(word.data(), word.data() + word.size());
+  if (read.reading != Reading::kNotNumber && read.end != word.data() + word.size()) {
+    read.reading = Reading::kNotNumber;
+  }
+  return read;
+}
+
+std::optional<float> NumberWord(std::string_view word) {
+  const ReadNumber read = ReadNumberWord(word);
+  if (read.reading != Reading::kNumber) return std::nullopt;
+  return read.value;
+}
+
+// What is wrong with a number that did not read, for a message: "not a number: x".
+std::string NumberProblem(Reading reading, std::string_view what, std::string_view word) {
+  const std::string text(word);
+  switch (reading) {
+    case Reading::kOutOfRange:
+      return std::string(what) + "out of range: " + text;
+    default:
+      return std::string(what) + "not a number: " + text;
+  }
 }
 
 // The number at the start of a value and the unit word after it ("17.1 dBi", "17.1dBi").
@@ -59,16 +104,18 @@ struct NumberAndUnit {
   std::string_view unit;
 };
 
-std::optional<NumberAndUnit> LeadingNumber(std::string_view value) {
-  const char* begin = value.data();
+std::optional<NumberAndUnit> LeadingNumber(std::string_view value, Reading* reading) {
   const char* last = value.data() + value.size();
-  if (begin != last && *begin == '+') ++begin;
-  if (begin == last || *begin == '+') return std::nullopt;
-  float number = 0;
-  const auto [ptr, ec] = ReadFloatChars(begin, last, number);
-  if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
-  return NumberAndUnit{number,
-                       TrimBlanks(std::string_view(ptr, static_cast<std::size_t>(last - ptr)))};
+  const ReadNumber read = ReadLeadingNumber(value.data(), last);
+  *reading = read.reading;
+  if (read.reading != Reading::kNumber) return std::nullopt;
+  return NumberAndUnit{read.value, TrimBlanks(std::string_view(
+                                       read.end, static_cast<std::size_t>(last - read.end)))};
+}
+
+// The line of the first byte at `at`.
+int LineOf(std::string_view text, std::size_t at) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 struct Block {
@@ -120,6 +167,18 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
 
   auto fail = [&](int line, std::string_view what) { throw MsiError(file, line, what); };
 
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    fail(LineOf(text, nul), "a NUL byte: binary data, not a pattern file");
+  }
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', cr + 1)) {
+    if (cr + 1 < text.size() && text[cr + 1] != '\n') {
+      fail(LineOf(text, cr),
+           "a carriage return that does not end a line (lines ending in CR alone?); lines end "
+           "in LF or CR LF");
+    }
+  }
+
   // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the name.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -135,6 +194,14 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
 
     const Words words = SplitFirst(line);
     if (open) {
+      const ReadNumber angle_read = ReadNumberWord(words.first);
+      // Only a word that is no number at all ends the block; NaN and an overflow are named.
+      if (angle_read.reading == Reading::kNaN) {
+        fail(line_number, "angle is not a number (NaN): " + std::string(words.first));
+      }
+      if (angle_read.reading == Reading::kOutOfRange) {
+        fail(line_number, "angle out of range (0 up to 360): " + std::string(words.first));
+      }
       const auto angle = NumberWord(words.first);
       if (!angle) {
         fail(line_number, open->key + " (line " + std::to_string(open->header_line) +
@@ -146,8 +213,11 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       if (!value_words.rest.empty()) {
         fail(line_number, "unexpected text after the value: " + std::string(value_words.rest));
       }
-      const auto value = NumberWord(value_words.first);
-      if (!value) fail(line_number, "not a number: " + std::string(value_words.first));
+      const ReadNumber value_read = ReadNumberWord(value_words.first);
+      if (value_read.reading != Reading::kNumber) {
+        fail(line_number, NumberProblem(value_read.reading, "", value_words.first));
+      }
+      const float* value = &value_read.value;
       if (*angle < 0 || *angle >= 360) {
         fail(line_number, "angle out of range (0 up to 360): " + std::string(words.first));
       }
@@ -155,7 +225,7 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
         if (row.angle == *angle)
           fail(line_number, "angle given twice: " + std::string(words.first));
       }
-      open->rows->push_back({*angle, *value});
+      open->rows->push_back({*angle, *value, line_number});
       if (static_cast<int>(open->rows->size()) == open->declared) {
         std::sort(open->rows->begin(), open->rows->end(),
                   [](const PatternSample& a, const PatternSample& b) { return a.angle < b.angle; });
@@ -184,12 +254,14 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
     } else if (key == "MAKE") {
       pattern.make = std::string(words.rest);
     } else if (key == "FREQUENCY") {
-      const auto frequency = LeadingNumber(words.rest);
-      if (!frequency) fail(line_number, "FREQUENCY is not a number: " + std::string(words.rest));
+      Reading reading = Reading::kNotNumber;
+      const auto frequency = LeadingNumber(words.rest, &reading);
+      if (!frequency) fail(line_number, NumberProblem(reading, "FREQUENCY is ", words.rest));
       pattern.frequency = std::string(words.rest);
     } else if (key == "GAIN") {
-      const auto gain = LeadingNumber(words.rest);
-      if (!gain) fail(line_number, "GAIN is not a number: " + std::string(words.rest));
+      Reading reading = Reading::kNotNumber;
+      const auto gain = LeadingNumber(words.rest, &reading);
+      if (!gain) fail(line_number, NumberProblem(reading, "GAIN is ", words.rest));
       const std::string unit = UpperAscii(gain->unit);
       if (unit == "DBI") {
         pattern.gain_unit = GainUnit::kDbi;
@@ -212,7 +284,7 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
     } else if (was_first) {
       // A first line without a key is the antenna's name; a NAME line later replaces it.
       if (!name_seen) pattern.name = std::string(line);
-    } else if (NumberWord(words.first)) {
+    } else if (ReadNumberWord(words.first).reading != Reading::kNotNumber) {
       fail(line_number, blocks_seen.empty()
                             ? "a row before any HORIZONTAL or VERTICAL line"
                             : blocks_seen.back() + " has more rows than it declares");

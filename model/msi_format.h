@@ -23,7 +23,8 @@ float ConvertGain(float gain, GainUnit from, GainUnit to);
 struct PatternSample {
   float angle = 0;
   float value = 0;
-  bool operator==(const PatternSample&) const = default;
+  int line = 0;  // the line of the file the row was read from (0: not read from a file)
+  bool operator==(const PatternSample& o) const { return angle == o.angle && value == o.value; }
 };
 
 // A header line kept as the file gives it: the antenna's beam widths, front-to-back ratio and
@@ -64,8 +65,9 @@ class MsiError : public std::runtime_error {
 
 // Reads a whole file's text (a UTF-8 byte-order mark at its start is skipped). `file` names it
 // in messages. Throws MsiError for a missing GAIN or HORIZONTAL, a block given twice, a row
-// count that does not match its block header, a value that is not a number, an angle outside
-// 0 to 360 or given twice.
+// count that does not match its block header, a value that is not a number, is NaN or is out
+// of the range of a single, an angle outside 0 to 360 or given twice, a NUL byte (binary
+// data), and lines ending in a carriage return alone.
 MsiPattern ParseMsi(std::string_view text, std::string_view file);
 
 // The pattern as file text: header lines, HORIZONTAL and (when it has one) VERTICAL, values to

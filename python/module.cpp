@@ -23,9 +23,11 @@
 #include "model/program_error.h"
 #include "model/saved_result.h"
 #include "tools/array_pattern_file.h"
+#include "tools/array_search.h"
 #include "tools/array_site_file.h"
 #include "tools/design_search.h"
 #include "tools/ordered_work.h"
+#include "tools/pattern_convert.h"
 #include "tools/sweep.h"
 #include "tools/tool_error.h"
 
@@ -122,8 +124,11 @@ PYBIND11_MODULE(_lobemap, m) {
       if (p) std::rethrow_exception(p);
     } catch (const ProgramError& e) {
       // An instance that carries the number, raised as it is.
-      py::object error = py::handle(program_error.ptr())(py::str(e.what()));
-      error.attr("number") = static_cast<int>(e.number());
+      const int number = static_cast<int>(e.number());
+      const std::string message =
+          tools::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
+      py::object error = py::handle(program_error.ptr())(py::str(message));
+      error.attr("number") = number;
       PyErr_SetObject(program_error.ptr(), error.ptr());
     } catch (const MsiError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
@@ -481,6 +486,51 @@ PYBIND11_MODULE(_lobemap, m) {
       py::arg("base"), py::arg("ant2_pattern"), py::arg("goals"), py::arg("phase"),
       py::arg("spacing"), py::arg("split"), py::arg("az2"), py::arg("physical") = false,
       py::arg("top") = 5, py::arg("threads") = 0u);
+
+  m.def(
+      "find_site",
+      [](const std::string& path, const std::vector<std::string>& overrides,
+         const std::vector<std::pair<std::string, std::string>>& goal_texts, double elevation,
+         std::size_t top, unsigned threads) {
+        std::vector<tools::DesignGoal> goals;
+        for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
+        const tools::SiteFile site = tools::ReadSiteFile(path, overrides);
+        tools::ArrayDesignOutcome outcome;
+        {
+          py::gil_scoped_release release;
+          outcome = tools::SearchArrayDesign(site, goals, elevation, top,
+                                             threads == 0 ? tools::AllCores() : threads,
+                                             [](std::size_t, std::size_t) {});
+        }
+        py::list best;
+        for (const tools::ArrayDesignResult& r : outcome.best) {
+          py::dict d;
+          d["settings"] = r.settings;
+          d["figures"] = FiguresDict(r.figures);
+          d["goals"] = r.goal_lines;
+          d["score"] = r.score;
+          best.append(d);
+        }
+        py::dict result;
+        result["best"] = best;
+        result["evaluated"] = outcome.evaluated;
+        result["seconds"] = outcome.took.count();
+        return result;
+      },
+      py::arg("path"), py::arg("overrides"), py::arg("goals"), py::arg("elevation") = 0.0,
+      py::arg("top") = 5, py::arg("threads") = 0u);
+
+  m.def(
+      "antenna_file_from_pattern",
+      [](py::bytes data, const std::string& file) {
+        std::vector<std::string> warnings;
+        const std::string bytes =
+            tools::AntennaFileFromPattern(std::string_view(data), file, {}, warnings);
+        return py::make_tuple(Bytes(bytes), warnings);
+      },
+      py::arg("data"), py::arg("file"),
+      "A .msi/.pln pattern's bytes as the antenna file lobemap-convert makes of it, with the "
+      "conversion's warnings.");
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

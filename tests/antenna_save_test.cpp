@@ -97,15 +97,8 @@ struct NameCase {
 
 TEST_F(AntennaSaveTest, NameIsCompletedButNotUpperCased) {
   const NameCase cases[] = {
-      {"", "RESULT.ANT"},
-      {"   ", "RESULT.ANT"},
-      {"PLOT", "PLOT.ANT"},
-      {"plot", "plot.ANT"},
-      {"  Plot  ", "Plot.ANT"},
-      {"out.txt", "out.txt"},
-      {"PLOT.", "PLOT."},
-      {"longername", "longerna.ANT"},  // cut to a short name, so F4 can find it
-      {"longername.ants", "longerna.ant"},
+      {"", "RESULT.ANT"},       {"   ", "RESULT.ANT"},  {"PLOT", "PLOT.ANT"}, {"plot", "plot.ANT"},
+      {"  Plot  ", "Plot.ANT"}, {"out.txt", "out.txt"}, {"PLOT.", "PLOT."},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -113,6 +106,30 @@ TEST_F(AntennaSaveTest, NameIsCompletedButNotUpperCased) {
     Save(std::string(c.typed) + "\nx\n");
     EXPECT_EQ(NamesIn(dir()), std::set<std::string>{c.created});
   }
+}
+
+// A name that F4 could not load back (more than eight characters before the point or three
+// after it) is refused with a beep before the description is asked for, and nothing is
+// written: cut to 8.3, SITENORTH1 and SITENORTH2 would both replace SITENORT.ANT.
+TEST_F(AntennaSaveTest, ANameThatWouldBeCutIsRefused) {
+  WriteBytes("SITENORT.ANT", "earlier");
+  const char* const names[] = {"SITENORTH1", "SITENORTH2", "longername", "longername.ants",
+                               "PLOT.ANTS"};
+  int beeps = 0;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    Save(std::string(name) + "\n");
+    EXPECT_EQ(display.beeps, ++beeps);
+    // The prompt line is blanked over the dialog's twenty columns.
+    EXPECT_EQ(Row(12).substr(0, 21).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(NamesIn(dir()), std::set<std::string>{"SITENORT.ANT"});
+    EXPECT_EQ(ReadBytes("SITENORT.ANT"), "earlier");
+  }
+  // The longest names that are kept whole still save.
+  Save("SITENORT.ANT\nx\n");
+  Save("ABCDEFGH\nx\n");
+  EXPECT_EQ(display.beeps, beeps);
+  EXPECT_EQ(NamesIn(dir()), (std::set<std::string>{"SITENORT.ANT", "ABCDEFGH.ANT"}));
 }
 
 TEST_F(AntennaSaveTest, EarlierFileIsReplaced) {
@@ -136,7 +153,7 @@ TEST_F(AntennaSaveTest, ResultBeforeAnyPlotIsAllZeroDb) {
 TEST_F(AntennaSaveTest, SavedResultLoadsAgainAsAnAntenna) {
   FillResult(state);
   // The comma would end the name and push "90 deg" into the figures if it were not quoted.
-  Save("longername\nTwo bay array, 90 deg\n");
+  Save("longerna\nTwo bay array, 90 deg\n");
   state.vert_field.fill(3);
 
   display.type("LONGERNA\n0\n0\nlongerna.ant\n0\n");

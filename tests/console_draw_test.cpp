@@ -331,6 +331,46 @@ TEST_F(ConsoleDrawTest, CircleErrors) {
   EXPECT_EQ(ErrorNumberOf([&] { console.DrawCircle(1e6f, 1e6f, 1e6f); }), 0);
 }
 
+// A circle wholly on the raster is written straight into its rows, one that the edge cuts pixel
+// by pixel with a bounds check: the two must light the same points. Each case puts a circle of
+// radius 30 against an edge, touching it (the last pixel of the circle on the raster) and one
+// pixel beyond; its lit pixels, as offsets from the centre, are those of the same circle drawn in
+// the middle of the screen that fall on the raster.
+TEST_F(ConsoleDrawTest, CirclesAtTheEdgesLightTheWholeCirclesPointsThatAreOnTheRaster) {
+  constexpr int r = 30;
+  console.DrawCircle(320, 240, r);
+  const Pixels whole = LitAround(320, 240, r);
+  ASSERT_FALSE(whole.empty());
+  struct Case {
+    int cx, cy;
+  };
+  const Case cases[] = {
+      {r, 240},
+      {r - 1, 240},
+      {Raster::kWidth - 1 - r, 240},
+      {Raster::kWidth - r, 240},
+      {320, r},
+      {320, r - 1},
+      {320, Raster::kHeight - 1 - r},
+      {320, Raster::kHeight - r},
+      {-r, 240},
+      {Raster::kWidth - 1 + r, 240},  // only the outermost point on the raster
+  };
+  for (const Case& c : cases) {
+    console.ClearScreen();
+    console.DrawCircle(static_cast<float>(c.cx), static_cast<float>(c.cy), r);
+    Pixels expected;
+    for (auto [x, y] : whole) {
+      if (c.cx + x >= 0 && c.cx + x < Raster::kWidth && c.cy + y >= 0 &&
+          c.cy + y < Raster::kHeight) {
+        expected.insert({x, y});
+      }
+    }
+    EXPECT_EQ(LitAround(c.cx, c.cy, r), expected) << c.cx << "," << c.cy;
+    EXPECT_EQ(Lit().size(), expected.size()) << c.cx << "," << c.cy;
+  }
+}
+
 TEST_F(ConsoleDrawTest, TheWorldWindowMapsOntoTheWholeScreen) {
   struct Case {
     float x, y;

@@ -131,10 +131,11 @@ TEST_F(ConsolePngTest, FailuresAreNumberedFileErrors) {
   EXPECT_EQ(ErrorOfWrite(raster, ::testing::TempDir()), ErrorNumberFromErrno(EISDIR));
 }
 
-TEST_F(ConsolePngTest, AFullDeviceIsDiskFullAndTheDeviceIsLeftAlone) {
+// A device is not a file to save in: it is refused before anything is written to it.
+TEST_F(ConsolePngTest, ADeviceIsRefusedAndLeftAlone) {
   struct stat before {};
   if (stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(ErrorOfWrite(raster, "/dev/full"), kDiskFull);
+  EXPECT_EQ(ErrorOfWrite(raster, "/dev/full"), kPathFileAccessError);
   struct stat after {};
   ASSERT_EQ(stat("/dev/full", &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));

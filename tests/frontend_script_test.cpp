@@ -124,6 +124,19 @@ TEST_F(ScriptRun, BadCommandLinesAreUsageErrors) {
   }
 }
 
+// The closing screen that cannot reach standard output (a full device) fails the run.
+TEST_F(ScriptRun, AFullStandardOutputFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string err = (root_ / "err.txt").string();
+  const int status =
+      std::system((std::string(LOBEMAP_SCRIPT_BIN) + " --keys {F5} > /dev/full 2> " + err).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(ReadFile(err).find("lobemap-script: standard output: cannot be written"),
+            std::string::npos)
+      << ReadFile(err);
+}
+
 TEST_F(ScriptRun, HelpPrintsTheUsage) {
   const RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);

@@ -3,6 +3,7 @@
 // program's result_field; the physical model must give the textbook figures.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -350,6 +351,10 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
       {{"PANEL.ANT", "OMNI10.ANT", "--freq", "0"},
        2,
        "lobemap-calc: --freq must not be 0: a frequency of 0 has no wavelength\n"},
+      // 1e-300 MHz is 0 once the program holds it as a single.
+      {{"PANEL.ANT", "OMNI10.ANT", "--freq", "1e-300"},
+       2,
+       "lobemap-calc: --freq 1e-300 is 0 as a single: a frequency of 0 has no wavelength\n"},
       // 400 dB leaves the single range on the field scale: the program's own error.
       {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
        1,
@@ -364,6 +369,19 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
   EXPECT_FALSE(std::filesystem::exists("Z.ANT"));
 }
 
+// A result saved under a name F4 could not load is written, with a warning that says why.
+TEST_F(ToolsCalc, WarnsOfANameF4CannotLoad) {
+  const Calc long_name = RunCalcTool({"OMNI10.ANT", "OMNI10.ANT", "--out", "SITENORTH1.ANT"});
+  EXPECT_EQ(long_name.status, 0);
+  EXPECT_NE(long_name.err.find("lobemap-calc: SITENORTH1.ANT: warning: F4 cannot load this name"),
+            std::string::npos)
+      << long_name.err;
+  EXPECT_TRUE(std::filesystem::exists("SITENORTH1.ANT"));
+  const Calc short_name = RunCalcTool({"OMNI10.ANT", "OMNI10.ANT", "--out", "SITE1.ANT"});
+  EXPECT_EQ(short_name.status, 0);
+  EXPECT_EQ(short_name.err, "");
+}
+
 TEST_F(ToolsCalc, BinaryEndToEnd) {
   const std::string bin = LOBEMAP_CALC_BIN;
   ASSERT_EQ(std::system((bin + " OMNI10.ANT OMNI10.ANT > report.txt").c_str()), 0);
@@ -375,6 +393,37 @@ TEST_F(ToolsCalc, BinaryEndToEnd) {
   const int status = std::system((bin + " OMNI10.ANT OMNI10.ANT --split 0 2> err.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Output that cannot be delivered is a failure, not silence: standard output on a full device,
+// and a file target that is a device, which is refused and left as it was.
+TEST_F(ToolsCalc, OutputsThatCannotBeWrittenFail) {
+  struct stat full {};
+  if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full";
+  const std::string bin = LOBEMAP_CALC_BIN;
+  struct Case {
+    std::string command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {" OMNI10.ANT OMNI10.ANT > /dev/full", "lobemap-calc: standard output: cannot be written"},
+      {" OMNI10.ANT OMNI10.ANT --csv - > /dev/full",
+       "lobemap-calc: standard output: cannot be written"},
+      {" OMNI10.ANT OMNI10.ANT --csv /dev/full",
+       "lobemap-calc: /dev/full: is a character device, not a regular file; not replaced"},
+      {" OMNI10.ANT OMNI10.ANT --out /dev/full",
+       "lobemap-calc: /dev/full: is a character device, not a regular file; not replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int status = std::system((bin + c.command + " 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadBytes("err.txt").rfind(c.message, 0), 0u) << ReadBytes("err.txt");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/full", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // line ends, a name line without a key and keys in lower case).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -95,8 +96,9 @@ TEST(ToolsMsiRead, GainUnitsAndUnknownKeys) {
 }
 
 TEST(ToolsMsiRead, BadInputNamesTheFileAndTheLine) {
+  static constexpr char kWithNul[] = "GAIN 3\nHORIZONTAL 1\n0 0\0\n";
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* expected;  // the whole message
   };
   const Case cases[] = {
@@ -117,6 +119,21 @@ TEST(ToolsMsiRead, BadInputNamesTheFileAndTheLine) {
       {"GAIN 3\nHORIZONTAL 360.5\n", "p.msi:2: HORIZONTAL needs a row count, not: 360.5"},
       {"GAIN 3\nHORIZONTAL 1\n0 0\nHORIZONTAL 1\n0 0\n", "p.msi:4: HORIZONTAL given twice"},
       {"GAIN 3\r\nHORIZONTAL 1\r\n0 nan\r\n", "p.msi:3: not a number: nan"},
+      // Overflows, NaN angles, NUL bytes and CR-only line ends say what they are.
+      {"GAIN 1e308\nHORIZONTAL 1\n0 0\n", "p.msi:1: GAIN is out of range: 1e308"},
+      {"GAIN 3\nHORIZONTAL 1\n0 -1e39\n", "p.msi:3: out of range: -1e39"},
+      {"GAIN 3\nHORIZONTAL 1\n0 inf\n", "p.msi:3: out of range: inf"},
+      {"GAIN 3\nHORIZONTAL 2\nNaN 0\n", "p.msi:3: angle is not a number (NaN): NaN"},
+      {"GAIN 3\nHORIZONTAL 2\n1e99 0\n", "p.msi:3: angle out of range (0 up to 360): 1e99"},
+      {"FREQUENCY 1e400\nGAIN 3\n", "p.msi:1: FREQUENCY is out of range: 1e400"},
+      {std::string_view(kWithNul, sizeof kWithNul - 1),
+       "p.msi:3: a NUL byte: binary data, not a pattern file"},
+      {"GAIN 3\rHORIZONTAL 1\r0 0\r",
+       "p.msi:1: a carriage return that does not end a line (lines ending in CR alone?); lines "
+       "end in LF or CR LF"},
+      {"GAIN 3\nHORIZONTAL 1\n0\r0\n",
+       "p.msi:3: a carriage return that does not end a line (lines ending in CR alone?); lines "
+       "end in LF or CR LF"},
   };
   for (const Case& c : cases) {
     try {
@@ -336,6 +353,16 @@ TEST_F(ToolsConvertFiles, BadInputLeavesNoOutput) {
        "lobemap-convert: bad.pln:4: not a number: -\n"},
       {"SHORT.ANT", "Half\r\n1\r\n2\r\n", "x.msi",
        "lobemap-convert: SHORT.ANT:3: the file ends after 2 of the 37 horizontal figures\n"},
+      // Figures the antenna file's ####.## cannot hold are refused at the row that leads there.
+      {"far.msi", "GAIN 3\nHORIZONTAL 2\n0 0\n90 -1e30\n", "X.ANT",
+       "lobemap-convert: far.msi:4: the horizontal figure at 10 degrees comes to 1.11111e+29 dB, "
+       "outside what an antenna file holds (-999.99 to 9999.99)\n"},
+      {"gain.msi", "GAIN 10000\nHORIZONTAL 1\n0 0\n", "X.ANT",
+       "lobemap-convert: gain.msi:3: the horizontal figure at 0 degrees comes to 10000 dB, "
+       "outside what an antenna file holds (-999.99 to 9999.99)\n"},
+      {"deep.msi", "GAIN 0\nHORIZONTAL 2\n0 0\n180 1000\nVERTICAL 1\n0 0\n", "X.ANT",
+       "lobemap-convert: deep.msi:4: the horizontal figure at 180 degrees comes to -1000 dB, "
+       "outside what an antenna file holds (-999.99 to 9999.99)\n"},
   };
   for (const Case& c : cases) {
     WriteBytes(c.in_name, c.content);
@@ -346,6 +373,48 @@ TEST_F(ToolsConvertFiles, BadInputLeavesNoOutput) {
     std::filesystem::remove(c.in_name);
     EXPECT_TRUE(NamesIn(dir()).empty()) << c.in_name;
   }
+}
+
+// The edges of the figure picture still convert: 9999.99 and -999.99 are written as they are.
+TEST_F(ToolsConvertFiles, FiguresAtTheEdgesOfTheFormat) {
+  WriteBytes("edge.msi", "GAIN 9999.99\nHORIZONTAL 2\n0 0\n180 10999.98\n");
+  ASSERT_EQ(Convert({"edge.msi", "EDGE.ANT"}), 0);
+  const std::vector<std::string> lines = TextLines(ReadBytes("EDGE.ANT"));
+  EXPECT_EQ(lines[1], "9999.99");
+  EXPECT_EQ(lines[19], "-999.99");
+}
+
+// An output name that is a FIFO, or a link to a device, is refused and left as it was (a
+// folder is where a batch goes).
+TEST_F(ToolsConvertFiles, AnOutputThatIsNotAFileIsRefused) {
+  WriteBytes("a.msi", "GAIN 3\nHORIZONTAL 1\n0 0\n");
+  ASSERT_EQ(::mkfifo("F.ANT", 0666), 0);
+  std::filesystem::create_symlink("/dev/null", "n.msi");
+  std::string plain = "Plain\r\n";
+  for (int n = 0; n < 37; ++n) plain += "   3.00\r\n";
+  WriteBytes("B.ANT", plain);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"a.msi", "F.ANT"},
+       "lobemap-convert: F.ANT: file error 75 (path or file access error): a FIFO, not a regular "
+       "file\n"},
+      {{"B.ANT", "n.msi"},
+       "lobemap-convert: n.msi: a link to a character device (/dev/null), not to a regular file; "
+       "not replaced\n"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Convert(c.args, &err), 1) << c.args[1];
+    EXPECT_EQ(err, c.message);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat("F.ANT", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink("n.msi"));
+  EXPECT_EQ(NamesIn(dir()), (std::set<std::string>{"a.msi", "B.ANT", "F.ANT", "n.msi"}));
 }
 
 TEST_F(ToolsConvertFiles, WrongCalls) {

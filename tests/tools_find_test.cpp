@@ -29,14 +29,14 @@ TEST(DesignGoals, ParsedAsWritten) {
     const char* option;
     const char* text;
     DesignGoal::Kind kind;
-    float bearing, width, other, db;
+    double bearing, width, other, db;
   };
   const Case cases[] = {
       {"--null", "270", DesignGoal::Kind::kNull, 270, 0, 0, 0},
       {"--null", "350:20", DesignGoal::Kind::kNull, 350, 20, 0, 0},
       {"--null", "-10:5", DesignGoal::Kind::kNull, 350, 5, 0, 0},  // bearings wrap round
       {"--max", "45", DesignGoal::Kind::kMax, 45, 0, 0, 0},
-      {"--floor", "0:60:8.5", DesignGoal::Kind::kFloor, 0, 60, 0, 8.5f},
+      {"--floor", "0:60:8.5", DesignGoal::Kind::kFloor, 0, 60, 0, 8.5},
       {"--ratio", "0:180:20", DesignGoal::Kind::kRatio, 0, 0, 180, 20},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
+#include "tools/array_report.h"
 #include "tools/array_site_file.h"
 #include "tools/array_svg.h"
 #include "tools/output_file.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kName = "lobemap-array";
 constexpr const char* kVersion = "lobemap-array " LOBEMAP_VERSION;
-constexpr const char* kDegree = "\xC2\xB0";
 
 constexpr const char* kConventions = R"(
 Conventions:
@@ -56,37 +56,10 @@ struct Options {
   std::string msi;
 };
 
-std::string Level(double level) {
-  if (!std::isfinite(level)) return level < 0 ? "-inf" : "inf";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", level);
-  return buffer;
-}
-
-std::string Angle(double angle) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", angle);
-  return buffer;
-}
-
 std::string Number(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", value);
   return buffer;
-}
-
-std::string FiguresText(const DiagramFigures& f, const std::string& unit, const char* where) {
-  std::string s;
-  s += "  maximum                " + Level(f.max_level) + " " + unit + " at " + where + " " +
-       Angle(f.max_angle) + kDegree + "\n";
-  s += "  deepest null           " + Level(f.null_level) + " " + unit + " at " + where + " " +
-       Angle(f.null_angle) + kDegree + "\n";
-  s += "  half-power beam width  " +
-       (f.beam_width ? Angle(*f.beam_width) + kDegree
-                     : std::string("none (within 3 dB all round)")) +
-       "\n";
-  s += "  front-to-back ratio    " + Level(f.front_to_back) + " dB\n";
-  return s;
 }
 
 std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
@@ -126,15 +99,6 @@ std::string GridCsv(const Grid& g, const std::string& unit) {
   return s;
 }
 
-// Writes to the file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path == "-") {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 int Work(const Options& o, std::ostream& out) {
   SiteFile file = ReadSiteFile(o.site, o.sets);
   ArraySite& site = file.site;
@@ -170,11 +134,12 @@ int Work(const Options& o, std::ostream& out) {
       out << v_title << "\n" << FiguresText(vf, unit, "angle");
       if (o.table) out << DiagramTable(vertical, "angle  ", unit);
     }
-    if (!o.csv.empty()) Emit(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
+    if (!o.csv.empty()) WriteOutput(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
     if (!o.vertical_csv.empty()) {
-      Emit(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
+      WriteOutput(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
     }
-    if (!o.grid.empty()) Emit(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
+    if (!o.grid.empty())
+      WriteOutput(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
     if (!o.svg.empty()) {
       PolarPlot plot{
           &horizontal,

@@ -152,12 +152,47 @@ std::filesystem::path Folder(const toml::node& node, const std::string& site_pat
   return std::filesystem::path(site_path).parent_path();
 }
 
+// The antenna's `free` table: each value LOW to HIGH, LOW below HIGH.
+std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
+                                const std::string& prefix) {
+  std::vector<FreeValue> out;
+  const toml::node* node = t.get("free");
+  if (!node) return out;
+  const toml::table* free = node->as_table();
+  if (!free) Fail(*node, prefix + "free", "expected a table of [LOW, HIGH] ranges");
+  CheckKeys(*free, prefix + "free.", {"phase", "power_db", "east", "north", "up"});
+  const std::pair<const char*, FreeValue::What> whats[] = {{"phase", FreeValue::What::kPhase},
+                                                           {"power_db", FreeValue::What::kPowerDb},
+                                                           {"east", FreeValue::What::kEast},
+                                                           {"north", FreeValue::What::kNorth},
+                                                           {"up", FreeValue::What::kUp}};
+  for (const auto& [key, what] : whats) {
+    const toml::node* range = free->get(key);
+    if (!range) continue;
+    const std::string name = prefix + "free." + key;
+    const toml::array* ends = range->as_array();
+    const std::optional<double> low =
+        ends && ends->size() == 2 ? (*ends)[0].value<double>() : std::nullopt;
+    const std::optional<double> high =
+        ends && ends->size() == 2 ? (*ends)[1].value<double>() : std::nullopt;
+    if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
+      Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
+    }
+    if (what == FreeValue::What::kPowerDb && number == 1) {
+      Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
+    }
+    out.push_back({number - 1, what, *low, *high, prefix + key});
+  }
+  return out;
+}
+
 ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const ArraySite& site,
                          const std::string& site_path, const std::optional<double>& spacing,
                          double axis, double reference_power) {
   const std::string prefix = "antenna." + std::to_string(number) + ".";
-  CheckKeys(t, prefix,
-            {"pattern", "bearing", "mechanical_tilt", "position", "power", "power_db", "phase"});
+  CheckKeys(
+      t, prefix,
+      {"pattern", "bearing", "mechanical_tilt", "position", "power", "power_db", "phase", "free"});
   ArrayAntenna a;
   const toml::node* pattern = t.get("pattern");
   if (!pattern) Fail(t, prefix + "pattern", "missing: the antenna's pattern file");
@@ -250,8 +285,33 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
     site.antennas.push_back(ReadAntenna(*t, i + 1, site, path, spacing, axis, reference_power));
     if (i == 0) reference_power = site.antennas[0].power;
+    const std::vector<FreeValue> free =
+        ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");
+    out.free.insert(out.free.end(), free.begin(), free.end());
   }
+  out.reference_power = reference_power;
   return out;
+}
+
+void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double reference_power) {
+  ArrayAntenna& a = site.antennas[free.antenna];
+  switch (free.what) {
+    case FreeValue::What::kPhase:
+      a.phase = value;
+      break;
+    case FreeValue::What::kPowerDb:
+      a.power = reference_power * std::pow(10.0, value / 10);
+      break;
+    case FreeValue::What::kEast:
+      a.position.east = value;
+      break;
+    case FreeValue::What::kNorth:
+      a.position.north = value;
+      break;
+    case FreeValue::What::kUp:
+      a.position.up = value;
+      break;
+  }
 }
 
 }  // namespace lobemap::tools

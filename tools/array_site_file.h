@@ -10,10 +10,27 @@
 
 namespace lobemap::tools {
 
+// A value of one antenna that the site leaves free between two ends, for the design search:
+// `free.phase`, `free.power_db`, `free.east`, `free.north` or `free.up` in an [[antenna]] table.
+struct FreeValue {
+  enum class What { kPhase, kPowerDb, kEast, kNorth, kUp };
+  std::size_t antenna = 0;  // from 0
+  What what = What::kPhase;
+  double low = 0;
+  double high = 0;
+  std::string key;  // "antenna.2.phase", as --set names it
+};
+
 struct SiteFile {
   std::string name;  // the site's `name`, or the file's name without its folder
   ArraySite site;
+  std::vector<FreeValue> free;
+  double reference_power = 1;  // antenna 1's power: power_db counts from it
 };
+
+// The site with a free value set: the phase in degrees, the power in dB over antenna 1's, a
+// coordinate of the position in metres.
+void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double reference_power);
 
 // Reads and checks the whole site; the antenna patterns are loaded, relative to the site file's
 // folder (or, when an override names them, to the current one). Throws ToolError: failure

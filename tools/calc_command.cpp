@@ -1,12 +1,9 @@
 #include "tools/calc_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <ostream>
 
@@ -24,6 +21,7 @@
 #include "tools/antenna_check.h"
 #include "tools/calc_options.h"
 #include "tools/diagram_report.h"
+#include "tools/f4_name.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
 #include "tools/physical_model.h"
@@ -57,18 +55,8 @@ std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool phys
   return caption;
 }
 
-// Writes text to a file, or to standard output for "-".
-void Emit(const std::string& path, const std::string& text, std::ostream& out) {
-  if (cli::IsStandardStream(path)) {
-    out << text;
-  } else {
-    WriteWholeFile(path, text);
-  }
-}
-
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 void WritePngFile(const Screen& screen, const std::string& path, std::ostream& out) {
@@ -84,10 +72,7 @@ void WritePngFile(const Screen& screen, const std::string& path, std::ostream& o
 // An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
 // converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
 std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    throw ToolError(kExitFailure, path + ": no such file");
-  }
+  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
   if (KindOfPath(path) == PatternFileKind::kMsi) {
     return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
   }
@@ -173,14 +158,16 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
   return 0;
 }
 
-int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err, bool terminal) {
+  if (!options.find.array_site.empty()) {
+    return RunFindArray(options.find, options.threads, out, err, terminal);
+  }
   const ClassicRun run =
       AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
   const Pattern ant2 = AsTheProgram(options.inputs, [&] {
     std::vector<std::string> given;  // LoadInputs has given its warnings
     return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
   });
-  const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
@@ -239,7 +226,7 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     screen = RunCalcSession(inputs);
   }
 
-  if (!options.out.empty()) Emit(options.out, d.saved, out);
+  if (!options.out.empty()) WriteOutput(options.out, d.saved, out);
   if (!options.svg.empty()) {
     SvgDiagram diagram;
     diagram.field = &d.field;
@@ -247,11 +234,11 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     diagram.split_step = d.run.settings.split_step;
     diagram.extremes = d.extremes;
     diagram.caption = Caption(d.run, options.vertical, options.physical);
-    Emit(options.svg, PolarSvg(diagram), out);
+    WriteOutput(options.svg, PolarSvg(diagram), out);
   }
   if (screen) WritePngFile(*screen, options.png, out);
   if (!options.csv.empty())
-    Emit(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
+    WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   // Standard output holds the one file that goes there alone.
   const bool file_to_output =
       cli::IsStandardStream(options.out) || cli::IsStandardStream(options.csv) ||
@@ -264,13 +251,24 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool("lobemap-calc", args, err, [&] {
+int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool err_is_terminal) {
+  return RunTool("lobemap-calc", args, out, err, [&] {
     CalcOptions options;
     if (const std::optional<int> done = ParseCalcArguments(args, options, out)) return *done;
-    if (options.find.on) return RunFinding(options, out, err);
+    if (options.find.on) return RunFinding(options, out, err, err_is_terminal);
     if (options.spacing_sweep || options.phase_sweep) return RunSweeps(options, out, err);
-    return RunOne(options, out, err);
+    const int status = RunOne(options, out, err);
+    // A result F4 could not load again is said so (it is written all the same).
+    const std::string problem =
+        options.out.empty() || cli::IsStandardStream(options.out)
+            ? ""
+            : F4NameProblem(std::filesystem::path(options.out).filename().string());
+    if (!problem.empty()) {
+      err << "lobemap-calc: " << options.out << ": warning: F4 cannot load this name (" << problem
+          << ")\n";
+    }
+    return status;
   });
 }
 

@@ -33,6 +33,8 @@ struct CalcOptions {
 };
 
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).
-int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `err_is_terminal`: progress of a long search may be shown on `err`.
+int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool err_is_terminal = false);
 
 }  // namespace lobemap::tools

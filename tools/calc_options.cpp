@@ -21,7 +21,9 @@ const cli::HelpText kHelp = {
     "Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]\n"
     "                   [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]\n"
     "                   [--out FILE.ANT [--desc TEXT]] [--csv FILE] [--svg FILE] [--png FILE]\n"
-    "       lobemap-calc ANT1 ANT2 --find GOAL... [RANGE...] [options]",
+    "       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]\n"
+    "                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]\n"
+    "       lobemap-calc --array SITE.toml --find GOAL... [--top N]",
     "Computes the combined diagram of two antenna files as the program does after F4 (the two\n"
     "files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8\n"
     "with --vertical, and prints the panel's report: maximum gain and deepest null with their\n"
@@ -34,8 +36,15 @@ const cli::HelpText kHelp = {
     "with --csv FILE. The settings are spread over every core (-j N: N threads); the rows come\n"
     "out in their order as they are done, each the row of that setting on its own.\n"
     "\n"
-    "Search: --find with goals (--null, --max, --floor, --ratio) searches --phase, --spacing,\n"
-    "--split and --az2 over the ranges LOW:HIGH given to them and prints the best settings.\n"
+    "The design search (--find) looks for the settings that best meet its goals, bearings as the\n"
+    "report gives them (360 - index). It always varies the phase (0:360, or --phase LOW:HIGH; a\n"
+    "plain --phase DEG holds it), and the spacing, the split and antenna 2's azimuth where\n"
+    "--spacing, --split and --az2 give LOW:HIGH; other values are held as given. A grid over the\n"
+    "ranges, then the best points of it refined down to 0.01 degree (0.1 for the azimuth). It\n"
+    "prints the best settings (--top N, 5) ranked, each as the options that give it, with its\n"
+    "report and how far each goal is met, then how many settings it evaluated and how long it\n"
+    "took; progress on standard error when that is a terminal and the search runs longer than a\n"
+    "second.\n"
     "\n"
     "\"-\" as FILE is standard output (one of them at a time); the report is then left out.\n"
     "Antenna files are read as the program reads them, whatever their names and folders. ANT1 and\n"
@@ -87,6 +96,12 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
   value("--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector");
   value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
   value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
+  value("--array", "SITE.toml",
+        "the search on lobemap-array's engine: over the values the site leaves\n"
+        "free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,\n"
+        "HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,\n"
+        "bearings clockwise from north; each result as --set options of\n"
+        "lobemap-array with its figures");
   return app;
 }
 
@@ -138,6 +153,8 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
   } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
     if (!find.on) throw BadCall(arg + " is a goal of --find");
     find.goals.push_back(ParseGoal(arg, text));
+  } else if (arg == "--array") {
+    find.array_site = text;
   } else if (arg == "--top") {
     const std::optional<unsigned> top = Count(text, 100);
     if (!top) throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
@@ -163,6 +180,11 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     options.inputs.freq = NumberArgument(arg, text);
     if (ParseNumber(options.inputs.freq) == 0) {
       throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+    }
+    // The program holds the frequency as a single: one too small for it is 0 there too.
+    if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
+      throw BadCall("--freq " + options.inputs.freq +
+                    " is 0 as a single: a frequency of 0 has no wavelength");
     }
   } else if (arg == "--split") {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
@@ -204,9 +226,14 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
     const std::size_t n = taken[opt]++;
     if (n < opt->results().size()) Apply(options, opt->get_name(), opt->results()[n]);
   }
-  if (files.size() != 2) throw BadCall("needs two antenna files");
-  options.inputs.ant1_path = files[0];
-  options.inputs.ant2_path = files[1];
+  if (!options.find.array_site.empty()) {
+    if (!options.find.on) throw BadCall("--array goes with --find");
+    if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
+  } else {
+    if (files.size() != 2) throw BadCall("needs two antenna files");
+    options.inputs.ant1_path = files[0];
+    options.inputs.ant2_path = files[1];
+  }
 
   const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (given("--desc") && options.out.empty()) throw BadCall("--desc goes with --out");

@@ -59,8 +59,8 @@ void Press(std::vector<ScriptEvent>& keys, int function_key) {
 // An antenna file copied in as given; a pattern (.msi, .pln) converted as lobemap-convert
 // converts it (its warnings are given where the diagram is computed).
 void CopyInto(const std::string& from, const fs::path& to) {
+  CheckInputFile(from);
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) throw ToolError(kExitFailure, from + ": no such file");
   if (KindOfPath(from) == PatternFileKind::kMsi) {
     std::vector<std::string> warnings;
     WriteWholeFile(to.string(), AntennaFileFromPattern(ReadWholeFile(from), from, {}, warnings));

@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  const int number = static_cast<int>(e.number());
-  return path + ": file error " + std::to_string(number) + " (" + ErrorMeaning(number) + ")";
+  return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
 // What messages and comments call a file: its name, or standard input for "-".
@@ -51,7 +50,7 @@ MsiPattern ReadPattern(const std::string& path) {
 
 LoadedAntenna LoadAntenna(const std::string& path) {
   const cli::InputPath input(path, std::cin);
-  if (!fs::is_regular_file(input.path())) throw ToolError(kExitFailure, path + ": no such file");
+  if (!cli::IsStandardStream(path)) CheckInputFile(path);
   try {
     return LoadAntennaFile(input.path());
   } catch (const ProgramError& e) {
@@ -71,15 +70,6 @@ std::string BaseName(const std::string& path) {
   return fs::path(Shown(path)).filename().string();
 }
 
-// Writes a pattern's text to the file, or to standard output for "-".
-void WritePatternText(const std::string& output, const std::string& text, std::ostream& out) {
-  if (cli::IsStandardStream(output)) {
-    out << text << std::flush;
-  } else {
-    WriteWholeFile(output, text);
-  }
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -93,8 +83,9 @@ void MsiToAntenna(const ConvertOptions& options, const std::string& input,
   if (!options.vertical_from.empty()) {
     throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
   }
-  const AntennaConversion conversion =
-      AntennaFromMsi(ReadPattern(input), options.settings, BaseName(input));
+  const MsiPattern pattern = ReadPattern(input);
+  const AntennaConversion conversion = AntennaFromMsi(pattern, options.settings, BaseName(input));
+  CheckFiguresFit(conversion.figures, pattern, input);
   AddWarnings(Shown(input), conversion.warnings, warnings);
   cli::OutputPath written(output, out);
   try {
@@ -113,7 +104,7 @@ void MsiToMsi(const ConvertOptions& options, const std::string& input, const std
   const PatternConversion conversion =
       MsiFromMsi(ReadPattern(input), options.settings, BaseName(input));
   AddWarnings(Shown(input), conversion.warnings, warnings);
-  WritePatternText(output, FormatMsi(conversion.pattern), out);
+  WriteOutput(output, FormatMsi(conversion.pattern), out);
 }
 
 void AntennaToMsi(const ConvertOptions& options, const std::string& input,
@@ -151,7 +142,7 @@ void AntennaToMsi(const ConvertOptions& options, const std::string& input,
       MsiFromAntenna(antenna, vertical, options.settings.unit, BaseName(input));
   AddWarnings(Shown(input), conversion.warnings, warnings);
   if (vertical_pattern) conversion.pattern.vertical = vertical_pattern->vertical;
-  WritePatternText(output, FormatMsi(conversion.pattern), out);
+  WriteOutput(output, FormatMsi(conversion.pattern), out);
 }
 
 // Converts one file; each file's kind is named by --from or --to, or else by its extension.
@@ -283,7 +274,7 @@ int ConvertIntoFolder(const ConvertOptions& options, const std::string& dir, std
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool("lobemap-convert", args, err, [&] {
+  return RunTool("lobemap-convert", args, out, err, [&] {
     ConvertOptions options;
     if (const std::optional<int> done = ParseConvertArguments(args, options, out)) return *done;
     if (!options.dir.empty()) return ConvertIntoFolder(options, options.dir, out, err);

@@ -1,47 +1,19 @@
 #pragma once
-// The design search: the feed phase, and where ranges are given the spacing, the power split
-// and antenna 2's azimuth, that best meet goals put in the engineer's words: a null as deep as
-// possible toward a bearing or across a sector, the main lobe on a bearing, at least so many
-// dB across a sector, a ratio between two bearings. Coarse to fine: a grid over the ranges,
-// then the best points of the grid refined step by step down to the resolution of each value.
+// The design search on the classic engine: the feed phase, and where ranges are given the
+// spacing, the power split and antenna 2's azimuth, that best meet the goals.
 
 #include <array>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/antenna_pattern.h"
 #include "model/diagram_arrays.h"
 #include "model/phasor_sum.h"
+#include "tools/design_goals.h"
 
 namespace lobemap::tools {
-
-// Bearings are the azimuths the report gives: 360 - index.
-struct DesignGoal {
-  enum class Kind { kNull, kMax, kFloor, kRatio };
-  Kind kind = Kind::kNull;
-  float bearing = 0;  // the null's, the main lobe's, the floor's centre, the ratio's A
-  float width = 0;    // the sector's full width in degrees (0: the bearing alone)
-  float other = 0;    // the ratio's B
-  float db = 0;       // the floor, or the ratio in dB
-  std::string text;   // as given, for the report
-};
-
-// Throws ToolError (bad input): --null BEARING[:WIDTH], --max BEARING, --floor
-// BEARING:WIDTH:DB, --ratio A:B:DB.
-DesignGoal ParseGoal(const std::string& option, const std::string& text);
-
-// A value searched between two ends, or held.
-struct SearchRange {
-  double low = 0;
-  double high = 0;
-  bool searched() const { return high > low; }
-};
-
-// Throws ToolError (bad input) for anything but LOW:HIGH with LOW below HIGH.
-SearchRange ParseSearchRange(const std::string& option, const std::string& text);
 
 // A searched value moves in ticks of its resolution, 10^-decimals: its text is the tick count
 // written with that many decimals (trailing zeros dropped), and its single is the one the
@@ -62,20 +34,19 @@ struct DesignArray {
   SearchRange azimuth2;
 };
 
-// One setting and what it gives.
+// One setting, each value with the text that gives it when typed.
 struct DesignSetting {
   float phase2_deg = 0;
   float spacing_deg = 0;
   int split = 1;
   float azimuth2 = 0;
-  std::string phase_text;  // each value as typed to get it again
+  std::string phase_text;
   std::string spacing_text;
   std::string azimuth2_text;
   double score = 0;  // smaller is better
 };
 
 struct DesignResult {
-  std::array<long, 4> point{};  // where the search found it
   DesignSetting setting;
   CombinedField field;                  // the diagram of the setting
   std::vector<std::string> goal_lines;  // how far each goal is met

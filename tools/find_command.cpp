@@ -4,6 +4,9 @@
 #include <chrono>
 #include <ostream>
 
+#include "tools/array_report.h"
+#include "tools/array_search.h"
+#include "tools/array_site_file.h"
 #include "tools/diagram_report.h"
 #include "tools/tool_error.h"
 
@@ -19,6 +22,34 @@ std::string Seconds(double seconds) {
   const auto end =
       std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3).ptr;
   return std::string(text, end) + " s";
+}
+
+// Progress on a terminal once the search has run a second.
+class Progress {
+ public:
+  Progress(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress() {
+    if (shown_) err_ << "\r\033[K" << std::flush;
+  }
+  void operator()(std::size_t done, std::size_t planned) {
+    if (!terminal_) return;
+    if (!shown_ && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    shown_ = true;
+    err_ << "\rsearching: " << done << " of about " << std::max(done, planned) << " settings"
+         << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool terminal_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void PrintTally(std::ostream& out, std::size_t evaluated, std::chrono::duration<double> took) {
+  out << evaluated << " settings evaluated in " << Seconds(took.count()) << "\n";
 }
 
 }  // namespace
@@ -38,21 +69,12 @@ int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_
   array.spacing = find.spacing ? *find.spacing : Held(held.spacing_deg);
   array.split = find.split ? *find.split : Held(held.split_step);
   array.azimuth2 = find.azimuth2 ? *find.azimuth2 : Held(run.azimuth2);
-  const auto start = std::chrono::steady_clock::now();
-  bool shown = false;
-  const auto progress = [&](std::size_t done, std::size_t planned) {
-    if (!err_is_terminal) return;
-    if (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
-    shown = true;
-    err << "\rsearching: " << done << " of about " << std::max(done, planned) << " settings"
-        << std::flush;
-  };
-  const DesignOutcome outcome = SearchDesign(array, find.goals, find.top, threads, progress);
-  if (shown) err << "\r\033[K" << std::flush;
-
-  if (outcome.best.empty()) {
-    out << "No setting in the ranges can be computed.\n";
+  DesignOutcome outcome;
+  {
+    Progress progress(err, err_is_terminal);
+    outcome = SearchDesign(array, find.goals, find.top, threads, std::ref(progress));
   }
+  if (outcome.best.empty()) out << "No setting in the ranges can be computed.\n";
   for (std::size_t rank = 0; rank < outcome.best.size(); ++rank) {
     const DesignResult& r = outcome.best[rank];
     const DesignSetting& s = r.setting;
@@ -65,7 +87,30 @@ int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_
     }
     for (const std::string& line : r.goal_lines) out << "   " << line << "\n";
   }
-  out << outcome.evaluated << " settings evaluated in " << Seconds(outcome.took.count()) << "\n";
+  PrintTally(out, outcome.evaluated, outcome.took);
+  return 0;
+}
+
+int RunFindArray(const FindOptions& find, unsigned threads, std::ostream& out, std::ostream& err,
+                 bool err_is_terminal) {
+  const SiteFile site = ReadSiteFile(find.array_site, {});
+  const std::string unit(GainUnitName(site.site.unit));
+  ArrayDesignOutcome outcome;
+  try {
+    Progress progress(err, err_is_terminal);
+    outcome = SearchArrayDesign(site, find.goals, 0, find.top, threads, std::ref(progress));
+  } catch (const ArraySiteError& e) {
+    throw ToolError(kExitBadInput, find.array_site + ": " + e.what());
+  }
+  if (outcome.best.empty()) out << "No setting in the ranges can be computed.\n";
+  for (std::size_t rank = 0; rank < outcome.best.size(); ++rank) {
+    const ArrayDesignResult& r = outcome.best[rank];
+    out << rank + 1 << ".";
+    for (const std::string& s : r.settings) out << " --set " << s;
+    out << "\n" << FiguresText(r.figures, unit, "bearing");
+    for (const std::string& line : r.goal_lines) out << "  " << line << "\n";
+  }
+  PrintTally(out, outcome.evaluated, outcome.took);
   return 0;
 }
 

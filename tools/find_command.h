@@ -20,7 +20,8 @@ struct FindOptions {
   std::optional<SearchRange> spacing;
   std::optional<SearchRange> split;
   std::optional<SearchRange> azimuth2;
-  std::size_t top = 5;  // settings printed
+  std::size_t top = 5;     // settings printed
+  std::string array_site;  // --array SITE.toml: the array engine, over the site's free values
 };
 
 // Runs the search on the antennas and settings of `run` (antenna 2 turned from its pattern to
@@ -31,5 +32,10 @@ struct FindOptions {
 int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_pattern,
             bool phase_given, bool physical, unsigned threads, std::ostream& out, std::ostream& err,
             bool err_is_terminal);
+
+// The same on the array engine for the site of find.array_site, over the values it leaves free,
+// each result with lobemap-array's figures of the horizontal diagram on the horizon.
+int RunFindArray(const FindOptions& find, unsigned threads, std::ostream& out, std::ostream& err,
+                 bool err_is_terminal);
 
 }  // namespace lobemap::tools

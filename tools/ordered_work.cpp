@@ -80,7 +80,7 @@ void RunInOrder(std::size_t pieces, unsigned threads,
       // No worker takes the slot again before `written` moves on.
       lock.unlock();
       try {
-        if (!slot.text.empty()) write(slot.text);
+        write(slot.text);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -1,59 +1,91 @@
 #include "tools/output_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <utility>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "console/input_file.h"
+#include "console/replacing_file.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError(kExitFailure, path + ": cannot be opened for reading");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ToolError(kExitFailure, path + ": cannot be read");
-  return text;
+  try {
+    return ReadInputFile(path);
+  } catch (const FileReadError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+}
+
+void CheckInputFile(const std::string& path) {
+  try {
+    ::close(OpenInputFile(path));
+  } catch (const FileReadError& e) {
+    if (e.cause() == FileReadError::Cause::kSystem && e.error() == ENOENT) {
+      throw ToolError(kExitFailure, path + ": no such file");
+    }
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  StreamedFile file(path);
-  file.Write(bytes);
-  file.Commit();
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
-StreamedFile::StreamedFile(std::string path)
-    : path_(std::move(path)),
-      temp_(path_ + ".part"),
-      out_(temp_, std::ios::binary | std::ios::trunc) {
-  if (!out_) Fail();
+namespace {
+
+ReplacingFile OpenReplacing(const std::string& path) {
+  try {
+    return ReplacingFile(path);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
-StreamedFile::~StreamedFile() {
-  if (committed_) return;
-  out_.close();
-  std::error_code ec;
-  std::filesystem::remove(temp_, ec);
-}
+}  // namespace
+
+StreamedFile::StreamedFile(const std::string& path) : file_(OpenReplacing(path)) {}
 
 void StreamedFile::Write(std::string_view bytes) {
-  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out_) Fail();
+  try {
+    file_.Write(bytes);
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
 void StreamedFile::Commit() {
-  out_.flush();
-  if (!out_) Fail();
-  out_.close();
-  std::error_code ec;
-  std::filesystem::rename(temp_, path_, ec);
-  if (ec) Fail();
-  committed_ = true;
+  try {
+    file_.Commit();
+  } catch (const FileWriteError& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
 }
 
-void StreamedFile::Fail() {
-  throw ToolError(kExitFailure, path_ + ": cannot be written");
+void WriteStandardOutput(std::ostream& out, const std::string& bytes) {
+  errno = 0;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    const int err = errno;
+    throw ToolError(kExitFailure, std::string("standard output: cannot be written") +
+                                      (err != 0 ? std::string(": ") + std::strerror(err) : ""));
+  }
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {
+  if (path == "-") {
+    WriteStandardOutput(out, bytes);
+  } else {
+    WriteWholeFile(path, bytes);
+  }
 }
 
 }  // namespace lobemap::tools

@@ -1,15 +1,17 @@
 #include "tools/pattern_convert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "console/code_page.h"
 #include "console/file_channel.h"
 #include "model/antenna_pattern.h"
+#include "model/number_format.h"
 #include "model/orientation.h"
 #include "model/program_error.h"
+#include "tools/output_file.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -27,11 +29,6 @@ std::string ItemSafe(std::string_view utf8) {
     if (code < 32 || code == 127) c = ' ';
   }
   return text;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -95,7 +92,7 @@ void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path)
 }
 
 LoadedAntenna LoadAntennaFile(const std::string& path) {
-  const std::string text = FileText(path);
+  const std::string text = ReadWholeFile(path);
   const std::vector<std::string> lines = LinesOf(text);
   ItemReader reader(text);
   Pattern pattern;
@@ -133,6 +130,79 @@ void AddWarnings(const std::string& file, const std::vector<std::string>& found,
   for (const std::string& w : found) warnings.push_back(file + ": warning: " + w);
 }
 
+namespace {
+
+// Whether the antenna file's figure picture holds the figure (it shows an overflow with %).
+bool Fits(float figure) {
+  return FormatUsing("####.##", figure).front() != '%';
+}
+
+float AroundTheCircle(float a, float b) {
+  const float d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+// The row that leads to a figure out of range at `angle`: of the rows whose own figure is out
+// of range, the nearest (the figure lies between two rows, one of which must be out of range).
+const PatternSample& CulpritRow(const std::vector<PatternSample>& block, float gain, float angle) {
+  const PatternSample* best = &block.front();
+  bool best_out = false;
+  for (const PatternSample& row : block) {
+    const bool out = !Fits(gain - row.value);
+    if ((out && !best_out) || (out == best_out && AroundTheCircle(row.angle, angle) <
+                                                      AroundTheCircle(best->angle, angle))) {
+      best = &row;
+      best_out = out;
+    }
+  }
+  return *best;
+}
+
+// `angle_of` gives the direction of a figure in the block's angles; `name_of` names the figure
+// in the message ("the horizontal figure at 10 degrees").
+void CheckBlock(const float* figures, std::size_t count, float (*angle_of)(std::size_t),
+                std::string (*name_of)(std::size_t), const std::vector<PatternSample>& block,
+                float gain, const std::string& path) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (Fits(figures[n])) continue;
+    const PatternSample& row = CulpritRow(block, gain, angle_of(n));
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%g", static_cast<double>(figures[n]));
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(row.line) + ": " + name_of(n) +
+                                       " comes to " + figure +
+                                       " dB, outside what an antenna file holds (-999.99 to "
+                                       "9999.99)");
+  }
+}
+
+}  // namespace
+
+void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
+                     const std::string& path) {
+  // The figures' gain: the figure at an angle plus the pattern's attenuation there.
+  const float gain = figures.horizontal[0] + SampleAt(pattern.horizontal, 0);
+  CheckBlock(
+      figures.horizontal.data(), figures.horizontal.size(),
+      [](std::size_t n) { return static_cast<float>((10 * n) % 360); },
+      [](std::size_t n) {
+        return "the horizontal figure at " + std::to_string((10 * n) % 360) + " degrees";
+      },
+      pattern.horizontal, gain, path);
+  if (figures.vertical && !pattern.vertical.empty()) {
+    CheckBlock(
+        figures.vertical->data(), figures.vertical->size(),
+        [](std::size_t n) {
+          const float below = static_cast<float>(n) - static_cast<float>(kVerticalAbove);
+          return below < 0 ? below + 360 : below;
+        },
+        [](std::size_t n) {
+          return "the vertical figure " + std::to_string(n + 1) + " of " +
+                 std::to_string(kVerticalFigures);
+        },
+        pattern.vertical, gain, path);
+  }
+}
+
 std::string AntennaFileFromPattern(std::string_view bytes, const std::string& file,
                                    const ConvertSettings& settings,
                                    std::vector<std::string>& warnings) {
@@ -144,6 +214,7 @@ std::string AntennaFileFromPattern(std::string_view bytes, const std::string& fi
   }
   const AntennaConversion conversion =
       AntennaFromMsi(pattern, settings, std::filesystem::path(file).filename().string());
+  CheckFiguresFit(conversion.figures, pattern, file);
   AddWarnings(file, conversion.warnings, warnings);
   return AntennaFileText(conversion.figures);
 }

@@ -22,6 +22,18 @@ PatternFileKind KindOfPath(const std::string& path);
 // ';', a double quote '\'', a control character a blank), CR LF line ends.
 std::string AntennaFileText(const AntennaFigures& figures);
 
+// Refuses (ToolError, bad input) figures that an antenna file cannot hold: outside -999.99 to
+// 9999.99 once rounded to two decimals. The message names `path`, the line of the pattern's
+// row that leads to the figure, the angle and the figure.
+void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
+                     const std::string& path);
+
+// Refuses (ToolError, bad input) figures that an antenna file cannot hold: outside -999.99 to
+// 9999.99 once rounded to two decimals. The message names `path`, the line of the pattern's
+// row that leads to the figure, the figure and its value.
+void CheckFiguresFit(const AntennaFigures& figures, const MsiPattern& pattern,
+                     const std::string& path);
+
 // Writes the figures as an antenna file at `path` (a path is used as given). The file appears
 // only once it is complete. Raises the file error's ProgramError.
 void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path);

@@ -1,7 +1,10 @@
 #include "tools/tool_error.h"
 
+#include <sys/stat.h>
+
 #include <ostream>
 
+#include "console/replacing_file.h"
 #include "frontend/cli/command_line.h"
 
 namespace lobemap::tools {
@@ -48,6 +51,16 @@ std::string ComputationFailure(int error_number) {
          std::to_string(error_number) + ")";
 }
 
+std::string FileErrorMessage(const std::string& path, int error_number) {
+  std::string message = path + ": file error " + std::to_string(error_number) + " (" +
+                        ErrorMeaning(error_number) + ")";
+  struct stat st {};
+  if (error_number == 75 && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    message += ": " + FileKindName(st.st_mode) + ", not a regular file";
+  }
+  return message;
+}
+
 ToolError BadCall(const std::string& message) {
   return ToolError(kExitBadInput, message);
 }
@@ -61,10 +74,14 @@ std::optional<int> ParseToolArguments(CLI::App& app, const std::vector<std::stri
   }
 }
 
-int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& err,
-            const std::function<int()>& work) {
+int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const std::function<int()>& work) {
   try {
-    return work();
+    const int status = work();
+    // What went to standard output must have arrived: a full disk or a closed pipe is a failure.
+    out.flush();
+    if (!out) throw ToolError(kExitFailure, "standard output: cannot be written");
+    return status;
   } catch (const ToolError& e) {
     err << name << ": " << e.what() << "\n";
     if (e.status() == kExitBadInput && args.size() < 2) err << "(" << name << " --help)\n";

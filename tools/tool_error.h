@@ -21,6 +21,10 @@ inline constexpr int kExitBadInput = 2;  // bad arguments or a malformed input f
 // What one of the program's error numbers means, in a few words.
 std::string ErrorMeaning(int error_number);
 
+// "PATH: file error N (meaning)", and for a path refused for what it is (75), what it is:
+// "...: a character device, not a regular file".
+std::string FileErrorMessage(const std::string& path, int error_number);
+
 class ToolError : public std::runtime_error {
  public:
   ToolError(int status, const std::string& message)
@@ -44,9 +48,10 @@ std::optional<int> ParseToolArguments(CLI::App& app, const std::vector<std::stri
                                       std::ostream& out);
 
 // Runs a tool's work (which reads its arguments, --help and --version among them): the
-// result of `work`, or the status of a ToolError after "NAME: message" on `err`, with a
-// pointer to --help after a wrong call of fewer than two arguments.
-int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& err,
-            const std::function<int()>& work);
+// result of `work` once `out` has taken all it was given, or the status of a ToolError after
+// "NAME: message" on `err`, with a pointer to --help after a wrong call of fewer than two
+// arguments.
+int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const std::function<int()>& work);
 
 }  // namespace lobemap::tools

@@ -1,14 +1,11 @@
 #include "frontend/headless/headless_display.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
 
 #include "console/png_file.h"
-#include "model/program_error.h"
+#include "console/replacing_file.h"
 
 namespace lobemap {
 
@@ -51,20 +48,11 @@ void HeadlessDisplay::save(const ScriptEvent& marker) {
 }
 
 void WriteScreenText(const Screen& screen, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << screen.text.to_utf8();
-  if (out) out.close();
-  if (!out) {
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-  }
+  ReplaceFile(path, screen.text.to_utf8());
 }
 
 void WriteScreenPng(const Screen& screen, const std::string& path) {
-  try {
-    WritePng(screen.raster, path);
-  } catch (const ProgramError& e) {
-    throw std::runtime_error("cannot write " + path + " (" + e.what() + ")");
-  }
+  ReplaceFile(path, EncodePng(screen.raster));
 }
 
 }  // namespace lobemap

@@ -38,10 +38,10 @@ class HeadlessDisplay : public Display {
   std::vector<std::string> failed_;
 };
 
-// Writes the text grid to `path`: UTF-8, one line per text row, trailing blanks removed.
-// Throws std::runtime_error naming the file when it cannot be written.
+// Writes the text grid to `path` (through ReplacingFile): UTF-8, one line per text row,
+// trailing blanks removed. Throws FileWriteError naming the file when it cannot be written.
 void WriteScreenText(const Screen& screen, const std::string& path);
-// Writes the raster to `path` as a PNG; throws std::runtime_error naming the file.
+// Writes the raster to `path` as a PNG; throws FileWriteError naming the file.
 void WriteScreenPng(const Screen& screen, const std::string& path);
 
 }  // namespace lobemap

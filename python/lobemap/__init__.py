@@ -15,6 +15,7 @@ raises ValueError naming the file and line.
 from __future__ import annotations
 
 import os
+import warnings
 from typing import TYPE_CHECKING, Union
 
 if TYPE_CHECKING:
@@ -23,6 +24,7 @@ if TYPE_CHECKING:
 
 from ._lobemap import (  # noqa: F401
     AntennaFile,
+    antenna_file_from_pattern,
     ArrayAntenna,
     ArrayPattern,
     ArraySettings,
@@ -37,6 +39,7 @@ from ._lobemap import (  # noqa: F401
     SumConvention,
     compute_classic,
     find_classic,
+    find_site,
     format_msi,
     load_pattern,
     parse_msi,
@@ -48,14 +51,23 @@ PathOrBytes = Union[str, os.PathLike, bytes]
 
 
 def _read_bytes(source: PathOrBytes) -> bytes:
+    """A file's bytes; a planning-tool pattern (.msi, .pln) converted in memory to the antenna
+    file lobemap-convert makes of it, its warnings given as Python warnings."""
     if isinstance(source, bytes):
         return source
     with open(source, "rb") as f:
-        return f.read()
+        data = f.read()
+    name = os.fspath(source)
+    if name.lower().endswith((".msi", ".pln")):
+        data, found = antenna_file_from_pattern(data, name)
+        for text in found:
+            warnings.warn(text, stacklevel=3)
+    return data
 
 
 def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
-    """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
+    """An antenna file (path or bytes) as the program reads it (a .msi or .pln path converted
+    as lobemap-convert converts it): antenna 1 reads the vertical
     section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
     return read_antenna_pattern(_read_bytes(source), parts)
@@ -133,6 +145,16 @@ Range = "tuple[float, float]"
 Goals = "Union[str, list[str], None]"
 
 
+def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> "list[tuple[str, str]]":  # noqa: A002
+    goals = []
+    for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
+        for text in [given] if isinstance(given, str) else (given or []):
+            goals.append((kind, text))
+    if not goals:
+        raise ValueError("a search needs at least one goal: null, max, floor or ratio")
+    return goals
+
+
 def find(
     ant1: Union[PathOrBytes, AntennaFile],
     ant2: Union[PathOrBytes, AntennaFile],
@@ -168,17 +190,35 @@ def find(
     Returns {"best": [ranked settings, each with phase, spacing, split, az2, score, field,
     levels, report and goals: how far each goal is met], "evaluated": count, "seconds": time}.
     """
-    goals = []
-    for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
-        for text in [given] if isinstance(given, str) else (given or []):
-            goals.append((kind, text))
-    if not goals:
-        raise ValueError("find needs at least one goal: null, max, floor or ratio")
+    goals = _goals(null, max, floor, ratio)
     ant2_file = _antenna(ant2, False)
     base = classic(ant1, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
                    phase=phase_held, freq=freq, split=split_held)
     return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range, physical, top,
                         threads)
+
+
+def find_array(
+    site: Union[str, os.PathLike],
+    *,
+    null: Goals = None,
+    max: Goals = None,  # noqa: A002
+    floor: Goals = None,
+    ratio: Goals = None,
+    overrides: "list[str]" = (),
+    elevation: float = 0.0,
+    top: int = 5,
+    threads: int = 0,
+) -> dict:
+    """The design search of lobemap-calc --find --array on a site file: over the values its
+    antennas leave free (free.phase, free.power_db, free.east, free.north, free.up), on the
+    horizontal diagram at `elevation`, bearings clockwise from north. Goals as for find().
+
+    Returns {"best": [ranked results with "settings" (as lobemap-array --set takes them),
+    "figures" of the horizontal diagram, "goals" and "score"], "evaluated": n, "seconds": t}.
+    """
+    return find_site(os.fspath(site), list(overrides), _goals(null, max, floor, ratio), elevation,
+                     top, threads)
 
 
 __all__ = [
@@ -196,7 +236,9 @@ __all__ = [
     "MsiPattern",
     "ProgramError",
     "classic",
+    "antenna_file_from_pattern",
     "find",
+    "find_array",
     "format_msi",
     "parse_msi",
     "read_antenna",

@@ -1,6 +1,7 @@
 """The module's classic engine against lobemap-calc, which computes through the same model."""
 
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -67,6 +68,7 @@ def test_program_errors_carry_their_number(data, number, antennas):
     with pytest.raises(lobemap.ProgramError) as caught:
         lobemap.classic(data, antennas[1])
     assert caught.value.number == number
+    assert str(caught.value) == "overflow (error 6)"
 
 
 def test_bad_settings_are_refused(antennas):
@@ -84,3 +86,22 @@ def test_planning_tool_patterns(fixtures):
     assert angles[1] == 15 and values[1] == pytest.approx(0.6)  # the fixture's row "15 0.6"
     with pytest.raises(ValueError, match="bad.msi:3"):
         lobemap.parse_msi("NAME x\nGAIN 1\nHORIZONTAL 1\n", "bad.msi")
+
+
+def test_vendor_patterns_are_converted_as_calc_converts_them(calc, fixtures, antennas):
+    # A pattern file as antenna 1 is converted in memory, as lobemap-calc and lobemap-convert
+    # convert it; the zenith-counted omni also brings the converter's warning.
+    for name in ["panel_t6.msi", "omni_6.pln", "omni_zenith.msi"]:
+        path = fixtures / "msi" / name
+        settings = {"az1": 30, "tilt": 5, "az2": 200, "spacing": 120, "phase": 45}
+        with warnings.catch_warnings(record=True) as found:
+            warnings.simplefilter("always")
+            run = lobemap.classic(path, antennas[1], **settings)
+        out = subprocess.run(
+            [str(calc), str(path), str(antennas[1])]
+            + [arg for k, v in settings.items() for arg in (f"--{k}", str(v))],
+            check=True, capture_output=True, text=True,
+        )
+        assert out.stdout.splitlines() == run.report
+        said = [line.removeprefix("lobemap-calc: ") for line in out.stderr.splitlines()]
+        assert [str(w.message) for w in found] == said

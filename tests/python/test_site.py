@@ -87,3 +87,19 @@ def test_bad_sites_name_what_is_wrong(tmp_path, fixtures):
     bad.write_text('frequency = 100\n[[antenna]]\npattern = "nowhere.msi"\nbearing = "north"\n')
     with pytest.raises((ValueError, OSError), match="bad.toml"):
         lobemap.Site.from_toml(str(bad))
+
+
+def test_find_array_as_calc_finds(calc, fixtures):
+    # The README's search on the quadrature pair with antenna 2's phase free: the null across
+    # 210 to 270 degrees.
+    site = fixtures / "array" / "quadrature_free.toml"
+    got = lobemap.find_array(site, null="240:60", top=1)
+    out = subprocess.run([calc, "--array", site, "--find", "--null", "240:60", "--top", "1"],
+                         check=True, capture_output=True, text=True).stdout.splitlines()
+    best = got["best"][0]
+    assert out[0] == "1. " + " ".join("--set " + s for s in best["settings"])
+    assert out[2].split()[2] == f"{best['figures']['null_level']:.2f}"
+    assert out[5].strip() == best["goals"][0]
+    # The setting found, put into the site, gives the figures the search reports.
+    _, levels, figures = lobemap.Site.from_toml(str(site), best["settings"]).horizontal()
+    assert figures["null_level"] == best["figures"]["null_level"]

@@ -1,0 +1,38 @@
+#pragma once
+// The temporary files of saves in progress, and what becomes of them when a save cannot end.
+//
+// A save writes a temporary file beside its target, named ".NAME.lobemap-PID-XXXXXX" (PID the
+// saving process, XXXXXX chosen by mkstemp), and holds an exclusive lock on it until it is
+// renamed into place or removed. While any such file exists, SIGINT, SIGTERM and SIGHUP remove
+// it before the process ends with the usual status for the signal (a signal that the process
+// was started ignoring stays ignored). A process killed outright leaves its file behind; the
+// next save in that folder removes it (RemoveStaleUnfinishedFiles).
+
+#include <string>
+#include <string_view>
+
+namespace lobemap {
+
+// The mkstemp template of a temporary file for the target `base` in `dir` ("" or ending in
+// '/'): ".BASE.lobemap-PID-XXXXXX", the base cut so that the name stays within NAME_MAX.
+std::string UnfinishedFileTemplate(const std::string& dir, std::string_view base);
+
+// The process id written in a temporary file's name by UnfinishedFileTemplate, or 0 for a name
+// that is not one of them.
+long UnfinishedFileOwner(std::string_view name);
+
+// Creates the temporary file of `path_template` (mkstemp's XXXXXX replaced in it) and records
+// it as a file to remove on SIGINT, SIGTERM or SIGHUP, with those signals held off in between,
+// so that no signal finds the file made and not yet recorded. The handlers are in place while
+// at least one file is recorded. Returns the descriptor (close-on-exec), or -1 with errno set;
+// `slot` is for ForgetUnfinishedFile (-1 when too many saves are in progress at once: the file
+// is then not removed on a signal).
+int CreateUnfinishedFile(std::string& path_template, int& slot);
+void ForgetUnfinishedFile(int slot);
+
+// Removes from `dir` ("" for the current folder) the temporary files of saves whose process is
+// gone: names of the pattern above, regular files of this user, whose process id names no
+// running process and whose lock nobody holds. Nothing else is touched.
+void RemoveStaleUnfinishedFiles(const std::string& dir);
+
+}  // namespace lobemap

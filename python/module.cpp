@@ -107,6 +107,13 @@ py::dict FiguresDict(const DiagramFigures& f) {
   return d;
 }
 
+// A reader's warnings as Python warnings (UserWarning), so that a filter can raise them.
+void Warn(const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings) {
+    if (PyErr_WarnEx(PyExc_UserWarning, w.c_str(), 1) != 0) throw py::error_already_set();
+  }
+}
+
 py::bytes Bytes(const std::string& s) {
   return py::bytes(s.data(), s.size());
 }
@@ -286,9 +293,15 @@ PYBIND11_MODULE(_lobemap, m) {
 
   m.def(
       "load_pattern",
-      [](const std::string& path, GainUnit unit) { return tools::LoadPatternFile(path, unit); },
+      [](const std::string& path, GainUnit unit) {
+        std::vector<std::string> warnings;
+        AntennaPattern pattern = tools::LoadPatternFile(path, unit, std::nullopt, warnings);
+        Warn(warnings);
+        return pattern;
+      },
       py::arg("path"), py::arg("unit") = GainUnit::kDbd,
-      "A .msi, .pln or .ANT file at its own resolution, as lobemap-array reads it; `unit` is "
+      "A .msi, .pln or .ANT file at its own resolution, as lobemap-array reads it (its warnings "
+      "as UserWarning); `unit` is "
       "the unit of an antenna file that notes none.");
 
   py::class_<Vector3>(m, "Position")
@@ -328,7 +341,9 @@ PYBIND11_MODULE(_lobemap, m) {
       .def_static(
           "from_toml",
           [](const std::string& path, const std::vector<std::string>& overrides) {
-            return tools::ReadSiteFile(path, overrides).site;
+            tools::SiteFile file = tools::ReadSiteFile(path, overrides);
+            Warn(file.warnings);
+            return file.site;
           },
           py::arg("path"), py::arg("overrides") = std::vector<std::string>{},
           "A site file as lobemap-array reads it; overrides as its --set takes them "
@@ -495,6 +510,7 @@ PYBIND11_MODULE(_lobemap, m) {
         std::vector<tools::DesignGoal> goals;
         for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
         const tools::SiteFile site = tools::ReadSiteFile(path, overrides);
+        Warn(site.warnings);
         tools::ArrayDesignOutcome outcome;
         {
           py::gil_scoped_release release;

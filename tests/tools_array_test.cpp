@@ -76,6 +76,15 @@ std::pair<double, double> LabelAt(const std::string& svg, const std::string& lab
   return {x, y};
 }
 
+// A pattern file read as a site reads it, the reference found from the block; it must give no
+// warnings.
+AntennaPattern LoadQuietly(const std::string& path, GainUnit unit) {
+  std::vector<std::string> warnings;
+  AntennaPattern pattern = LoadPatternFile(path, unit, std::nullopt, warnings);
+  EXPECT_TRUE(warnings.empty()) << path << ": " << (warnings.empty() ? "" : warnings[0]);
+  return pattern;
+}
+
 class ToolsArray : public InTempDir {
  protected:
   void SetUp() override {
@@ -114,10 +123,10 @@ ArraySite ClassicSite(const ClassicCase& c, SumConvention sum) {
   // The classic program knows no units: every file's figures are taken as they stand.
   site.unit = GainUnit::kDbi;
   ArrayAntenna a1;
-  a1.pattern = LoadPatternFile(c.ant1, GainUnit::kDbi);
+  a1.pattern = LoadQuietly(c.ant1, GainUnit::kDbi);
   a1.bearing = std::fmod(360 - c.az1, 360);
   ArrayAntenna a2;
-  a2.pattern = LoadPatternFile(c.ant2, GainUnit::kDbi);
+  a2.pattern = LoadQuietly(c.ant2, GainUnit::kDbi);
   a1.pattern.unit = a2.pattern.unit = GainUnit::kDbi;
   a2.bearing = std::fmod(360 - c.az2, 360);
   a2.position = {-DegreesToMetres(c.spacing, site.frequency_mhz), 0, 0};
@@ -164,7 +173,7 @@ TEST_F(ToolsArray, TwoAntennaFilesAgreeWithTheClassicProgram) {
 // The model reads an antenna file's bytes to the same cuts as the tool's file reader.
 TEST_F(ToolsArray, ModelReadsAntennaFilesAsTheToolDoes) {
   for (const char* name : {"PANEL.ANT", "SKEWED.ANT", "OMNI10.ANT"}) {
-    const AntennaPattern tool = LoadPatternFile(name, GainUnit::kDbd);
+    const AntennaPattern tool = LoadQuietly(name, GainUnit::kDbd);
     const AntennaPattern model = PatternFromAntennaBytes(ReadBytes(name), tool.unit);
     EXPECT_EQ(model.gain, tool.gain) << name;
     for (double a = 0; a < 360; a += 0.5) {
@@ -263,6 +272,145 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
   EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
   EXPECT_EQ(RunArrayTool({"s.toml", "--step", "0.7"}).status, kExitBadInput);
   EXPECT_EQ(RunArrayTool({"s.toml", "--no-such-option"}).status, kExitBadInput);
+}
+
+// A site of one antenna with this pattern at this bearing, levels in dBi; `extra` adds lines to
+// the antenna's table.
+void WriteOneAntennaSite(const std::string& pattern, double bearing,
+                         const std::string& extra = "") {
+  WriteBytes("one.toml", "frequency = 900\nunit = \"dBi\"\n[[antenna]]\npattern = \"" +
+                             FixturePath("msi/" + pattern) +
+                             "\"\nbearing = " + std::to_string(bearing) + "\n" + extra);
+}
+
+// The zenith-referenced omni is turned to the horizon as lobemap-convert turns it, with its
+// warning on standard error; the options and the `vertical` key force either reading.
+TEST_F(ToolsArray, ZenithReferencedPatternReadFromTheHorizon) {
+  const std::string path = FixturePath("msi/omni_zenith.msi");
+  struct Case {
+    std::string key;  // the antenna's `vertical` line
+    std::vector<std::string> options;
+    const char* horizon_row;  // the horizontal CSV's row at bearing 0
+    const char* warning;      // on standard error; empty: none
+  };
+  // omni_zenith.msi: GAIN 10 dBi, HORIZONTAL row "0 0"; VERTICAL rows "90 0" (the horizon
+  // counted from the zenith) and "0 50" (straight up, or the horizon read from it).
+  const Case cases[] = {
+      {"", {}, "0.0,10.00", ": warning: VERTICAL counts its angles from the zenith"},
+      {"", {"--vertical-zenith"}, "0.0,10.00", ""},
+      {"",
+       {"--vertical-horizon"},
+       "0.0,-40.00",
+       ": warning: VERTICAL looks counted from the zenith"},
+      {"vertical = \"zenith\"\n", {}, "0.0,10.00", ""},
+      {"vertical = \"horizon\"\n", {}, "0.0,-40.00", ": warning: VERTICAL looks counted"},
+      {"vertical = \"horizon\"\n", {"--vertical-zenith"}, "0.0,10.00", ""},
+  };
+  for (const Case& c : cases) {
+    WriteOneAntennaSite("omni_zenith.msi", 0, c.key);
+    std::vector<std::string> args = {"one.toml", "--csv", "-"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = RunArrayTool(args);
+    ASSERT_EQ(run.status, 0) << c.key << run.err;
+    EXPECT_NE(run.out.find("\n" + std::string(c.horizon_row) + "\n"), std::string::npos)
+        << c.key << run.out.substr(0, 60);
+    if (*c.warning == '\0') {
+      EXPECT_EQ(run.err, "") << c.key;
+    } else {
+      EXPECT_EQ(run.err.rfind("lobemap-array: " + path + c.warning, 0), 0u) << c.key << run.err;
+    }
+  }
+  // The zenith omni's horizon is its maximum all round: HORIZONTAL rows 0 at 0 and 180. Two
+  // of them at one place in phase: 10 dBi + 10 log10(2) = 13.01 dBi, and the file's warning
+  // once.
+  WriteOneAntennaSite("omni_zenith.msi", 0, "[[antenna]]\npattern = \"" + path + "\"\n");
+  const ToolRun run = RunArrayTool({"one.toml"});
+  EXPECT_NE(run.out.find("maximum                13.01 dBi at bearing 0.0\xC2\xB0"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(RunArrayTool({"one.toml", "--vertical-zenith", "--vertical-horizon"}).status,
+            kExitBadInput);
+  WriteOneAntennaSite("omni_zenith.msi", 0, "vertical = \"nadir\"\n");
+  EXPECT_NE(
+      RunArrayTool({"one.toml"})
+          .err.find("one.toml:6: antenna.1.vertical: expected one of \"horizon\", \"zenith\""),
+      std::string::npos);
+  WriteBytes("one.toml",
+             "frequency = 900\n[[antenna]]\npattern = \"PANEL.ANT\"\n"
+             "vertical = \"zenith\"\n");
+  EXPECT_NE(RunArrayTool({"one.toml"}).err.find("one.toml:4: antenna.1.vertical: is for a .msi"),
+            std::string::npos);
+}
+
+// An electrical tilt stays where the file puts it: the vertical diagram at the antenna's
+// bearing has its maximum at the file's own angle, the horizon level is the file's row there.
+TEST_F(ToolsArray, ElectricalTiltStaysInTheFilesFrame) {
+  struct Case {
+    const char* file;
+    double bearing;
+    const char* maximum;  // the report's line of the vertical diagram
+    const char* horizon;  // its horizontal diagram's maximum at the horizon
+  };
+  const Case cases[] = {
+      // panel_t6.msi: GAIN 17.1 dBi, VERTICAL row "6 0.0" (6 degrees down), "0 3.0" on the
+      // horizon; HORIZONTAL row "0 0.0".
+      {"panel_t6.msi", 120, "17.10 dBi at angle 6.0", "14.10 dBi at bearing 120.0"},
+      // panel_up3.msi: GAIN 15.0 dBi, VERTICAL row "357 0" (3 up), "0 1.2".
+      {"panel_up3.msi", 200, "15.00 dBi at angle 357.0", "13.80 dBi at bearing 200.0"},
+      // panel_flat.pln: GAIN 11.85 dBd = 14.00 dBi, VERTICAL row "0 0".
+      {"panel_flat.pln", 300, "14.00 dBi at angle 0.0", "14.00 dBi at bearing 300.0"},
+  };
+  for (const Case& c : cases) {
+    WriteOneAntennaSite(c.file, c.bearing);
+    const ToolRun run = RunArrayTool({"one.toml"});
+    ASSERT_EQ(run.status, 0) << c.file << run.err;
+    EXPECT_EQ(run.err, "") << c.file;
+    const auto vertical = run.out.find("Vertical diagram at bearing ");
+    ASSERT_NE(vertical, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("maximum                " + std::string(c.maximum), vertical),
+              std::string::npos)
+        << c.file << "\n"
+        << run.out;
+    EXPECT_LT(run.out.find("maximum                " + std::string(c.horizon)), vertical)
+        << c.file << "\n"
+        << run.out;
+  }
+  // panel_t6.msi seen from 6 degrees below the horizon: its GAIN at its bearing.
+  WriteOneAntennaSite("panel_t6.msi", 120);
+  const ToolRun run = RunArrayTool({"one.toml", "--elevation", "-6"});
+  EXPECT_NE(run.out.find("maximum                17.10 dBi at bearing 120.0"), std::string::npos)
+      << run.out;
+}
+
+// A file at 0.1 degrees is used row by row; a byte-order mark stays out of the name; the
+// conversion's warnings about rows come out as the tool's.
+TEST_F(ToolsArray, VendorFilesAtTheirOwnResolution) {
+  WriteOneAntennaSite("panel_fine.msi", 0);
+  const ToolRun run =
+      RunArrayTool({"one.toml", "--bearing", "0", "--step", "0.1", "--vertical-csv", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // panel_fine.msi: GAIN 16.5 dBi; VERTICAL rows "0.7 10.80", "3.7 0.30" and "4.3 0.00".
+  for (const char* row : {"\n0.7,5.70\n", "\n3.7,16.20\n", "\n4.3,16.50\n"}) {
+    EXPECT_NE(run.out.find(row), std::string::npos) << row;
+  }
+  // bom_omni.msi: a UTF-8 mark before "NAME BOM omni 3 dBd", GAIN 3 (dBd, the format's own).
+  const AntennaPattern bom = LoadQuietly(FixturePath("msi/bom_omni.msi"), GainUnit::kDbi);
+  EXPECT_EQ(bom.name, "BOM omni 3 dBd");
+  EXPECT_EQ(bom.gain, 3);
+  EXPECT_EQ(bom.unit, GainUnit::kDbd);
+  // No 0 degree row and a gain above GAIN: both said, the file still read.
+  WriteBytes("odd.msi", "NAME odd\nGAIN 5\nHORIZONTAL 2\n10 -0.5\n180 20\n");
+  WriteBytes("odd.toml", "frequency = 900\n[[antenna]]\npattern = \"odd.msi\"\n");
+  const ToolRun odd = RunArrayTool({"odd.toml"});
+  EXPECT_EQ(odd.status, 0) << odd.err;
+  EXPECT_NE(odd.err.find("lobemap-array: odd.msi: warning: HORIZONTAL has no row at 0"),
+            std::string::npos)
+      << odd.err;
+  EXPECT_NE(odd.err.find("lobemap-array: odd.msi: warning: HORIZONTAL has 1 row of negative"),
+            std::string::npos)
+      << odd.err;
 }
 
 // The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,

@@ -122,5 +122,20 @@ TEST_F(FindArray, BadSitesAndCalls) {
   }
 }
 
+// The patterns' warnings come out as lobemap-calc's, once for a file that two antennas share.
+TEST_F(FindArray, PrintsThePatternsWarnings) {
+  const std::string omni = std::string(LOBEMAP_FIXTURES) + "/msi/omni_zenith.msi";
+  WriteBytes("site.toml", "frequency = 900\nspacing_deg = 90\n[[antenna]]\npattern = \"" + omni +
+                              "\"\n[[antenna]]\npattern = \"" + omni +
+                              "\"\nfree.phase = [0, 360]\n");
+  const Calc calc = RunCalcTool({"--array", "site.toml", "--find", "--null", "270", "--top", "1"});
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const std::string warning =
+      "lobemap-calc: " + omni + ": warning: VERTICAL counts its angles from the zenith";
+  const auto first = calc.err.find(warning);
+  EXPECT_NE(first, std::string::npos) << calc.err;
+  EXPECT_EQ(calc.err.find(warning, first + 1), std::string::npos) << calc.err;
+}
+
 }  // namespace
 }  // namespace lobemap::tools

@@ -8,6 +8,7 @@
 
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
+#include "model/pattern_convert.h"
 #include "tools/array_report.h"
 #include "tools/array_site_file.h"
 #include "tools/array_svg.h"
@@ -28,7 +29,9 @@ Conventions:
   phase            feed phase in degrees, positive lagging: a lagging antenna's wave leaves
                    later, so the beam leans towards it
   vertical angle   0 the horizon towards the bearing, 90 straight down, 180 the horizon
-                   behind, 270 straight up
+                   behind, 270 straight up; a pattern's vertical cut is used in its own
+                   frame, so an electrically tilted beam stays below the horizon where the
+                   file puts it (mechanical_tilt turns the antenna further)
   levels           dB over the half-wave dipole (dBd, default) or isotropic (dBi)
 
 Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command line, site
@@ -45,6 +48,8 @@ struct Options {
   bool classic_sum = false;
   bool dbi = false;
   bool dbd = false;
+  bool vertical_zenith = false;
+  bool vertical_horizon = false;
   bool table = false;
   std::string csv;
   std::string vertical_csv;
@@ -83,24 +88,22 @@ std::string DiagramTable(const Diagram& d, const char* angle_name, const std::st
 
 std::string GridCsv(const Grid& g, const std::string& unit) {
   std::string s = "elevation_deg\\bearing_deg (level " + unit + ")";
-  for (double b : g.bearings) {
-    s += ',';
-    s += Angle(b);
-  }
+  for (double b : g.bearings) (s += ',') += Angle(b);
   s += "\n";
   for (std::size_t r = 0; r < g.elevations.size(); ++r) {
     s += Angle(g.elevations[r]);
-    for (double level : g.levels[r]) {
-      s += ',';
-      s += Level(level);
-    }
+    for (double level : g.levels[r]) (s += ',') += Level(level);
     s += "\n";
   }
   return s;
 }
 
-int Work(const Options& o, std::ostream& out) {
-  SiteFile file = ReadSiteFile(o.site, o.sets);
+int Work(const Options& o, std::ostream& out, std::ostream& err) {
+  std::optional<VerticalReference> reference;
+  if (o.vertical_zenith) reference = VerticalReference::kZenith;
+  if (o.vertical_horizon) reference = VerticalReference::kHorizon;
+  SiteFile file = ReadSiteFile(o.site, o.sets, reference);
+  for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
   ArraySite& site = file.site;
   if (o.method == "sum") site.method = CombineMethod::kSum;
   if (o.method == "weighted") site.method = CombineMethod::kWeighted;
@@ -185,6 +188,13 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
                "add power-scale gains as amplitudes, as the classic program does");
   auto* dbi = app.add_flag("--dbi", o.dbi, "levels in dBi");
   app.add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
+  auto* zenith = app.add_flag("--vertical-zenith", o.vertical_zenith,
+                              "read .msi/.pln VERTICAL angles from the zenith (90 the horizon) "
+                              "over the antennas' vertical keys");
+  app.add_flag("--vertical-horizon", o.vertical_horizon,
+               "read them from the horizon (0 the horizon); without either, as the block's "
+               "shape shows, with a warning when it is the zenith")
+      ->excludes(zenith);
   app.add_flag("--table", o.table, "print both diagrams as tables after the report");
   app.add_option("--csv", o.csv, "the horizontal diagram as CSV (- for standard output)")
       ->type_name("FILE");
@@ -216,7 +226,7 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitBadInput;
   }
   try {
-    return Work(o, out);
+    return Work(o, out, err);
   } catch (const ToolError& e) {
     err << kName << ": " << e.what() << "\n";
     return e.status();

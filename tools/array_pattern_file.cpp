@@ -1,8 +1,9 @@
 #include "tools/array_pattern_file.h"
 
+#include <filesystem>
+
 #include "model/array_antenna_file.h"
 #include "tools/convert_command.h"
-#include "tools/pattern_convert.h"
 #include "tools/tool_error.h"
 
 namespace lobemap::tools {
@@ -11,9 +12,16 @@ AntennaPattern PatternFromAntenna(const LoadedAntenna& antenna, GainUnit unit) {
                                    NotedUnit(antenna.notes).value_or(unit));
 }
 
-AntennaPattern LoadPatternFile(const std::string& path, GainUnit unit) {
-  if (KindOfPath(path) == PatternFileKind::kMsi) return PatternFromMsi(ReadPattern(path));
-  return PatternFromAntenna(LoadAntenna(path), unit);
+AntennaPattern LoadPatternFile(const std::string& path, GainUnit unit,
+                               std::optional<VerticalReference> reference,
+                               std::vector<std::string>& warnings) {
+  if (KindOfPath(path) != PatternFileKind::kMsi) return PatternFromAntenna(LoadAntenna(path), unit);
+  // The same reading as a .pln <-> .msi conversion, in the file's own unit.
+  const PatternConversion read =
+      MsiFromMsi(ReadPattern(path), ConvertSettings{std::nullopt, reference},
+                 std::filesystem::path(path).filename().string());
+  AddWarnings(path, read.warnings, warnings);
+  return PatternFromMsi(read.pattern);
 }
 
 }  // namespace lobemap::tools

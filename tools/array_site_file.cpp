@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -186,23 +187,47 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
   return out;
 }
 
-ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const ArraySite& site,
-                         const std::string& site_path, const std::optional<double>& spacing,
-                         double axis, double reference_power) {
+// What the site reads of each antenna beside its own values.
+struct AntennaContext {
+  const ArraySite& site;
+  const std::string& site_path;
+  const std::optional<double>& spacing;
+  double axis;
+  double reference_power;
+  std::optional<VerticalReference> reference;  // from the command line, over `vertical`
+  std::vector<std::string>& warnings;
+};
+
+ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const AntennaContext& c) {
   const std::string prefix = "antenna." + std::to_string(number) + ".";
-  CheckKeys(
-      t, prefix,
-      {"pattern", "bearing", "mechanical_tilt", "position", "power", "power_db", "phase", "free"});
+  CheckKeys(t, prefix,
+            {"pattern", "vertical", "bearing", "mechanical_tilt", "position", "power", "power_db",
+             "phase", "free"});
   ArrayAntenna a;
   const toml::node* pattern = t.get("pattern");
   if (!pattern) Fail(t, prefix + "pattern", "missing: the antenna's pattern file");
   const std::string file = *Text(t, "pattern", prefix);
-  const std::filesystem::path full = Folder(*pattern, site_path) / file;
+  const std::filesystem::path full = Folder(*pattern, c.site_path) / file;
+  const std::optional<VerticalReference> vertical = Choice<VerticalReference>(
+      t, "vertical", prefix,
+      {{"horizon", VerticalReference::kHorizon}, {"zenith", VerticalReference::kZenith}});
+  if (vertical && KindOfPath(full.string()) != PatternFileKind::kMsi) {
+    Fail(*t.get("vertical"), prefix + "vertical",
+         "is for a .msi or .pln pattern, whose VERTICAL block it reads");
+  }
+  std::vector<std::string> warnings;
   try {
-    a.pattern = LoadPatternFile(full.string(), site.unit);
+    a.pattern =
+        LoadPatternFile(full.string(), c.site.unit, c.reference ? c.reference : vertical, warnings);
   } catch (const ToolError& e) {
     throw ToolError(e.status(),
                     std::string(e.what()) + " (" + Where(*pattern, prefix + "pattern") + ")");
+  }
+  // A file that several antennas share is warned about once.
+  for (std::string& w : warnings) {
+    if (std::find(c.warnings.begin(), c.warnings.end(), w) == c.warnings.end()) {
+      c.warnings.push_back(std::move(w));
+    }
   }
   a.bearing = Number(t, "bearing", prefix).value_or(0);
   a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
@@ -221,10 +246,10 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const ArraySi
       v[k] = *x;
     }
     a.position = {v[0], v[1], v[2]};
-  } else if (spacing) {
+  } else if (c.spacing) {
     // Along the site's axis, the first antenna at the origin.
-    const double along = *spacing * static_cast<double>(number - 1);
-    const Vector3 d = DirectionVector(axis, 0);
+    const double along = *c.spacing * static_cast<double>(number - 1);
+    const Vector3 d = DirectionVector(c.axis, 0);
     a.position = {along * d.east, along * d.north, 0};
   }
   const std::optional<double> power = Number(t, "power", prefix);
@@ -234,13 +259,14 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const ArraySi
   if (power_db && number == 1 && *power_db != 0) {
     Fail(*t.get("power_db"), prefix + "power_db", "is relative to antenna 1, so 0 here");
   }
-  a.power = power ? *power : power_db ? reference_power * std::pow(10.0, *power_db / 10) : 1;
+  a.power = power ? *power : power_db ? c.reference_power * std::pow(10.0, *power_db / 10) : 1;
   return a;
 }
 
 }  // namespace
 
-SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides) {
+SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
+                      std::optional<VerticalReference> reference) {
   const std::string text = ReadWholeFile(path);
   toml::table root;
   try {
@@ -283,7 +309,9 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
   for (std::size_t i = 0; i < list->size(); ++i) {
     const toml::table* t = (*list)[i].as_table();
     if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
-    site.antennas.push_back(ReadAntenna(*t, i + 1, site, path, spacing, axis, reference_power));
+    const AntennaContext context{site,      path,        spacing, axis, reference_power,
+                                 reference, out.warnings};
+    site.antennas.push_back(ReadAntenna(*t, i + 1, context));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =
         ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");

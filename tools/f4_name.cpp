@@ -39,9 +39,13 @@ std::string ShortName(std::string_view source_stem, std::string_view ext,
   if (stem.empty()) stem = "ANTENNA";
   if (stem.size() <= 8 && !taken(stem + std::string(ext))) return stem + std::string(ext);
   for (int n = 1;; ++n) {
+    // Appended piece by piece: g++ 12 at -O2 and above warns (falsely, -Wrestrict) about the
+    // same text written as one sum of strings.
     std::string suffix = "~";
     suffix += std::to_string(n);
-    const std::string name = stem.substr(0, 8 - suffix.size()) + suffix + std::string(ext);
+    std::string name = stem.substr(0, 8 - suffix.size());
+    name += suffix;
+    name += ext;
     if (!taken(name)) return name;
   }
 }

@@ -94,6 +94,7 @@ int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_
 int RunFindArray(const FindOptions& find, unsigned threads, std::ostream& out, std::ostream& err,
                  bool err_is_terminal) {
   const SiteFile site = ReadSiteFile(find.array_site, {});
+  for (const std::string& w : site.warnings) err << "lobemap-calc: " << w << "\n";
   const std::string unit(GainUnitName(site.site.unit));
   ArrayDesignOutcome outcome;
   try {

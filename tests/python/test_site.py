@@ -89,6 +89,14 @@ def test_bad_sites_name_what_is_wrong(tmp_path, fixtures):
         lobemap.Site.from_toml(str(bad))
 
 
+def test_pattern_warnings_are_user_warnings(fixtures):
+    # omni_zenith.msi counts VERTICAL from the zenith: its row "90 0" becomes the horizon.
+    with pytest.warns(UserWarning, match="omni_zenith.msi: warning: VERTICAL counts its angles"):
+        pattern = lobemap.load_pattern(str(fixtures / "msi" / "omni_zenith.msi"))
+    angles, attenuations = pattern.vertical
+    assert attenuations[list(angles).index(0.0)] == 0.0
+
+
 def test_find_array_as_calc_finds(calc, fixtures):
     # The README's search on the quadrature pair with antenna 2's phase free: the null across
     # 210 to 270 degrees.

@@ -7,9 +7,8 @@
 // file: F4 with both antennas, F2 and F6, then F8 and F6 again, and the second file loaded again.
 // The program must stop at the error the model stops at, save at the first F6 the bytes the
 // model saves, end normally or in the error handler, and leave no temporary file beside its
-// results. The program draws the frame, the diagrams and the
-// dialogs on its screen for each run, which costs far more than the model's arithmetic, so the
-// model alone sees most inputs and the fuzzer runs thousands of them a second.
+// results. A program run draws the frame, the diagrams and the dialogs on its screen, which
+// costs about ten times the model's work, so the model alone sees most inputs.
 
 #include <cstddef>
 #include <cstdint>

@@ -28,8 +28,8 @@ void BM_ComputeCombinedField(benchmark::State& bench) {
   LoadedProgram program;
   const ProgramState& s = program.state;
   for (auto _ : bench) {
-    CombinedField sum =
-        ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
+    CombinedField sum = ComputeCombinedField(s.ant1_field, s.ant2_field, s.settings.spacing_deg,
+                                             s.settings.phase2_deg, s.settings.freq_mhz);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -47,10 +47,10 @@ struct FloorSums {
 
 [[gnu::noinline]] FloorSums PhasorSumFloor(const ProgramState& s) {
   FloorSums out;
-  const float per_cycle = s.freq_mhz * 360.0f;
-  const float spacing_len = s.spacing_deg / per_cycle * 10032.0f;
-  const float wave_len = 10032.0f / s.freq_mhz;
-  const float delay_len = s.phase2_deg / per_cycle * 10032.0f;
+  const float per_cycle = s.settings.freq_mhz * 360.0f;
+  const float spacing_len = s.settings.spacing_deg / per_cycle * 10032.0f;
+  const float wave_len = 10032.0f / s.settings.freq_mhz;
+  const float delay_len = s.settings.phase2_deg / per_cycle * 10032.0f;
   for (int i = 0; i <= 360; ++i) {
     const auto az = static_cast<float>(i);
     const auto a = static_cast<float>(static_cast<double>(az) * 0.0174532925199433);

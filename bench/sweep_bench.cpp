@@ -35,7 +35,8 @@ void BM_SweepKernel(benchmark::State& bench, SumFunction sum) {
   const ProgramState& s = program.state;
   float phase = 0;
   for (auto _ : bench) {
-    CombinedField field = sum(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    CombinedField field =
+        sum(s.ant1_field, s.ant2_field, s.settings.spacing_deg, NextPhase(phase), 875);
     benchmark::DoNotOptimize(field);
   }
 }
@@ -48,7 +49,8 @@ void BM_SweepFloor(benchmark::State& bench) {
   const ProgramState& s = program.state;
   float phase = 0;
   for (auto _ : bench) {
-    PeerExtremes e = PeerSumCase(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    PeerExtremes e =
+        PeerSumCase(s.ant1_field, s.ant2_field, s.settings.spacing_deg, NextPhase(phase), 875);
     benchmark::DoNotOptimize(e);
   }
 }

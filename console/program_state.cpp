@@ -22,10 +22,6 @@ void Store(ProgramState& state, const Antenna2& antenna) {
   state.ant2_field = antenna.field;
 }
 
-ArraySettings SettingsOf(const ProgramState& state) {
-  return {state.spacing_deg, state.phase1_deg, state.phase2_deg, state.freq_mhz, state.split_step};
-}
-
 SavedResult SavedResultOf(const ProgramState& state, std::string_view description) {
   SavedResult result;
   result.description = description;
@@ -35,8 +31,8 @@ SavedResult SavedResultOf(const ProgramState& state, std::string_view descriptio
   result.tilt_deg = state.tilt_deg;
   result.ant2_name = state.ant2_name;
   result.azimuth2 = state.azimuth2;
-  result.spacing_deg = state.spacing_deg;
-  result.delay_deg = state.phase1_deg;
+  result.spacing_deg = state.settings.spacing_deg;
+  result.delay_deg = state.settings.phase1_deg;
   return result;
 }
 

@@ -13,10 +13,7 @@ namespace lobemap {
 
 struct ProgramState {
   std::string title;
-  float freq_mhz = 0;
-  float phase1_deg = 0;
-  float phase2_deg = 0;
-  float spacing_deg = 0;
+  ArraySettings settings{0, 0, 0, 0, 0};  // all 0 until start-up sets them
   float phasor2_re = 0;
   float phasor2_im = 0;
   float power1_pct = 0;
@@ -31,7 +28,6 @@ struct ProgramState {
   float azimuth2 = 0;
   float text_color = 0;
   AzimuthArray result_field{};
-  float split_step = 0;
   VerticalArray vert_field{};
   float tilt_deg = 0;
   float grid_color = 0;
@@ -48,7 +44,6 @@ Antenna1 Antenna1Of(const ProgramState& state);
 void Store(ProgramState& state, const Antenna1& antenna);
 Antenna2 Antenna2Of(const ProgramState& state);
 void Store(ProgramState& state, const Antenna2& antenna);
-ArraySettings SettingsOf(const ProgramState& state);
 // result_field with the antennas and settings of its header lines.
 SavedResult SavedResultOf(const ProgramState& state, std::string_view description);
 

@@ -40,9 +40,9 @@ void FillResult(ProgramState& state) {
   state.tilt_deg = 2.5f;
   state.ant2_name = "Dipole";
   state.azimuth2 = -90;
-  state.spacing_deg = 180;
-  state.phase1_deg = 0;
-  state.phase2_deg = 90;  // the delay line shows the phase of antenna 1
+  state.settings.spacing_deg = 180;
+  state.settings.phase1_deg = 0;
+  state.settings.phase2_deg = 90;  // the delay line shows the phase of antenna 1
 }
 
 class AntennaSaveTest : public AntennaConsoleTest {

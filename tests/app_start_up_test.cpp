@@ -31,10 +31,10 @@ TEST_F(StartUpTest, FillsEveryFieldOfTheState) {
   Start();
   EXPECT_EQ(state.title.substr(0, 12), "LOBEMAP 1.3 ");
   EXPECT_GT(state.title.size(), 12u);  // followed by a credit
-  EXPECT_EQ(state.freq_mhz, 875);
-  EXPECT_EQ(state.phase1_deg, 0);
-  EXPECT_EQ(state.phase2_deg, 0);
-  EXPECT_EQ(state.spacing_deg, 180);
+  EXPECT_EQ(state.settings.freq_mhz, 875);
+  EXPECT_EQ(state.settings.phase1_deg, 0);
+  EXPECT_EQ(state.settings.phase2_deg, 0);
+  EXPECT_EQ(state.settings.spacing_deg, 180);
   EXPECT_EQ(state.phasor2_re, 0);
   EXPECT_EQ(state.phasor2_im, 0);
   EXPECT_EQ(state.power1_pct, 100);
@@ -52,7 +52,7 @@ TEST_F(StartUpTest, FillsEveryFieldOfTheState) {
   EXPECT_EQ(state.azimuth1, 0);
   EXPECT_EQ(state.azimuth2, 0);
   EXPECT_EQ(state.text_color, 15);
-  EXPECT_EQ(state.split_step, 1);
+  EXPECT_EQ(state.settings.split_step, 1);
   EXPECT_EQ(state.tilt_deg, 0);
   EXPECT_EQ(state.grid_color, 2);
   EXPECT_EQ(state.vert_ref, 0);

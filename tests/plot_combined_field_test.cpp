@@ -26,7 +26,8 @@ using testing::Pixel;
 using testing::StartUpState;
 
 CombinedField Compute(const ProgramState& s) {
-  return ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
+  return ComputeCombinedField(s.ant1_field, s.ant2_field, s.settings.spacing_deg,
+                              s.settings.phase2_deg, s.settings.freq_mhz);
 }
 
 // --- The array sum -------------------------------------------------------------------------
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"QuarterWaveSpacing",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
-                  s.spacing_deg = 90;
+                  s.settings.spacing_deg = 90;
                 },
                 {{0, 200}, {30, 184.7759f}, {90, 141.4214f}, {270, 141.4214f}},
                 200,
@@ -91,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"FeedPhasePlus90",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
-                  s.spacing_deg = 0;
-                  s.phase2_deg = 90;
+                  s.settings.spacing_deg = 0;
+                  s.settings.phase2_deg = 90;
                 },
                 {{0, 141.4214f}, {123, 141.4214f}},
                 141.4214f,
@@ -102,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"FeedPhaseMinus90",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
-                  s.spacing_deg = 0;
-                  s.phase2_deg = -90;
+                  s.settings.spacing_deg = 0;
+                  s.settings.phase2_deg = -90;
                 },
                 {{0, 141.4214f}, {123, 141.4214f}},
                 141.4214f,
@@ -144,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"OtherFrequency",
                 [](ProgramState& s) {
                   s.ant2_field.fill(100);
-                  s.spacing_deg = 90;
-                  s.freq_mhz = 98.5f;
+                  s.settings.spacing_deg = 90;
+                  s.settings.freq_mhz = 98.5f;
                 },
                 {{30, 184.7759f}, {90, 141.4214f}},
                 200,
@@ -166,8 +167,8 @@ TEST(CombinedFieldSum, NullsAt90And270AreEqualAndDeep) {
 
 TEST(CombinedFieldSum, ScratchValuesAreThoseOfIndex360) {
   ProgramState s = StartUpState();
-  s.spacing_deg = 0;
-  s.phase2_deg = 90;
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = 90;
   s.ant2_field.fill(100);
   s.ant2_field[360] = 50;
   s.ant1_field[360] = 30;
@@ -182,8 +183,8 @@ TEST(CombinedFieldSum, ScratchValuesAreThoseOfIndex360) {
 TEST(CombinedFieldSum, SpacingAndFeedPhaseAdd) {
   ProgramState s = StartUpState();
   s.ant2_field.fill(100);
-  s.spacing_deg = 90;
-  s.phase2_deg = 90;
+  s.settings.spacing_deg = 90;
+  s.settings.phase2_deg = 90;
   const CombinedField r = Compute(s);
   EXPECT_NEAR(r.result_field[0], 141.4214f, 1e-3f);
   EXPECT_LT(r.result_field[90], 1e-3f);
@@ -195,14 +196,14 @@ TEST(CombinedFieldSum, SpacingAndFeedPhaseAdd) {
 TEST(CombinedFieldSum, NegativePhaseGivesPositiveQuadrature) {
   ProgramState s = StartUpState();
   s.ant2_field.fill(100);
-  s.spacing_deg = 0;
-  s.phase2_deg = -90;
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = -90;
   EXPECT_NEAR(Compute(s).phasor2_im, 100.0f, 1e-4f);
 }
 
 TEST(CombinedFieldSum, ZeroFrequencyIsDivisionByZero) {
   ProgramState s = StartUpState();
-  s.freq_mhz = 0;
+  s.settings.freq_mhz = 0;
   try {
     Compute(s);
     FAIL() << "no error";
@@ -285,7 +286,7 @@ TEST_P(CombinedFieldCurve, DrawnAtTheRadiusOfTheLevel) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
   s.ant1_field.fill(c.ant1);
-  s.split_step = c.split;
+  s.settings.split_step = c.split;
   PlotCombinedField(s, screen.console);
   screen.expect_trace(c.lit, c.dark);
 }
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  10.0dB",
                                   "       AZ: 360 \xF8"}},
                       ReportCase{"Split2",
-                                 [](ProgramState& s) { s.split_step = 2; },
+                                 [](ProgramState& s) { s.settings.split_step = 2; },
                                  {" Max gain:   7.0dB", "       AZ: 360 \xF8", " Max null:   7.0dB",
                                   "       AZ: 360 \xF8"}},
                       ReportCase{"Field20000",
@@ -418,9 +419,9 @@ TEST(CombinedFieldReport, SecondPlotOverwritesInPlace) {
 TEST(CombinedFieldAction, LeavesResultAzimuthAndScratchValues) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.split_step = 2;
-  s.spacing_deg = 0;
-  s.phase2_deg = 90;
+  s.settings.split_step = 2;
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = 90;
   s.ant2_field[360] = 50;
   PlotCombinedField(s, screen.console);
   const CombinedField expected = Compute(s);
@@ -436,7 +437,7 @@ TEST(CombinedFieldAction, LeavesResultAzimuthAndScratchValues) {
 TEST(CombinedFieldAction, ZeroFrequencyFailsBeforeDrawingOrStoring) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.freq_mhz = 0;
+  s.settings.freq_mhz = 0;
   s.result_field.fill(7);
   try {
     PlotCombinedField(s, screen.console);

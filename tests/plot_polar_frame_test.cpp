@@ -171,7 +171,7 @@ TEST_F(PolarFrameTest, SplitLabelFillsTheGapAfterF7Split) {
       {1, "0 dB F"}, {2, "3 dB F"}, {3, "4.7 dB"}, {4, "6 dB F"}, {0, "     F"}, {5, "     F"},
   };
   for (const Case& c : cases) {
-    state.split_step = c.split_step;
+    state.settings.split_step = c.split_step;
     Redraw();
     EXPECT_EQ(Row(30).substr(56, 6), c.columns_57_to_62) << "split " << c.split_step;
   }
@@ -222,8 +222,8 @@ TEST_F(PolarFrameTest, PanelRowsShowTheSpacingInFeet) {
       {180, -100, "     : -4.7ft"},
   };
   for (const Case& c : cases) {
-    state.spacing_deg = c.spacing;
-    state.freq_mhz = c.freq;
+    state.settings.spacing_deg = c.spacing;
+    state.settings.freq_mhz = c.freq;
     Redraw();
     EXPECT_EQ(Row(3).substr(0, 69), testing::TextRow({{2, c.row3}}).substr(0, 69))
         << c.spacing << " " << c.freq;
@@ -231,7 +231,7 @@ TEST_F(PolarFrameTest, PanelRowsShowTheSpacingInFeet) {
 }
 
 TEST_F(PolarFrameTest, ZeroFrequencyIsDivisionByZero) {
-  state.freq_mhz = 0;
+  state.settings.freq_mhz = 0;
   EXPECT_EQ(ErrorNumberOf([&] { Redraw(); }), kDivisionByZero);
   // Rows 1 and 2 are written before the spacing in feet is worked out.
   EXPECT_EQ(Row(1).substr(0, 13), " Freq : 0 Mhz");

@@ -76,7 +76,7 @@ TEST_P(VerticalDiagramTrace, ArcAndSpokesToTheCentre) {
   const TraceCase& c = GetParam();
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.split_step = c.split;
+  s.settings.split_step = c.split;
   s.vert_field[220] = c.loud_one_degree_db;
   PlotVerticalDiagram(s, screen.console);
   screen.expect_trace(c.lit, c.dark);
@@ -131,7 +131,7 @@ TEST(VerticalDiagram, ResultFieldHoldsTheEvenSamples) {
   ProgramState s = StartUpState();
   s.vert_field = DistinctSection();
   s.vert_ref = 5;
-  s.split_step = 3;  // drawn lower, stored as it is
+  s.settings.split_step = 3;  // drawn lower, stored as it is
   s.result_field.fill(7);
   PlotVerticalDiagram(s, screen.console);
   struct Case {

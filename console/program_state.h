@@ -13,25 +13,20 @@ namespace lobemap {
 
 struct ProgramState {
   std::string title;
+  Antenna1 ant1;
+  Orientation orientation1;
+  Antenna2 ant2;
   ArraySettings settings{0, 0, 0, 0, 0};  // all 0 until start-up sets them
   float phasor2_re = 0;
   float phasor2_im = 0;
   float power1_pct = 0;
   float power2_pct = 0;
   float field_mag = 0;
-  AzimuthArray ant1_field{};
-  AzimuthArray ant2_field{};
-  std::string ant1_name;
-  std::string ant2_name;
   float az = 0;
-  float azimuth1 = 0;
   float azimuth2 = 0;
   float text_color = 0;
   AzimuthArray result_field{};
-  VerticalArray vert_field{};
-  float tilt_deg = 0;
   float grid_color = 0;
-  float vert_ref = 0;
   float ant_height_ft = 0;
   float init_index = 0;
   std::string key_code;
@@ -40,10 +35,6 @@ struct ProgramState {
 };
 
 // The state's values as the model takes them, and the model's results put back.
-Antenna1 Antenna1Of(const ProgramState& state);
-void Store(ProgramState& state, const Antenna1& antenna);
-Antenna2 Antenna2Of(const ProgramState& state);
-void Store(ProgramState& state, const Antenna2& antenna);
 // result_field with the antennas and settings of its header lines.
 SavedResult SavedResultOf(const ProgramState& state, std::string_view description);
 

@@ -31,7 +31,7 @@ std::size_t IndicesBeforeOverflow(const CombinedField& sum, float split_step) {
 
 void PlotCombinedField(ProgramState& state, Console& console) {
   const CombinedField sum =
-      ComputeCombinedField(state.ant1_field, state.ant2_field, state.settings.spacing_deg,
+      ComputeCombinedField(state.ant1.field, state.ant2.field, state.settings.spacing_deg,
                            state.settings.phase2_deg, state.settings.freq_mhz);
   state.result_field = sum.result_field;
   state.phasor2_re = sum.phasor2_re;

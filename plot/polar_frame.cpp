@@ -112,8 +112,8 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.PrintNumber(state.power1_pct);
   PrintAt(console, 7, 2, "T2PWR:");
   console.PrintNumber(state.power2_pct);
-  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
-  ShowAntenna2(console, state.ant2_name, state.azimuth2);
+  ShowAntenna1(console, state.ant1.name, state.orientation1.azimuth, state.orientation1.tilt_deg);
+  ShowAntenna2(console, state.ant2.name, state.azimuth2);
   PrintAt(console, 30, 1,
           "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:     F8-Ver F9-Graph");
 
@@ -137,7 +137,7 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.SetColor(text_color);
   DrawPanelFrame(console);
 
-  if (state.tilt_deg != 0) DrawTiltMarker(console);
+  if (state.orientation1.tilt_deg != 0) DrawTiltMarker(console);
 }
 
 }  // namespace lobemap

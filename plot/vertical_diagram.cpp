@@ -21,7 +21,7 @@ void PlotVerticalDiagram(ProgramState& state, Console& console) {
   console.SetColor(kCyan);
   console.PrintText("VERTICAL  ");
   console.SetColor(kWhite);
-  PlotPolarTrace(state, console, VerticalTraceField(state.vert_field, state.vert_ref));
+  PlotPolarTrace(state, console, VerticalTraceField(state.ant1.vert_field, state.ant1.vert_ref));
 }
 
 void PlotPolarTrace(ProgramState& state, Console& console, const AzimuthArray& trace) {

@@ -111,7 +111,7 @@ TEST_F(CommandLoopTest, F1FormTakesAFunctionKeyAsItsDigit) {
   EXPECT_EQ(state.settings.spacing_deg, 4);
   EXPECT_EQ(state.settings.phase2_deg, 90);
   EXPECT_EQ(state.settings.freq_mhz, 875);
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");  // F4 typed a digit, it loaded nothing
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");  // F4 typed a digit, it loaded nothing
   EXPECT_EQ(state.key_code, "");
   EXPECT_EQ(Row(2).substr(0, 12), " Space: 4 \xF8 ");
 }

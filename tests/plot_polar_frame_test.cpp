@@ -125,7 +125,7 @@ TEST_F(PolarFrameTest, CentreIsBlankedByTwentyCirclesAndMarkedAboveAndBelow) {
 }
 
 TEST_F(PolarFrameTest, PanelFrameIsDrawnOverTheTextInColour3) {
-  state.ant1_name = "A NAME OF THIRTY CHARACTERS 12";
+  state.ant1.name = "A NAME OF THIRTY CHARACTERS 12";
   Redraw();
   // The long name is printed in full, past the frame line at x = 170 ...
   EXPECT_EQ(Row(21).substr(1, 30), "A NAME OF THIRTY CHARACTERS 12");
@@ -184,7 +184,7 @@ TEST_F(PolarFrameTest, TiltMarkerOnlyForANonZeroTilt) {
   };
   const Case cases[] = {{0, false}, {-3, true}, {21, true}, {0.5f, true}};
   for (const Case& c : cases) {
-    state.tilt_deg = c.tilt;
+    state.orientation1.tilt_deg = c.tilt;
     Redraw();
     const int ink = c.marker ? 15 : 0;
     EXPECT_EQ(Row(5).substr(73, 4), c.marker ? "Tilt" : "    ") << "tilt " << c.tilt;

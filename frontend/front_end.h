@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "console/console.h"
@@ -36,6 +37,15 @@ inline std::string TerminalText(const Screen& screen) {
 inline void LeaveTextScreen(const Console& console) {
   if (console.mode() == ScreenMode::kText)
     std::cout << TerminalText(console.screen()) << std::flush;
+}
+
+// The command-line text the program sees: the words left after the options, as if they had
+// been its only arguments.
+inline std::string ProgramCommandLine(const char* program, std::vector<std::string> words) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return CommandLineText(static_cast<int>(argv.size() - 1), argv.data());
 }
 
 // 0 after the closing sequence or a finished script, 1 after the error handler.

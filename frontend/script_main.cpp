@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "console/console.h"
 #include "console/input_file.h"
 #include "console/program_state.h"
+#include "frontend/cli/command_line.h"
+#include "frontend/cli/standard_stream.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/headless/key_script.h"
@@ -26,28 +30,7 @@ using lobemap::ScriptEvent;
 
 constexpr const char* kProgram = "lobemap-script";
 
-constexpr const char* kUsage =
-    "usage: lobemap-script [--keys TEXT]... [--keys-file FILE]... [--screenshot FILE.png]\n"
-    "                      [--text FILE] [-C DIR] [WORD]...\n"
-    "\n"
-    "Runs lobemap without a window, typing the given keys.\n"
-    "\n"
-    "  --keys TEXT          keys to type (several --keys are typed in order)\n"
-    "  --keys-file FILE     keys to type from a file, after those of --keys; a line end is Enter\n"
-    "  --screenshot FILE    save the final screen as a PNG\n"
-    "  --text FILE          save the final text grid (UTF-8, one line per row)\n"
-    "  -C DIR               run in DIR (the file paths above stay relative to where\n"
-    "                       lobemap-script was started)\n"
-    "  WORD                 the program's command-line word (BW: white grid)\n"
-    "  --help               show this text\n"
-    "\n"
-    "Key notation: a character types itself; {F1} to {F10}, {ENTER}, {BS}, {ESC}, {UP},\n"
-    "{DOWN}, {LEFT}, {RIGHT} are keys; {{ and }} are braces; {SHOT FILE.png} and {TEXT FILE}\n"
-    "save the screen when the program next asks for a key. Names ignore letter case.\n"
-    "\n"
-    "Exit status: 0 after F5 or when the keys run out, 1 after a program error, 2 for a bad\n"
-    "command line or key script, 3 when a screen file could not be written.\n";
-
+// The options, declared once: the parser and --help both come from here.
 struct Options {
   std::vector<std::string> keys;
   std::vector<std::string> keys_files;
@@ -57,60 +40,67 @@ struct Options {
   std::vector<std::string> words;
 };
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+std::unique_ptr<CLI::App> DeclareOptions(Options& options) {
+  auto app = lobemap::cli::MakeApp(
+      kProgram,
+      {"usage: lobemap-script [--keys TEXT]... [--keys-file FILE]... [--screenshot FILE.png]\n"
+       "                      [--text FILE] [-C DIR] [WORD]...",
+       "Runs lobemap without a window, typing the given keys.",
+       "Key notation: a character types itself; {F1} to {F10}, {ENTER}, {BS}, {ESC}, {UP},\n"
+       "{DOWN}, {LEFT}, {RIGHT} are keys; {{ and }} are braces; {SHOT FILE.png} and {TEXT FILE}\n"
+       "save the screen when the program next asks for a key. Names ignore letter case.\n"
+       "\n"
+       "A closing screen (after F5) or an error screen is written to standard output, unless\n"
+       "--screenshot or --text writes there.\n"
+       "\n"
+       "Exit status: 0 after F5 or when the keys run out, 1 after a program error, 2 for a bad\n"
+       "command line or key script, 3 when a screen file could not be written.\n"});
+  // One value each time: a word after it is the program's.
+  app->add_option("--keys", options.keys, "keys to type (several --keys are typed in order)")
+      ->type_name("TEXT")
+      ->allow_extra_args(false);
+  app->add_option("--keys-file", options.keys_files,
+                  "keys to type from a file, after those of --keys; a line end is Enter\n"
+                  "(\"-\": standard input)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+  app->add_option("--screenshot", options.screenshot,
+                  "save the final screen as a PNG (\"-\": standard output)")
+      ->type_name("FILE");
+  app->add_option("--text", options.text,
+                  "save the final text grid (UTF-8, one line per row;\n\"-\": standard output)")
+      ->type_name("FILE");
+  app->add_option("-C", options.directory,
+                  "run in DIR (the file paths above stay relative to where\n"
+                  "lobemap-script was started)")
+      ->type_name("DIR");
+  app->add_option("WORD", options.words, "the program's command-line word (BW: white grid)")
+      ->type_name("");
+  return app;
+}
 
-// Reads the options; returns false when --help was asked for.
-bool ParseOptions(int argc, char** argv, Options& options) {
-  bool only_words = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (only_words || arg.empty() || arg[0] != '-') {
-      options.words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_words = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") return false;
-    std::string name = arg;
-    std::string value;
-    bool has_value = false;
-    if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
-    std::string* single = nullptr;
-    std::vector<std::string>* multiple = nullptr;
-    if (name == "--keys") {
-      multiple = &options.keys;
-    } else if (name == "--keys-file") {
-      multiple = &options.keys_files;
-    } else if (name == "--screenshot") {
-      single = &options.screenshot;
-    } else if (name == "--text") {
-      single = &options.text;
-    } else if (name == "-C") {
-      single = &options.directory;
-    } else {
-      throw UsageError("unknown option " + arg);
-    }
-    if (!has_value) {
-      if (i + 1 >= argc) throw UsageError("option " + name + " needs a value");
-      value = argv[++i];
-    }
-    if (value.empty() && name != "--keys") throw UsageError("option " + name + " needs a value");
-    if (multiple != nullptr) {
-      multiple->push_back(value);
-    } else {
-      *single = value;
-    }
+using UsageError = lobemap::cli::BadCall;
+
+// Reads the options; returns the status to end with at once after --help or --version.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  const std::unique_ptr<CLI::App> app = DeclareOptions(options);
+  const std::optional<int> done =
+      lobemap::cli::Parse(*app, lobemap::cli::Arguments(argc, argv), std::cout);
+  if (done) return done;
+  for (const auto& [name, value] :
+       {std::pair{"--screenshot", &options.screenshot}, std::pair{"--text", &options.text},
+        std::pair{"-C", &options.directory}}) {
+    if (app->count(name) > 0 && value->empty())
+      throw UsageError(std::string("option ") + name + " needs a value");
   }
-  return true;
+  for (const std::string& file : options.keys_files) {
+    if (file.empty()) throw UsageError("option --keys-file needs a value");
+  }
+  if (lobemap::cli::IsStandardStream(options.screenshot) &&
+      lobemap::cli::IsStandardStream(options.text)) {
+    throw UsageError("--screenshot and --text cannot both go to standard output");
+  }
+  return std::nullopt;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -139,18 +129,8 @@ std::vector<ScriptEvent> ReadScript(const Options& options) {
 // Paths given on the command line or in markers name files where lobemap-script was started,
 // whatever directory the program runs in.
 std::string FromStartDirectory(const std::string& path) {
-  if (path.empty()) return path;
+  if (path.empty() || lobemap::cli::IsStandardStream(path)) return path;
   return std::filesystem::absolute(path).lexically_normal().string();
-}
-
-// The command-line text the program sees: the words as if they had been its own arguments.
-std::string ProgramCommandLine(const std::vector<std::string>& words) {
-  std::vector<std::string> args{kProgram};
-  args.insert(args.end(), words.begin(), words.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return lobemap::CommandLineText(static_cast<int>(args.size()), argv.data());
 }
 
 }  // namespace
@@ -159,14 +139,11 @@ int Run(int argc, char** argv) {
   Options options;
   std::vector<ScriptEvent> events;
   try {
-    if (!ParseOptions(argc, argv, options)) {
-      std::cout << kUsage;
-      return 0;
-    }
+    if (const std::optional<int> done = ParseOptions(argc, argv, options)) return *done;
     events = ReadScript(options);
   } catch (const UsageError& e) {
-    std::cerr << kProgram << ": " << e.what() << "\n\n" << kUsage;
-    return 2;
+    std::cerr << kProgram << ": " << e.what() << "\n(" << kProgram << " --help)\n";
+    return lobemap::cli::kExitBadCall;
   }
   for (ScriptEvent& e : events) {
     if (e.kind != ScriptEvent::Kind::kKey) e.path = FromStartDirectory(e.path);
@@ -187,21 +164,26 @@ int Run(int argc, char** argv) {
   lobemap::ProgramState state;
   lobemap::Console console(display, *font);
   const lobemap::ProgramEnd end =
-      lobemap::RunProgram(state, console, ProgramCommandLine(options.words));
+      lobemap::RunProgram(state, console, lobemap::ProgramCommandLine(kProgram, options.words));
 
   std::vector<std::string> failed = display.failed_outputs();
-  try {
-    if (!screenshot.empty()) lobemap::WriteScreenPng(console.screen(), screenshot);
-  } catch (const std::exception& e) {
-    failed.push_back(e.what());
+  const auto save = [&](const std::string& path, auto write) {
+    if (path.empty()) return;
+    try {
+      lobemap::cli::OutputPath output(path, std::cout);
+      write(console.screen(), output.path());
+      output.Finish();
+    } catch (const std::exception& e) {
+      failed.push_back(e.what());
+    }
+  };
+  save(screenshot, lobemap::WriteScreenPng);
+  save(text, lobemap::WriteScreenText);
+  // Standard output holds the screen file alone when one goes there.
+  if (!lobemap::cli::IsStandardStream(screenshot) && !lobemap::cli::IsStandardStream(text)) {
+    lobemap::LeaveTextScreen(console);
   }
-  try {
-    if (!text.empty()) lobemap::WriteScreenText(console.screen(), text);
-  } catch (const std::exception& e) {
-    failed.push_back(e.what());
-  }
-  lobemap::LeaveTextScreen(console);
-  // The closing screen on standard output is one of the run's outputs too.
+  // The closing screen, or a screen file, on standard output is one of the run's outputs too.
   if (!std::cout.flush()) failed.push_back("standard output: cannot be written");
   for (const std::string& f : failed) std::cerr << kProgram << ": " << f << "\n";
   if (!failed.empty()) return 3;

@@ -27,4 +27,7 @@ for f in usr/bin/lobemap usr/bin/lobemap-script usr/bin/lobemap-calc usr/bin/lob
   usr/share/doc/lobemap/README.md; do
   [ -e "$stage/$f" ] || { echo "cmake --install left out /$f"; exit 1; }
 done
+for program in lobemap lobemap-script lobemap-calc lobemap-convert lobemap-array; do
+  "$stage/usr/bin/$program" --version
+done
 echo "packager builds: all built, installed layout as expected"

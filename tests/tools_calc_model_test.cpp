@@ -83,8 +83,7 @@ TEST_F(ToolsCalcModel, ProgramErrorsInAFileNameItsLine) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(RunCalc({"OMNI10.ANT", "BIG.ANT"}, out, err), 1);
-  EXPECT_EQ(err.str(),
-            "lobemap-calc: the program stopped: Error occured:  6 (overflow)\n  at BIG.ANT:3\n");
+  EXPECT_EQ(err.str(), "lobemap-calc: BIG.ANT:3: the computation fails with overflow (error 6)\n");
   // lobemap-convert reads antenna files by the same rules.
   std::ostringstream convert_err;
   EXPECT_EQ(RunConvert({"BIG.ANT", "big.msi"}, out, convert_err), 1);

@@ -358,7 +358,7 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
       // 400 dB leaves the single range on the field scale: the program's own error.
       {{"BIG.ANT", "OMNI10.ANT", "--out", "Z.ANT"},
        1,
-       "lobemap-calc: the program stopped: Error occured:  6 (overflow)\n"},
+       "lobemap-calc: BIG.ANT:2: the computation fails with overflow (error 6)\n"},
   };
   for (const Case& c : cases) {
     const Calc calc = RunCalcTool(c.args);

@@ -157,4 +157,16 @@ expect_same_png "LOBEMAP$shots.PNG" '{F4}NOPE{ENTER}0{ENTER}0{ENTER}{F1}12'
 kill -TERM "$app_pid"
 expect_closed "SIGTERM at a prompt"
 
+# 3. A normal run with the audio drivers SDL picks itself: a beep and F5 leave nothing on
+# standard error but the program's own screenshot lines (no library's complaints about a
+# missing sound card).
+unset SDL_AUDIODRIVER
+start run3
+xdotool key --window "$window" F4 N O P E Return 0 Return 0 Return
+shoot
+xdotool key --window "$window" F5
+expect_closed "F5 after a beep"
+noise=$(grep -v '^lobemap: screen saved as LOBEMAP[0-9]*\.PNG$' stderr)
+[ -z "$noise" ] || fail "standard error holds more than the program's own lines: $noise"
+
 echo "window test passed"

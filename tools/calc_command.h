@@ -23,23 +23,18 @@ struct CalcOptions {
   bool physical = false;
   std::optional<SweepRange> spacing_sweep;
   std::optional<SweepRange> phase_sweep;
+  // Each a file, or "-" for standard output.
   std::string out;  // --out: the saved result, as F6 writes it
-  std::string csv;  // --csv: a file, or "-" for standard output
+  std::string csv;
   std::string svg;
   std::string png;
   unsigned threads = AllCores();  // -j: threads for a sweep or a search
   FindOptions find;               // --find and its goals and ranges
 };
 
-// Throws ToolError (bad input) for a wrong call: an unknown option, a value that is not a
-// number, a split outside 1 to 4, options that do not go together.
-CalcOptions ParseCalcArguments(const std::vector<std::string>& args);
-
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).
 // `err_is_terminal`: progress of a long search may be shown on `err`.
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool err_is_terminal = false);
-
-std::string CalcHelp();
 
 }  // namespace lobemap::tools

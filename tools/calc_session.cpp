@@ -135,9 +135,9 @@ Screen RunCalcSession(const CalcInputs& inputs) {
   ProgramState state;
   const ProgramEnd end = RunProgram(state, console, "");
   if (end == ProgramEnd::kFailed) {
-    throw ToolError(kExitFailure,
-                    "the program stopped: " + Trim(console.screen().text.row_utf8(1)) + " (" +
-                        ErrorMeaning(state.error_number) + ")");
+    // The program's own screen says only "Error occured:" and the number.
+    throw ToolError(kExitFailure, inputs.ant1_path + ", " + inputs.ant2_path + ": " +
+                                      ComputationFailure(state.error_number));
   }
   if (!beeps.str().empty())
     throw ToolError(kExitFailure, "the program refused an answer (it beeped)");

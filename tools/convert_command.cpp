@@ -1,11 +1,14 @@
 #include "tools/convert_command.h"
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <set>
 
+#include "frontend/cli/standard_stream.h"
 #include "model/program_error.h"
+#include "tools/convert_options.h"
 #include "tools/f4_name.h"
 #include "tools/output_file.h"
 #include "tools/pattern_convert.h"
@@ -20,30 +23,51 @@ std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) 
   return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
+// What messages and comments call a file: its name, or standard input for "-".
+std::string Shown(const std::string& path) {
+  return cli::IsStandardStream(path) ? "standard input" : path;
+}
+
 }  // namespace
 
 MsiPattern ReadPattern(const std::string& path) {
+  std::string text;
+  if (cli::IsStandardStream(path)) {
+    try {
+      text = cli::ReadInput(path, std::cin);
+    } catch (const std::runtime_error& e) {
+      throw ToolError(kExitFailure, e.what());
+    }
+  } else {
+    text = ReadWholeFile(path);
+  }
   try {
-    return ParseMsi(ReadWholeFile(path), path);
+    return ParseMsi(text, Shown(path));
   } catch (const MsiError& e) {
     throw ToolError(kExitBadInput, e.what());
   }
 }
 
 LoadedAntenna LoadAntenna(const std::string& path) {
-  CheckInputFile(path);
+  const cli::InputPath input(path, std::cin);
+  if (!cli::IsStandardStream(path)) CheckInputFile(path);
   try {
-    return LoadAntennaFile(path);
+    return LoadAntennaFile(input.path());
   } catch (const ProgramError& e) {
     throw ToolError(e.number() == kInputPastEnd ? kExitBadInput : kExitFailure,
-                    ProgramErrorMessage(path, e));
+                    ProgramErrorMessage(Shown(path), e));
+  } catch (const ToolError& e) {
+    // The message names the temporary file that held standard input.
+    std::string message = e.what();
+    if (message.rfind(input.path(), 0) == 0) message.replace(0, input.path().size(), Shown(path));
+    throw ToolError(e.status(), message);
   }
 }
 
 namespace {
 
 std::string BaseName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return fs::path(Shown(path)).filename().string();
 }
 
 std::string Upper(std::string s) {
@@ -54,34 +78,38 @@ std::string Upper(std::string s) {
 }
 
 void MsiToAntenna(const ConvertOptions& options, const std::string& input,
-                  const std::string& output, std::vector<std::string>& warnings) {
+                  const std::string& output, std::vector<std::string>& warnings,
+                  std::ostream& out) {
   if (!options.vertical_from.empty()) {
     throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
   }
   const MsiPattern pattern = ReadPattern(input);
   const AntennaConversion conversion = AntennaFromMsi(pattern, options.settings, BaseName(input));
   CheckFiguresFit(conversion.figures, pattern, input);
-  AddWarnings(input, conversion.warnings, warnings);
+  AddWarnings(Shown(input), conversion.warnings, warnings);
+  cli::OutputPath written(output, out);
   try {
-    WriteAntennaFigures(conversion.figures, fs::absolute(output).string());
+    WriteAntennaFigures(conversion.figures, fs::absolute(written.path()).string());
   } catch (const ProgramError& e) {
     throw ToolError(kExitFailure, ProgramErrorMessage(output, e));
   }
+  written.Finish();
 }
 
 void MsiToMsi(const ConvertOptions& options, const std::string& input, const std::string& output,
-              std::vector<std::string>& warnings) {
+              std::vector<std::string>& warnings, std::ostream& out) {
   if (!options.vertical_from.empty()) {
     throw ToolError(kExitBadInput, "--vertical-from is for an antenna file turned into a pattern");
   }
   const PatternConversion conversion =
       MsiFromMsi(ReadPattern(input), options.settings, BaseName(input));
-  AddWarnings(input, conversion.warnings, warnings);
-  WriteWholeFile(output, FormatMsi(conversion.pattern));
+  AddWarnings(Shown(input), conversion.warnings, warnings);
+  WriteOutput(output, FormatMsi(conversion.pattern), out);
 }
 
 void AntennaToMsi(const ConvertOptions& options, const std::string& input,
-                  const std::string& output, std::vector<std::string>& warnings) {
+                  const std::string& output, std::vector<std::string>& warnings,
+                  std::ostream& out) {
   const LoadedAntenna antenna = LoadAntenna(input);
   std::optional<VerticalFigures> vertical;
   std::optional<MsiPattern> vertical_pattern;
@@ -112,22 +140,22 @@ void AntennaToMsi(const ConvertOptions& options, const std::string& input,
   }
   PatternConversion conversion =
       MsiFromAntenna(antenna, vertical, options.settings.unit, BaseName(input));
-  AddWarnings(input, conversion.warnings, warnings);
+  AddWarnings(Shown(input), conversion.warnings, warnings);
   if (vertical_pattern) conversion.pattern.vertical = vertical_pattern->vertical;
-  WriteWholeFile(output, FormatMsi(conversion.pattern));
+  WriteOutput(output, FormatMsi(conversion.pattern), out);
 }
 
-// Converts one file; the output's kind is given by its extension.
+// Converts one file; each file's kind is named by --from or --to, or else by its extension.
 void ConvertOne(const ConvertOptions& options, const std::string& input, const std::string& output,
-                std::vector<std::string>& warnings) {
-  const PatternFileKind in = KindOfPath(input);
-  const PatternFileKind out = KindOfPath(output);
-  if (in == PatternFileKind::kMsi && out == PatternFileKind::kAntenna) {
-    MsiToAntenna(options, input, output, warnings);
-  } else if (in == PatternFileKind::kMsi && out == PatternFileKind::kMsi) {
-    MsiToMsi(options, input, output, warnings);
-  } else if (in == PatternFileKind::kAntenna && out == PatternFileKind::kMsi) {
-    AntennaToMsi(options, input, output, warnings);
+                std::vector<std::string>& warnings, std::ostream& out) {
+  const PatternFileKind from = options.from.value_or(KindOfPath(input));
+  const PatternFileKind to = options.to.value_or(KindOfPath(output));
+  if (from == PatternFileKind::kMsi && to == PatternFileKind::kAntenna) {
+    MsiToAntenna(options, input, output, warnings, out);
+  } else if (from == PatternFileKind::kMsi && to == PatternFileKind::kMsi) {
+    MsiToMsi(options, input, output, warnings, out);
+  } else if (from == PatternFileKind::kAntenna && to == PatternFileKind::kMsi) {
+    AntennaToMsi(options, input, output, warnings, out);
   } else {
     throw ToolError(kExitBadInput,
                     "converts .msi or .pln to .ANT or to each other, or .ANT to .msi or .pln (by "
@@ -197,7 +225,7 @@ void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) 
 
 // An antenna file written under a name F4 cannot load is said so, with a name it can.
 void CheckF4Name(const std::string& output, std::vector<std::string>& warnings) {
-  if (KindOfPath(output) != PatternFileKind::kAntenna) return;
+  if (cli::IsStandardStream(output) || KindOfPath(output) != PatternFileKind::kAntenna) return;
   const fs::path path(output);
   const std::string problem = F4NameProblem(path.filename().string());
   if (problem.empty()) return;
@@ -225,7 +253,7 @@ int ConvertIntoFolder(const ConvertOptions& options, const std::string& dir, std
         throw ToolError(kExitBadInput, input + ": not a pattern (.msi, .pln) or an antenna file");
       }
       const std::string output = naming.For(input).string();
-      ConvertOne(options, input, output, warnings);
+      ConvertOne(options, input, output, warnings, out);
       PrintWarnings(warnings, err);
       out << input << " -> " << output << "\n";
     } catch (const ToolError& e) {
@@ -245,127 +273,25 @@ int ConvertIntoFolder(const ConvertOptions& options, const std::string& dir, std
 
 }  // namespace
 
-ConvertOptions ParseConvertArguments(const std::vector<std::string>& args) {
-  ConvertOptions options;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--dbi" || arg == "--dbd") {
-      const GainUnit unit = arg == "--dbi" ? GainUnit::kDbi : GainUnit::kDbd;
-      if (options.settings.unit && *options.settings.unit != unit) {
-        throw ToolError(kExitBadInput, "--dbi and --dbd exclude each other");
-      }
-      options.settings.unit = unit;
-    } else if (arg == "--vertical-zenith" || arg == "--vertical-horizon") {
-      const VerticalReference reference =
-          arg == "--vertical-zenith" ? VerticalReference::kZenith : VerticalReference::kHorizon;
-      if (options.settings.reference && *options.settings.reference != reference) {
-        throw ToolError(kExitBadInput,
-                        "--vertical-zenith and --vertical-horizon exclude each other");
-      }
-      options.settings.reference = reference;
-    } else if (arg == "--vertical-from") {
-      if (i + 1 == args.size()) throw ToolError(kExitBadInput, "--vertical-from needs a file");
-      options.vertical_from = args[++i];
-    } else if (arg == "-d" || arg == "--dir") {
-      if (i + 1 == args.size()) throw ToolError(kExitBadInput, arg + " needs a folder");
-      options.dir = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw ToolError(kExitBadInput, "unknown option " + arg);
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (!options.dir.empty()) {
-    if (files.empty()) throw ToolError(kExitBadInput, "-d needs the files to convert");
-    options.inputs = files;
-    return options;
-  }
-  if (files.size() != 2) throw ToolError(kExitBadInput, "needs an input and an output file");
-  options.inputs = {files[0]};
-  options.output = files[1];
-  if (fs::is_directory(options.output)) return options;
-  const PatternFileKind in = KindOfPath(files[0]);
-  const PatternFileKind out = KindOfPath(files[1]);
-  if (in == PatternFileKind::kOther || out == PatternFileKind::kOther ||
-      (in == PatternFileKind::kAntenna && out == PatternFileKind::kAntenna)) {
-    throw ToolError(kExitBadInput,
-                    "converts .msi or .pln to .ANT or to each other, or .ANT to .msi or .pln (by "
-                    "the extensions)");
-  }
-  return options;
-}
-
-std::string ConvertHelp() {
-  return R"(Usage: lobemap-convert IN OUT [options]
-       lobemap-convert -d DIR FILE... [options]
-
-Converts an antenna pattern in the planning tools' text format (.msi or .pln) into an antenna
-file (.ANT) that F4 loads, an antenna file (a loaded antenna or a saved result) into that
-format, or a .pln into a .msi and back. The direction follows the extensions.
-
-  .msi/.pln -> .ANT   the name, GAIN minus the attenuation at 0, 10, ..., 360 degrees, notes,
-                      the marker VERTICAL and the 45 figures from 21 degrees above to 23 below
-                      the beam's axis; rows missing at those angles are interpolated. A
-                      vertical maximum off the horizon (an electrical tilt t) is the axis: the
-                      notes say "Electrical tilt: t°", and t as the tilt in F4 shows the
-                      diagram at the horizon.
-  .ANT -> .msi/.pln   HORIZONTAL 360 at one degree, filled in as the program fills it;
-                      VERTICAL 360 about the horizon from the file's vertical section (or from
-                      --vertical-from); GAIN the maximum over both, the notes as header lines.
-  .msi <-> .pln       the same pattern, its VERTICAL block counted from the horizon.
-
-With OUT a folder, or with -d DIR (made when missing), every antenna file gets a name that F4
-can load (8 characters, a point and 3: PANEL65-18-4DT.pln -> PANEL6~1.ANT) and each mapping is
-printed; a file in the folder is replaced only when it was converted from the same source.
-An explicit OUT that F4 cannot load is written as given, with a warning naming a name it can.
-
-Options:
-  -d, --dir DIR         convert every FILE into the folder DIR.
-  --dbi, --dbd          the gain unit wanted, 2.15 dB apart. Into an antenna file the figures
-                        are converted to it, and the file notes its unit; from an antenna file
-                        GAIN is converted from the noted unit, or, where the file notes none
-                        (a saved result), the option names the unit of its figures. Without
-                        either the unit stays the file's.
-  --vertical-zenith     read VERTICAL angles from the zenith (90 the horizon, 180 down).
-  --vertical-horizon    read them from the horizon (0 the horizon, 90 down). Without either,
-                        a block with its maximum near 90 or 270 and its minimum near 0 or 180
-                        is taken as counted from the zenith, with a warning.
-  --vertical-from FILE  an antenna file or a pattern whose vertical diagram is used when the
-                        antenna file has none.
-  --help                this text.
-
-Warnings (to standard error, the conversion still made): a vertical block counted from the
-zenith, rows of negative attenuation, no row at 0 degrees, a vertical section higher off its
-axis than on it, a name F4 cannot load.
-
-Exit status: 0 done, 1 a file that cannot be read or written, 2 bad arguments or a malformed
-input file (the message names the file and the line). No output is left behind on failure;
-with many files the others are still converted and the status is the worst one.
-)";
-}
-
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunTool(
-      "lobemap-convert", args, ConvertHelp(),
-      [&] {
-        const ConvertOptions options = ParseConvertArguments(args);
-        if (!options.dir.empty()) return ConvertIntoFolder(options, options.dir, out, err);
-        if (fs::is_directory(options.output)) {
-          return ConvertIntoFolder(options, options.output, out, err);
-        }
-        std::vector<std::string> warnings;
-        try {
-          ConvertOne(options, options.inputs[0], options.output, warnings);
-        } catch (const ToolError&) {
-          PrintWarnings(warnings, err);
-          throw;
-        }
-        CheckF4Name(options.output, warnings);
-        PrintWarnings(warnings, err);
-        return 0;
-      },
-      out, err);
+  return RunTool("lobemap-convert", args, out, err, [&] {
+    ConvertOptions options;
+    if (const std::optional<int> done = ParseConvertArguments(args, options, out)) return *done;
+    if (!options.dir.empty()) return ConvertIntoFolder(options, options.dir, out, err);
+    if (fs::is_directory(options.output)) {
+      return ConvertIntoFolder(options, options.output, out, err);
+    }
+    std::vector<std::string> warnings;
+    try {
+      ConvertOne(options, options.inputs[0], options.output, warnings, out);
+    } catch (const ToolError&) {
+      PrintWarnings(warnings, err);
+      throw;
+    }
+    CheckF4Name(options.output, warnings);
+    PrintWarnings(warnings, err);
+    return 0;
+  });
 }
 
 }  // namespace lobemap::tools

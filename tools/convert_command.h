@@ -1,7 +1,7 @@
 #pragma once
 // lobemap-convert: a planning-tool pattern (.msi, .pln) to an antenna file (.ANT), an antenna
 // file to a pattern, or a pattern to the other pattern extension, the direction chosen by the
-// file names' extensions; many files at once into a folder.
+// file names' extensions or by --from and --to; many files at once into a folder.
 
 #include <iosfwd>
 #include <optional>
@@ -15,21 +15,21 @@
 namespace lobemap::tools {
 
 // A pattern file (.msi, .pln) read whole. Throws ToolError: failure (status 1) when it cannot
-// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed.
+// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed. "-" reads standard
+// input, which messages call so.
 MsiPattern ReadPattern(const std::string& path);
-// An antenna file loaded as the program loads antenna 1, with the same statuses.
+// An antenna file loaded as the program loads antenna 1, with the same statuses; "-" likewise.
 LoadedAntenna LoadAntenna(const std::string& path);
 
 struct ConvertOptions {
-  std::vector<std::string> inputs;  // one with OUT, any number with -d
-  std::string output;               // OUT: a file, or a folder to convert into
-  std::string dir;                  // -d: the folder to convert into
-  ConvertSettings settings;         // --dbi, --dbd, --vertical-zenith, --vertical-horizon
-  std::string vertical_from;        // --vertical-from: an antenna file or a pattern
+  std::vector<std::string> inputs;  // one with OUT ("-": standard input), any number with -d
+  std::string output;  // OUT: a file ("-": standard output), or a folder to convert into
+  std::optional<PatternFileKind> from;  // --from: IN's format, in place of its extension
+  std::optional<PatternFileKind> to;    // --to: OUT's format
+  std::string dir;                      // -d: the folder to convert into
+  ConvertSettings settings;             // --dbi, --dbd, --vertical-zenith, --vertical-horizon
+  std::string vertical_from;            // --vertical-from: an antenna file or a pattern
 };
-
-// Reads the options after the program name. Throws ToolError (bad input) for a wrong call.
-ConvertOptions ParseConvertArguments(const std::vector<std::string>& args);
 
 // The whole tool: arguments, conversions, messages; returns the exit status. Warnings go to
 // `err` as "lobemap-convert: FILE: warning: ...", the names chosen in a folder to `out` as

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "console/replacing_file.h"
+#include "frontend/cli/command_line.h"
 
 namespace lobemap::tools {
 
@@ -45,6 +46,11 @@ std::string ErrorMeaning(int error_number) {
   }
 }
 
+std::string ComputationFailure(int error_number) {
+  return "the computation fails with " + ErrorMeaning(error_number) + " (error " +
+         std::to_string(error_number) + ")";
+}
+
 std::string FileErrorMessage(const std::string& path, int error_number) {
   std::string message = path + ": file error " + std::to_string(error_number) + " (" +
                         ErrorMeaning(error_number) + ")";
@@ -55,14 +61,21 @@ std::string FileErrorMessage(const std::string& path, int error_number) {
   return message;
 }
 
-int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,
-            const std::function<int()>& work, std::ostream& out, std::ostream& err) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << help;
-      return 0;
-    }
+ToolError BadCall(const std::string& message) {
+  return ToolError(kExitBadInput, message);
+}
+
+std::optional<int> ParseToolArguments(CLI::App& app, const std::vector<std::string>& args,
+                                      std::ostream& out) {
+  try {
+    return cli::Parse(app, args, out);
+  } catch (const cli::BadCall& e) {
+    throw BadCall(e.what());
   }
+}
+
+int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const std::function<int()>& work) {
   try {
     const int status = work();
     // What went to standard output must have arrived: a full disk or a closed pipe is a failure.

@@ -3,10 +3,15 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace lobemap::tools {
 
@@ -30,9 +35,23 @@ class ToolError : public std::runtime_error {
   int status_;
 };
 
-// Runs a tool's work: --help (or -h) anywhere prints `help` and returns 0; otherwise the
-// result of `work`, or the status of a ToolError after "NAME: message" on `err`.
-int RunTool(std::string_view name, const std::vector<std::string>& args, const std::string& help,
-            const std::function<int()>& work, std::ostream& out, std::ostream& err);
+// A failure inside the computation, in words with the program's error number:
+// "the computation fails with overflow (error 6)".
+std::string ComputationFailure(int error_number);
+
+// A wrong call: exit status 2.
+ToolError BadCall(const std::string& message);
+
+// Reads a tool's arguments into the options declared on `app`: 0 after printing the help or
+// the version on `out`, nothing when the tool goes on. Throws BadCall for a wrong call.
+std::optional<int> ParseToolArguments(CLI::App& app, const std::vector<std::string>& args,
+                                      std::ostream& out);
+
+// Runs a tool's work (which reads its arguments, --help and --version among them): the
+// result of `work` once `out` has taken all it was given, or the status of a ToolError after
+// "NAME: message" on `err`, with a pointer to --help after a wrong call of fewer than two
+// arguments.
+int RunTool(std::string_view name, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const std::function<int()>& work);
 
 }  // namespace lobemap::tools

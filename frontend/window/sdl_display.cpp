@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -241,9 +242,27 @@ void SdlDisplay::Sdl::SaveScreenshot() {
   }
 }
 
+namespace {
+
+// The audio drivers the bell tries, in order: the sound servers, which fail without a word
+// where none runs, and ALSA only where the machine has a sound card, since ALSA's library
+// writes its own complaints to standard error when it finds none. SDL_AUDIODRIVER in the
+// environment still chooses another.
+std::string BellAudioDrivers() {
+  std::string drivers = "pipewire,pulseaudio";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return drivers + ",alsa";
+  }
+  return drivers;
+}
+
+}  // namespace
+
 void SdlDisplay::Sdl::Beep() {
   if (!audio_tried) {
     audio_tried = true;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, BellAudioDrivers().c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 44100;

@@ -1,0 +1,97 @@
+#include "frontend/cli/command_line.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+namespace lobemap::cli {
+namespace {
+
+// The usage line first, and the option list with each description's further lines indented under
+// its first.
+class Formatter : public CLI::Formatter {
+ public:
+  explicit Formatter(std::string usage) : usage_(std::move(usage)) {}
+
+  // The usage first, then what the program does.
+  std::string make_description(const CLI::App*) const override { return ""; }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return usage_ + "\n\n" + app->get_description() + "\n";
+  }
+
+  std::string make_option(const CLI::Option* opt, bool is_positional) const override {
+    std::string left = "  " + make_option_name(opt, is_positional) + make_option_opts(opt);
+    const std::size_t width = get_column_width();
+    std::string out = left;
+    std::istringstream desc(make_option_desc(opt));
+    std::string line;
+    bool first = true;
+    while (std::getline(desc, line)) {
+      if (!first || out.size() >= width) {
+        out += "\n";
+        out.append(width, ' ');
+      } else {
+        out.append(width - out.size(), ' ');
+      }
+      out += line;
+      first = false;
+    }
+    return out + "\n";
+  }
+
+ private:
+  std::string usage_;
+};
+
+// CLI11 says "--tilt: 1 required DEG missing"; the option's name is the part before the colon.
+std::string OptionOf(const std::string& message) {
+  return message.substr(0, message.find(':'));
+}
+
+}  // namespace
+
+std::string Version() {
+  return LOBEMAP_VERSION;
+}
+
+std::unique_ptr<CLI::App> MakeApp(const std::string& name, HelpText help) {
+  auto app = std::make_unique<CLI::App>(help.description, name);
+  app->formatter(std::make_shared<Formatter>(help.usage));
+  app->get_formatter()->column_width(24);
+  app->footer(help.footer);
+  app->set_help_flag("-h,--help", "show this text");
+  app->set_version_flag("--version", name + " " + Version(), "show the version");
+  app->allow_extras();  // unknown options are told apart below, with a message of our own
+  app->option_defaults()->always_capture_default(false);
+  return app;
+}
+
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return 0;
+  } catch (const CLI::ArgumentMismatch& e) {
+    throw BadCall(OptionOf(e.what()) + " needs a value");
+  } catch (const CLI::ParseError& e) {
+    throw BadCall(e.what());
+  }
+  for (const std::string& rest : app.remaining()) {
+    if (rest == "--") continue;
+    if (rest.size() > 1 && rest[0] == '-') throw BadCall("unknown option " + rest);
+    throw BadCall("one argument too many: " + rest);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+}  // namespace lobemap::cli

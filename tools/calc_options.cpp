@@ -1,0 +1,273 @@
+#include "tools/calc_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "console/text_functions.h"
+#include "frontend/cli/command_line.h"
+#include "frontend/cli/standard_stream.h"
+#include "model/number_format.h"
+#include "tools/design_search.h"
+#include "tools/sweep.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+const cli::HelpText kHelp = {
+    "Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]\n"
+    "                   [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]\n"
+    "                   [--out FILE.ANT [--desc TEXT]] [--csv FILE] [--svg FILE] [--png FILE]\n"
+    "       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]\n"
+    "                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]\n"
+    "       lobemap-calc --array SITE.toml --find GOAL... [--top N]",
+    "Computes the combined diagram of two antenna files as the program does after F4 (the two\n"
+    "files, --az1, --tilt, --az2), F1 (--spacing, --phase, --freq), F7 (--split) and F2, or F8\n"
+    "with --vertical, and prints the panel's report: maximum gain and deepest null with their\n"
+    "azimuths. Options left out keep the program's start-up values (azimuths and tilt 0, spacing\n"
+    "180, phase 0, 875 MHz, split 1 = 0 dB).",
+    "Sweeps: --spacing and --phase also take FIRST:LAST:STEP (either or both). Each setting is "
+    "one\n"
+    "row with the maximum gain, its azimuth, the deepest null and its azimuth, as a table, or as "
+    "CSV\n"
+    "with --csv FILE. The settings are spread over every core (-j N: N threads); the rows come\n"
+    "out in their order as they are done, each the row of that setting on its own.\n"
+    "\n"
+    "The design search (--find) looks for the settings that best meet its goals, bearings as the\n"
+    "report gives them (360 - index). It always varies the phase (0:360, or --phase LOW:HIGH; a\n"
+    "plain --phase DEG holds it), and the spacing, the split and antenna 2's azimuth where\n"
+    "--spacing, --split and --az2 give LOW:HIGH; other values are held as given. A grid over the\n"
+    "ranges, then the best points of it refined down to 0.01 degree (0.1 for the azimuth). It\n"
+    "prints the best settings (--top N, 5) ranked, each as the options that give it, with its\n"
+    "report and how far each goal is met, then how many settings it evaluated and how long it\n"
+    "took; progress on standard error when that is a terminal and the search runs longer than a\n"
+    "second.\n"
+    "\n"
+    "\"-\" as FILE is standard output (one of them at a time); the report is then left out.\n"
+    "Antenna files are read as the program reads them, whatever their names and folders. ANT1 and\n"
+    "ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert\n"
+    "converts them, with its warnings.\n"
+    "\n"
+    "Exit status: 0 done, 1 a file that cannot be read or written or a program error (the\n"
+    "message names the files and the error), 2 bad arguments or a file that is not an antenna\n"
+    "file (the message names the line).\n"};
+
+// Every option, declared once; their values are read in the order given (below).
+std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
+  auto app = cli::MakeApp("lobemap-calc", kHelp);
+  const auto value = [&app](const char* name, const char* type, const std::string& help) {
+    app->add_option(name, help)
+        ->type_name(type)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  };
+  const auto flag = [&app](const char* name, const std::string& help) {
+    app->add_flag(name, help);
+  };
+  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
+  value("--az1", "DEG", "azimuth of antenna 1 (F4)");
+  value("--tilt", "DEG", "down-tilt of antenna 1 (F4)");
+  value("--az2", "DEG", "azimuth of antenna 2 (F4); with --find also a range");
+  value("--spacing", "DEG", "spacing in electrical degrees (F1), a sweep, or a range");
+  value("--phase", "DEG", "feed phase of antenna 2 (F1), a sweep, or a range");
+  value("--freq", "MHZ", "frequency (F1)");
+  value("--split", "1..4", "power split (F7): 1 = 0 dB, 2, 3, 4; with --find also a range");
+  flag("--vertical", "the vertical diagram of antenna 1 (F8): every second degree");
+  flag("--physical",
+       "feeds each antenna half the power and adds the field amplitudes\n"
+       "(square roots of half the power-scale values) as phasors with the\n"
+       "program's phase; the program itself adds the power-scale values as if\n"
+       "they were amplitudes");
+  value("--out", "FILE.ANT", "the result as F6 saves it, byte for byte");
+  value("--desc", "TEXT", "the description line of --out");
+  value("--csv", "FILE",
+        "one row per degree: index, reported azimuth (360 - index), field\n"
+        "value, level in dB with the split");
+  value("--svg", "FILE",
+        "a polar diagram for reports: the frame's dB rings and labels, the\n"
+        "curve, the maximum and the null marked, the parameters in a caption");
+  value("--png", "FILE", "the program's own screen after the same keys");
+  value("-j,--jobs", "N", "threads for a sweep or a search (default: one per core)");
+  flag("--find", "search the settings that best meet the goals");
+  value("--null", "BEARING[:WIDTH]", "a goal of --find: a deep null toward a bearing or sector");
+  value("--max", "BEARING", "a goal of --find: the main lobe on a bearing");
+  value("--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector");
+  value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
+  value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
+  value("--array", "SITE.toml",
+        "the search on lobemap-array's engine: over the values the site leaves\n"
+        "free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,\n"
+        "HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,\n"
+        "bearings clockwise from north; each result as --set options of\n"
+        "lobemap-array with its figures");
+  return app;
+}
+
+// A number as the keyboard takes it: the whole text one number.
+std::string NumberArgument(const std::string& option, const std::string& value) {
+  if (Trim(value).empty() || !IsWholeNumber(value)) {
+    throw BadCall(option + " needs a number, not: " + value);
+  }
+  return Trim(value);
+}
+
+// A number for an F4 prompt, which asks again for one beyond the single range (no list of keys
+// could answer that).
+std::string AntennaArgument(const std::string& option, const std::string& value) {
+  const std::string typed = NumberArgument(option, value);
+  const std::optional<double> number = ReadDouble(typed);
+  if (!number || !(std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw BadCall(option + " is beyond the single range: " + value);
+  }
+  return typed;
+}
+
+// A whole number from 1 to `most`, or the message.
+std::optional<unsigned> Count(const std::string& text, unsigned most) {
+  unsigned n = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || stop != end || n == 0 || n > most) return std::nullopt;
+  return n;
+}
+
+// One option with its value, as given: the checks and meanings of each.
+void Apply(CalcOptions& options, const std::string& arg, const std::string& text) {
+  FindOptions& find = options.find;
+  if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
+      IsSweep(text)) {
+    // A search range.
+    const SearchRange range = ParseSearchRange(arg, text);
+    if (arg == "--phase") find.phase = range;
+    if (arg == "--spacing") find.spacing = range;
+    if (arg == "--az2") find.azimuth2 = range;
+    if (arg == "--split") {
+      if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
+          range.high != std::floor(range.high)) {
+        throw BadCall("--split ranges over whole steps from 1 to 4, not: " + text);
+      }
+      find.split = range;
+    }
+  } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
+    if (!find.on) throw BadCall(arg + " is a goal of --find");
+    find.goals.push_back(ParseGoal(arg, text));
+  } else if (arg == "--array") {
+    find.array_site = text;
+  } else if (arg == "--top") {
+    const std::optional<unsigned> top = Count(text, 100);
+    if (!top) throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
+    find.top = *top;
+  } else if (arg == "--az1") {
+    options.inputs.az1 = AntennaArgument(arg, text);
+  } else if (arg == "--tilt") {
+    options.inputs.tilt = AntennaArgument(arg, text);
+  } else if (arg == "--az2") {
+    options.inputs.az2 = AntennaArgument(arg, text);
+  } else if (arg == "--spacing" || arg == "--phase") {
+    std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
+    std::optional<SweepRange>& sweep =
+        arg == "--spacing" ? options.spacing_sweep : options.phase_sweep;
+    if (IsSweep(text)) {
+      sweep = ParseSweep(arg, text);
+      typed.clear();
+    } else {
+      typed = NumberArgument(arg, text);
+      sweep.reset();
+    }
+  } else if (arg == "--freq") {
+    options.inputs.freq = NumberArgument(arg, text);
+    if (ParseNumber(options.inputs.freq) == 0) {
+      throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
+    }
+    // The program holds the frequency as a single: one too small for it is 0 there too.
+    if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
+      throw BadCall("--freq " + options.inputs.freq +
+                    " is 0 as a single: a frequency of 0 has no wavelength");
+    }
+  } else if (arg == "--split") {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+      throw BadCall("--split is 1, 2, 3 or 4, not: " + text);
+    }
+    options.inputs.split = text[0] - '0';
+  } else if (arg == "--jobs") {
+    const std::optional<unsigned> threads = Count(text, 1024);
+    if (!threads) throw BadCall("-j is a number of threads from 1 to 1024, not: " + text);
+    options.threads = *threads;
+  } else if (arg == "--out") {
+    options.out = text;
+  } else if (arg == "--desc") {
+    options.inputs.description = text;
+  } else if (arg == "--csv") {
+    options.csv = text;
+  } else if (arg == "--svg") {
+    options.svg = text;
+  } else if (arg == "--png") {
+    options.png = text;
+  }
+}
+
+}  // namespace
+
+std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
+                                      std::ostream& out) {
+  std::vector<std::string> files;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(files);
+  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+  const auto given = [&app](const char* name) { return app->count(name) > 0; };
+  options.find.on = given("--find");
+  options.vertical = given("--vertical");
+  options.physical = given("--physical");
+  // The values in the order given, as the last of an option given twice wins.
+  std::map<const CLI::Option*, std::size_t> taken;
+  for (const CLI::Option* opt : app->parse_order()) {
+    if (opt->get_positional() || opt->get_type_size() == 0) continue;
+    const std::size_t n = taken[opt]++;
+    if (n < opt->results().size()) Apply(options, opt->get_name(), opt->results()[n]);
+  }
+  if (!options.find.array_site.empty()) {
+    if (!options.find.on) throw BadCall("--array goes with --find");
+    if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
+  } else {
+    if (files.size() != 2) throw BadCall("needs two antenna files");
+    options.inputs.ant1_path = files[0];
+    options.inputs.ant2_path = files[1];
+  }
+
+  const bool sweep = options.spacing_sweep || options.phase_sweep;
+  if (given("--desc") && options.out.empty()) throw BadCall("--desc goes with --out");
+  if (options.vertical && options.physical) {
+    throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
+  }
+  if (options.physical && !options.png.empty()) {
+    throw BadCall("--png shows the program's own screen, which has no physical model");
+  }
+  if (options.find.on) {
+    if (options.find.goals.empty()) {
+      throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
+    }
+    if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
+        !options.png.empty() || !options.csv.empty()) {
+      throw BadCall(
+          "--find prints the settings it found; --vertical, --out, --svg, --png, --csv and "
+          "sweeps are for settings given");
+    }
+  }
+  if (sweep &&
+      (options.vertical || !options.out.empty() || !options.svg.empty() || !options.png.empty())) {
+    throw BadCall(
+        "a sweep prints a table (or --csv); --vertical, --out, --svg and --png are for "
+        "one setting");
+  }
+  int to_standard_output = 0;
+  for (const std::string* path : {&options.out, &options.csv, &options.svg, &options.png}) {
+    if (cli::IsStandardStream(*path)) ++to_standard_output;
+  }
+  if (to_standard_output > 1) {
+    throw BadCall("only one of --out, --csv, --svg and --png can go to standard output (\"-\")");
+  }
+  return std::nullopt;
+}
+
+}  // namespace lobemap::tools

@@ -1,0 +1,159 @@
+#include "tools/convert_options.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "frontend/cli/command_line.h"
+#include "frontend/cli/standard_stream.h"
+#include "tools/tool_error.h"
+
+namespace lobemap::tools {
+namespace {
+
+// The options as typed; ConvertOptions is made from them once each is checked.
+struct ConvertArguments {
+  std::vector<std::string> files;
+  std::string dir;
+  bool dbi = false;
+  bool dbd = false;
+  bool zenith = false;
+  bool horizon = false;
+  std::string vertical_from;
+  std::string from;
+  std::string to;
+};
+
+const cli::HelpText kHelp = {
+    "Usage: lobemap-convert IN OUT [options]\n"
+    "       lobemap-convert -d DIR FILE... [options]",
+    "Converts an antenna pattern in the planning tools' text format (.msi or .pln) into an "
+    "antenna\n"
+    "file (.ANT) that F4 loads, an antenna file (a loaded antenna or a saved result) into that\n"
+    "format, or a .pln into a .msi and back. The direction follows the extensions, or --from and\n"
+    "--to.\n"
+    "\n"
+    "  .msi/.pln -> .ANT   the name, GAIN minus the attenuation at 0, 10, ..., 360 degrees, "
+    "notes,\n"
+    "                      the marker VERTICAL and the 45 figures from 21 degrees above to 23 "
+    "below\n"
+    "                      the beam's axis; rows missing at those angles are interpolated. A\n"
+    "                      vertical maximum off the horizon (an electrical tilt t) is the axis: "
+    "the\n"
+    "                      notes say \"Electrical tilt: t\xC2\xB0\", and t as the tilt in F4 shows "
+    "the\n"
+    "                      diagram at the horizon.\n"
+    "  .ANT -> .msi/.pln   HORIZONTAL 360 at one degree, filled in as the program fills it;\n"
+    "                      VERTICAL 360 about the horizon from the file's vertical section (or "
+    "from\n"
+    "                      --vertical-from); GAIN the maximum over both, the notes as header "
+    "lines.\n"
+    "  .msi <-> .pln       the same pattern, its VERTICAL block counted from the horizon.\n"
+    "\n"
+    "With OUT a folder, or with -d DIR (made when missing), every antenna file gets a name that "
+    "F4\n"
+    "can load (8 characters, a point and 3: PANEL65-18-4DT.pln -> PANEL6~1.ANT) and each mapping "
+    "is\n"
+    "printed; a file in the folder is replaced only when it was converted from the same source.\n"
+    "An explicit OUT that F4 cannot load is written as given, with a warning naming a name it can.",
+    "IN \"-\" is standard input, OUT \"-\" standard output; --from and --to name their formats.\n"
+    "\n"
+    "Warnings (to standard error, the conversion still made): a vertical block counted from the\n"
+    "zenith, rows of negative attenuation, no row at 0 degrees, a vertical section higher off its\n"
+    "axis than on it, a name F4 cannot load.\n"
+    "\n"
+    "Exit status: 0 done, 1 a file that cannot be read or written, 2 bad arguments or a malformed\n"
+    "input file (the message names the file and the line). No output is left behind on failure;\n"
+    "with many files the others are still converted and the status is the worst one.\n"};
+
+std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
+  auto app = cli::MakeApp("lobemap-convert", kHelp);
+  app->add_option("FILES", a.files, "IN and OUT, or with -d the files to convert")->type_name("");
+  app->add_option("-d,--dir", a.dir, "convert every FILE into the folder DIR")->type_name("DIR");
+  app->add_flag("--dbi", a.dbi,
+                "the gain unit wanted, dBi (or --dbd: dBd), 2.15 dB apart. Into an\n"
+                "antenna file the figures are converted to it, and the file notes its\n"
+                "unit; from an antenna file GAIN is converted from the noted unit, or,\n"
+                "where the file notes none (a saved result), the option names the unit\n"
+                "of its figures. Without either the unit stays the file's.");
+  app->add_flag("--dbd", a.dbd, "the unit dBd (see --dbi)");
+  app->add_flag("--vertical-zenith", a.zenith,
+                "read VERTICAL angles from the zenith (90 the horizon, 180 down)");
+  app->add_flag("--vertical-horizon", a.horizon,
+                "read them from the horizon (0 the horizon, 90 down). Without either,\n"
+                "a block with its maximum near 90 or 270 and its minimum near 0 or 180\n"
+                "is taken as counted from the zenith, with a warning.");
+  app->add_option("--vertical-from", a.vertical_from,
+                  "an antenna file or a pattern whose vertical diagram is used when the\n"
+                  "antenna file has none")
+      ->type_name("FILE");
+  app->add_option("--from", a.from,
+                  "the format of IN where its name has no extension to tell (\"-\"):\n"
+                  "msi, pln or ant")
+      ->type_name("FORMAT");
+  app->add_option("--to", a.to, "the format of OUT, likewise")->type_name("FORMAT");
+  return app;
+}
+
+// The format named by --from or --to, or nothing without the option; "-" needs it.
+std::optional<PatternFileKind> NamedKind(const std::string& option, const std::string& name,
+                                         const std::string& path) {
+  if (name.empty()) {
+    if (cli::IsStandardStream(path)) {
+      throw BadCall(option + " names the format of " +
+                    (option == "--from" ? "standard input" : "standard output") +
+                    ": msi, pln or ant");
+    }
+    return std::nullopt;
+  }
+  const PatternFileKind kind = KindOfPath("file." + name);
+  if (kind == PatternFileKind::kOther) throw BadCall(option + " is msi, pln or ant, not: " + name);
+  return kind;
+}
+
+}  // namespace
+
+std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
+                                         ConvertOptions& options, std::ostream& out) {
+  ConvertArguments a;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(a);
+  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+  if (a.dbi && a.dbd) throw BadCall("--dbi and --dbd exclude each other");
+  if (a.dbi) options.settings.unit = GainUnit::kDbi;
+  if (a.dbd) options.settings.unit = GainUnit::kDbd;
+  if (a.zenith && a.horizon) {
+    throw BadCall("--vertical-zenith and --vertical-horizon exclude each other");
+  }
+  if (a.zenith) options.settings.reference = VerticalReference::kZenith;
+  if (a.horizon) options.settings.reference = VerticalReference::kHorizon;
+  options.vertical_from = a.vertical_from;
+  if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
+  options.dir = a.dir;
+  if (!options.dir.empty()) {
+    if (a.files.empty()) throw BadCall("-d needs the files to convert");
+    if (!a.from.empty() || !a.to.empty()) {
+      throw BadCall("--from and --to go with IN OUT, not with -d");
+    }
+    for (const std::string& file : a.files) {
+      if (cli::IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
+    }
+    options.inputs = a.files;
+    return std::nullopt;
+  }
+  if (a.files.size() != 2) throw BadCall("needs an input and an output file");
+  options.inputs = {a.files[0]};
+  options.output = a.files[1];
+  options.from = NamedKind("--from", a.from, options.inputs[0]);
+  options.to = NamedKind("--to", a.to, options.output);
+  if (!options.to && std::filesystem::is_directory(options.output)) return std::nullopt;
+  const PatternFileKind in = options.from.value_or(KindOfPath(options.inputs[0]));
+  const PatternFileKind to = options.to.value_or(KindOfPath(options.output));
+  if (in == PatternFileKind::kOther || to == PatternFileKind::kOther ||
+      (in == PatternFileKind::kAntenna && to == PatternFileKind::kAntenna)) {
+    throw BadCall(
+        "converts .msi or .pln to .ANT or to each other, or .ANT to .msi or .pln (by the "
+        "extensions)");
+  }
+  return std::nullopt;
+}
+
+}  // namespace lobemap::tools

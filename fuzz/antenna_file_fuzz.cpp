@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reload_end != ProgramEnd::kClosed || reload.beeps != 0) {
       Fail("the saved RESULT.ANT does not load again (error %d)", again.error_number);
     }
-    if (again.ant1_name != "fuzz, result" || again.ant2_name != "fuzz, result") {
-      Fail("the saved RESULT.ANT loads with the name \"%s\"", again.ant1_name.c_str());
+    if (again.ant1.name != "fuzz, result" || again.ant2.name != "fuzz, result") {
+      Fail("the saved RESULT.ANT loads with the name \"%s\"", again.ant1.name.c_str());
     }
     std::remove("RESULT.ANT");
   }

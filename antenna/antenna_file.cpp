@@ -20,9 +20,9 @@ void ReadAntennaFile(ProgramState& state, Console& console, std::string_view fil
   const Pattern pattern = ReadAntennaPattern(
       console, file_name,
       antenna == 1 ? PatternParts::kHorizontalAndVertical : PatternParts::kHorizontal);
-  if (pattern.name) (antenna == 1 ? state.ant1_name : state.ant2_name) = *pattern.name;
-  ApplyHorizontal(pattern, antenna == 1 ? state.ant1_field : state.ant2_field);
-  if (pattern.vertical) ApplyVertical(*pattern.vertical, state.vert_field);
+  if (pattern.name) (antenna == 1 ? state.ant1.name : state.ant2.name) = *pattern.name;
+  ApplyHorizontal(pattern, antenna == 1 ? state.ant1.field : state.ant2.field);
+  if (pattern.vertical) ApplyVertical(*pattern.vertical, state.ant1.vert_field);
 }
 
 void WriteAntennaFile(const ProgramState& state, Console& console, std::string_view file_name,

@@ -47,20 +47,20 @@ void LoadAntennas(ProgramState& state, Console& console) {
   std::string name = AntennaFileName(console.ReadWholeLine("File1:"));
   ClearPrompt(console, CursorAfter::kNextRow);
   MoveToPrompt(console);
-  console.ReadField("Azim :", state.azimuth1);
+  console.ReadField("Azim :", state.orientation1.azimuth);
   ClearPrompt(console, CursorAfter::kNextRow);
   MoveToPrompt(console);
-  console.ReadField("Tilt :", state.tilt_deg);
-  state.tilt_deg = LimitTilt(state.tilt_deg);
-  if (state.tilt_deg != 0.0f) DrawTiltMarker(console);
+  console.ReadField("Tilt :", state.orientation1.tilt_deg);
+  state.orientation1.tilt_deg = LimitTilt(state.orientation1.tilt_deg);
+  if (state.orientation1.tilt_deg != 0.0f) DrawTiltMarker(console);
   if (!StartCalculation(console, name)) return;
   console.Present();
 
-  Store(state, LoadAntenna1(Antenna1Of(state),
+  state.ant1 = LoadAntenna1(state.ant1,
                             ReadAntennaPattern(console, name, PatternParts::kHorizontalAndVertical),
-                            {state.azimuth1, state.tilt_deg}));
-  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
-  ShowAntenna2Name(console, state.ant2_name);  // still the earlier antenna 2
+                            state.orientation1);
+  ShowAntenna1(console, state.ant1.name, state.orientation1.azimuth, state.orientation1.tilt_deg);
+  ShowAntenna2Name(console, state.ant2.name);  // still the earlier antenna 2
 
   // Antenna 2: file and azimuth.
   ClearPrompt(console, CursorAfter::kBlanks);
@@ -73,10 +73,9 @@ void LoadAntennas(ProgramState& state, Console& console) {
   MoveToPrompt(console);
   console.Present();
 
-  Store(state,
-        LoadAntenna2(Antenna2Of(state),
-                     ReadAntennaPattern(console, name, PatternParts::kHorizontal), state.azimuth2));
-  ShowAntenna2(console, state.ant2_name, state.azimuth2);
+  state.ant2 = LoadAntenna2(
+      state.ant2, ReadAntennaPattern(console, name, PatternParts::kHorizontal), state.azimuth2);
+  ShowAntenna2(console, state.ant2.name, state.azimuth2);
 
   ClearPrompt(console, CursorAfter::kBlanks);
 }

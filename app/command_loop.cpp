@@ -17,12 +17,13 @@ namespace {
 // F7: the power split runs 1, 2, 3, 4, 1, ... and its label is written into the legend slot
 // without clearing it first.
 void StepPowerSplit(ProgramState& state, Console& console) {
-  state.split_step += 1;
-  if (state.split_step == 5) state.split_step = 1;
+  state.settings.split_step += 1;
+  if (state.settings.split_step == 5) state.settings.split_step = 1;
   console.SetColor(kLightGreen);
   console.MoveCursor(30, 57);
   // Step 3 is written short, over the old label, so "4.7" leaves the B of "3 dB" standing.
-  console.PrintText(state.split_step == 3 ? std::string_view("4.7") : SplitLabel(state.split_step));
+  console.PrintText(state.settings.split_step == 3 ? std::string_view("4.7")
+                                                   : SplitLabel(state.settings.split_step));
   console.SetColor(kWhite);
 }
 

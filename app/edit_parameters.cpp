@@ -41,9 +41,10 @@ Answer AskParameter(ProgramState& state, Console& console, std::string_view labe
 }  // namespace
 
 void EditParameters(ProgramState& state, Console& console) {
-  AskParameter(state, console, "Space(", state.spacing_deg, false, false);
-  AskParameter(state, console, "\xE9 deg(", state.phase2_deg, false, false);
-  if (AskParameter(state, console, "Mhz(", state.freq_mhz, true, true) == Answer::kRefused) {
+  AskParameter(state, console, "Space(", state.settings.spacing_deg, false, false);
+  AskParameter(state, console, "\xE9 deg(", state.settings.phase2_deg, false, false);
+  if (AskParameter(state, console, "Mhz(", state.settings.freq_mhz, true, true) ==
+      Answer::kRefused) {
     console.Beep();
   }
 

@@ -23,22 +23,17 @@ void SetStartUpValues(ProgramState& state, std::string_view command_line) {
   const Antenna2 ant2 = StartAntenna2();
   for (state.init_index = 0; state.init_index <= 360; state.init_index += 1) {
     const auto i = static_cast<std::size_t>(RoundToInt(static_cast<double>(state.init_index)));
-    state.ant1_field[i] = ant1.field[i];
-    state.ant2_field[i] = ant2.field[i];
+    state.ant1.field[i] = ant1.field[i];
+    state.ant2.field[i] = ant2.field[i];
   }
-  const ArraySettings settings = StartSettings();
   state.title = kTitle;
   state.grid_color = static_cast<float>(Upper(command_line) == "BW" ? kWhite : kGreen);
   state.text_color = kWhite;
-  state.freq_mhz = settings.freq_mhz;
-  state.phase1_deg = settings.phase1_deg;
-  state.phase2_deg = settings.phase2_deg;
+  state.settings = StartSettings();
   state.power1_pct = 100;
   state.power2_pct = 100;
-  state.ant1_name = ant1.name;
-  state.ant2_name = ant2.name;
-  state.split_step = settings.split_step;
-  state.spacing_deg = settings.spacing_deg;
+  state.ant1.name = ant1.name;
+  state.ant2.name = ant2.name;
 }
 
 void StartUp(ProgramState& state, Console& console, std::string_view command_line) {

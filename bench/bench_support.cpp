@@ -81,7 +81,7 @@ LoadedProgram::LoadedProgram() : console(display) {
   display.set_round(KeysOf("90\n45\n\n"));
   EditParameters(state, console);
   display.set_round({});
-  if (state.ant1_name != "BENCH PANEL 12 dB" || state.ant2_name != "BENCH BEAM 9 dB") {
+  if (state.ant1.name != "BENCH PANEL 12 dB" || state.ant2.name != "BENCH BEAM 9 dB") {
     throw std::runtime_error("the benchmark antennas did not load");
   }
 }

@@ -28,8 +28,8 @@ void BM_ComputeCombinedField(benchmark::State& bench) {
   LoadedProgram program;
   const ProgramState& s = program.state;
   for (auto _ : bench) {
-    CombinedField sum =
-        ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
+    CombinedField sum = ComputeCombinedField(s.ant1.field, s.ant2.field, s.settings.spacing_deg,
+                                             s.settings.phase2_deg, s.settings.freq_mhz);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -47,10 +47,10 @@ struct FloorSums {
 
 [[gnu::noinline]] FloorSums PhasorSumFloor(const ProgramState& s) {
   FloorSums out;
-  const float per_cycle = s.freq_mhz * 360.0f;
-  const float spacing_len = s.spacing_deg / per_cycle * 10032.0f;
-  const float wave_len = 10032.0f / s.freq_mhz;
-  const float delay_len = s.phase2_deg / per_cycle * 10032.0f;
+  const float per_cycle = s.settings.freq_mhz * 360.0f;
+  const float spacing_len = s.settings.spacing_deg / per_cycle * 10032.0f;
+  const float wave_len = 10032.0f / s.settings.freq_mhz;
+  const float delay_len = s.settings.phase2_deg / per_cycle * 10032.0f;
   for (int i = 0; i <= 360; ++i) {
     const auto az = static_cast<float>(i);
     const auto a = static_cast<float>(static_cast<double>(az) * 0.0174532925199433);
@@ -58,10 +58,10 @@ struct FloorSums {
     const float phase_deg = std::fabs(path_len / wave_len * 360.0f);
     const double phase_rad = static_cast<double>(phase_deg) * 0.0174532925199433;
     const auto k = static_cast<std::size_t>(i);
-    const double a2 = static_cast<double>(s.ant2_field[k]);
+    const double a2 = static_cast<double>(s.ant2.field[k]);
     const auto re = static_cast<float>(a2 * std::cos(phase_rad));
     const auto im = static_cast<float>(a2 * std::sin(phase_rad));
-    const float sum_re = s.ant1_field[k] + re;
+    const float sum_re = s.ant1.field[k] + re;
     const float field_mag = std::sqrt(sum_re * sum_re + im * im);
     if (field_mag > out.max_field) {
       out.max_field = field_mag;
@@ -152,7 +152,7 @@ void BM_CoverageCurvePoints(benchmark::State& bench) {
   LoadedProgram program;
   const ProgramState& s = program.state;
   for (auto _ : bench) {
-    std::vector<CoveragePoint> points = CoverageCurve(s.vert_field, s.vert_ref, 200, 5);
+    std::vector<CoveragePoint> points = CoverageCurve(s.ant1.vert_field, s.ant1.vert_ref, 200, 5);
     benchmark::DoNotOptimize(points.data());
   }
 }

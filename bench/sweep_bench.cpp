@@ -35,7 +35,8 @@ void BM_SweepKernel(benchmark::State& bench, SumFunction sum) {
   const ProgramState& s = program.state;
   float phase = 0;
   for (auto _ : bench) {
-    CombinedField field = sum(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    CombinedField field =
+        sum(s.ant1.field, s.ant2.field, s.settings.spacing_deg, NextPhase(phase), 875);
     benchmark::DoNotOptimize(field);
   }
 }
@@ -48,7 +49,8 @@ void BM_SweepFloor(benchmark::State& bench) {
   const ProgramState& s = program.state;
   float phase = 0;
   for (auto _ : bench) {
-    PeerExtremes e = PeerSumCase(s.ant1_field, s.ant2_field, s.spacing_deg, NextPhase(phase), 875);
+    PeerExtremes e =
+        PeerSumCase(s.ant1.field, s.ant2.field, s.settings.spacing_deg, NextPhase(phase), 875);
     benchmark::DoNotOptimize(e);
   }
 }
@@ -57,7 +59,7 @@ BENCHMARK(BM_SweepFloor);
 // A whole CSV row: the sum, the levels and the text.
 void BM_SweepRow(benchmark::State& bench) {
   LoadedProgram program;
-  const tools::SweepArray array{program.state.ant1_field, program.state.ant2_field, 875, 1, false};
+  const tools::SweepArray array{program.state.ant1.field, program.state.ant2.field, 875, 1, false};
   std::string text;
   float phase = 0;
   for (auto _ : bench) {

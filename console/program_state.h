@@ -12,44 +12,36 @@
 namespace lobemap {
 
 struct ProgramState {
+  // What the program computes with, as the model takes and returns it.
+  Antenna1 ant1;
+  Orientation orientation1;
+  Antenna2 ant2;
+  float azimuth2 = 0;
+  ArraySettings settings{0, 0, 0, 0, 0};  // all 0 until start-up sets them
+  AzimuthArray result_field{};            // the field F2 and F8 leave, as F6 saves it
+  float ant_height_ft = 0;                // F9's antenna height
+
+  // What only the screen needs: the title, the colours and the panel's power figures.
   std::string title;
-  float freq_mhz = 0;
-  float phase1_deg = 0;
-  float phase2_deg = 0;
-  float spacing_deg = 0;
-  float phasor2_re = 0;
-  float phasor2_im = 0;
+  float text_color = 0;
+  float grid_color = 0;
   float power1_pct = 0;
   float power2_pct = 0;
+
+  // The working values as the last action left them: the phasor sum at its last index, the
+  // azimuth and fill counters one past their loops, the key and entry last read, and the
+  // number of the error that ended the run.
+  float phasor2_re = 0;
+  float phasor2_im = 0;
   float field_mag = 0;
-  AzimuthArray ant1_field{};
-  AzimuthArray ant2_field{};
-  std::string ant1_name;
-  std::string ant2_name;
   float az = 0;
-  float azimuth1 = 0;
-  float azimuth2 = 0;
-  float text_color = 0;
-  AzimuthArray result_field{};
-  float split_step = 0;
-  VerticalArray vert_field{};
-  float tilt_deg = 0;
-  float grid_color = 0;
-  float vert_ref = 0;
-  float ant_height_ft = 0;
   float init_index = 0;
   std::string key_code;
   std::string entry_text;
   short error_number = 0;
 };
 
-// The state's values as the model takes them, and the model's results put back.
-Antenna1 Antenna1Of(const ProgramState& state);
-void Store(ProgramState& state, const Antenna1& antenna);
-Antenna2 Antenna2Of(const ProgramState& state);
-void Store(ProgramState& state, const Antenna2& antenna);
-ArraySettings SettingsOf(const ProgramState& state);
-// result_field with the antennas and settings of its header lines.
+// result_field as F6 saves it, with the antennas and settings of its header lines.
 SavedResult SavedResultOf(const ProgramState& state, std::string_view description);
 
 }  // namespace lobemap

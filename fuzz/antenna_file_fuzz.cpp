@@ -116,8 +116,8 @@ void CheckLoadsAgain(const char* name, const char* description) {
   const ProgramEnd reload_end = Run(reload, again);
   if (reload_end != ProgramEnd::kClosed || reload.beeps != 0)
     Fail("the saved %s does not load again (error %d)", name, again.error_number);
-  if (again.ant1_name != description || again.ant2_name != description)
-    Fail("the saved %s loads with the name \"%s\"", name, again.ant1_name.c_str());
+  if (again.ant1.name != description || again.ant2.name != description)
+    Fail("the saved %s loads with the name \"%s\"", name, again.ant1.name.c_str());
 }
 
 // The program on the file: the combined diagram saved as RESULT.ANT after F2, then the vertical

@@ -30,8 +30,9 @@ std::size_t IndicesBeforeOverflow(const CombinedField& sum, float split_step) {
 }  // namespace
 
 void PlotCombinedField(ProgramState& state, Console& console) {
-  const CombinedField sum = ComputeCombinedField(
-      state.ant1_field, state.ant2_field, state.spacing_deg, state.phase2_deg, state.freq_mhz);
+  const CombinedField sum =
+      ComputeCombinedField(state.ant1.field, state.ant2.field, state.settings.spacing_deg,
+                           state.settings.phase2_deg, state.settings.freq_mhz);
   state.result_field = sum.result_field;
   state.phasor2_re = sum.phasor2_re;
   state.phasor2_im = sum.phasor2_im;
@@ -41,7 +42,7 @@ void PlotCombinedField(ProgramState& state, Console& console) {
   // points are worked out first and drawn after, so that neither loop waits on the other.
   // Should a quotient overflow part way round, the lines before its index are drawn and the
   // overflow is raised at that index, as drawing point by point would do.
-  const float split_step = state.split_step;
+  const float split_step = state.settings.split_step;
   const std::size_t count = IndicesBeforeOverflow(sum, split_step);
   state.az = 0;
   const TracePoints points = PolarTracePoints(sum.result_field, split_step, count);
@@ -59,7 +60,7 @@ void PlotCombinedField(ProgramState& state, Console& console) {
   state.az = static_cast<float>(kWholeDegrees);
 
   const ReportLines report =
-      Report(sum.max_field, sum.max_az, sum.min_field, sum.min_az, state.split_step);
+      Report(sum.max_field, sum.max_az, sum.min_field, sum.min_az, state.settings.split_step);
   for (int k = 0; k < 4; ++k) {
     console.MoveCursor(6 + k, 2);
     // The level rows stay open; an azimuth row ends its line.

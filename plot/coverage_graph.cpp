@@ -94,9 +94,9 @@ void DrawCoverageGraph(const ProgramState& state, Console& console) {
       console.SetWorldWindow(1, 1, 640, 480);
       return;
     }
-    PrintCurveLegend(console, state.ant1_name, graph_tilt_deg, state.ant_height_ft);
-    DrawCurve(console,
-              CoverageCurve(state.vert_field, state.vert_ref, state.ant_height_ft, graph_tilt_deg));
+    PrintCurveLegend(console, state.ant1.name, graph_tilt_deg, state.ant_height_ft);
+    DrawCurve(console, CoverageCurve(state.ant1.vert_field, state.ant1.vert_ref,
+                                     state.ant_height_ft, graph_tilt_deg));
   }
 }
 

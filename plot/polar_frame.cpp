@@ -37,27 +37,27 @@ float SpacingFeet(float spacing_deg, float freq_mhz) {
 void PrintParameterRow(const ProgramState& state, Console& console, int row) {
   struct NumberRow {
     std::string_view label;
-    float ProgramState::*value;
+    float ArraySettings::*value;
     std::string_view unit;
   };
   static constexpr NumberRow kRows[] = {
-      {"Freq :", &ProgramState::freq_mhz, "Mhz"},
-      {"Space:", &ProgramState::spacing_deg, "\xF8"},
+      {"Freq :", &ArraySettings::freq_mhz, "Mhz"},
+      {"Space:", &ArraySettings::spacing_deg, "\xF8"},
       {},  // row 3: the spacing in feet
-      {"\xE9 T1 :", &ProgramState::phase1_deg, "\xF8"},
-      {"\xE9 T2 :", &ProgramState::phase2_deg, "\xF8"},
+      {"\xE9 T1 :", &ArraySettings::phase1_deg, "\xF8"},
+      {"\xE9 T2 :", &ArraySettings::phase2_deg, "\xF8"},
   };
   if (row < 1 || row > 5) return;
   console.MoveCursor(row, 2);
   if (row == 3) {
     console.PrintText("     :");
-    console.PrintUsing("###.#", SpacingFeet(state.spacing_deg, state.freq_mhz));
+    console.PrintUsing("###.#", SpacingFeet(state.settings.spacing_deg, state.settings.freq_mhz));
     console.PrintLine("ft");
     return;
   }
   const NumberRow& r = kRows[row - 1];
   console.PrintText(r.label);
-  console.PrintNumber(state.*r.value);
+  console.PrintNumber(state.settings.*r.value);
   console.PrintLine(r.unit);
 }
 
@@ -112,15 +112,15 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.PrintNumber(state.power1_pct);
   PrintAt(console, 7, 2, "T2PWR:");
   console.PrintNumber(state.power2_pct);
-  ShowAntenna1(console, state.ant1_name, state.azimuth1, state.tilt_deg);
-  ShowAntenna2(console, state.ant2_name, state.azimuth2);
+  ShowAntenna1(console, state.ant1.name, state.orientation1.azimuth, state.orientation1.tilt_deg);
+  ShowAntenna2(console, state.ant2.name, state.azimuth2);
   PrintAt(console, 30, 1,
           "F1-Data F2-Plot F3-CLS F4-Ants F5-Quit F6-Save F7-Split:     F8-Ver F9-Graph");
 
   // The power split in the gap after "F7-Split:".
   console.SetColor(kLightGreen);
   console.MoveCursor(30, 57);
-  console.PrintText(SplitLabel(state.split_step));
+  console.PrintText(SplitLabel(state.settings.split_step));
 
   // Ring levels in dB and the direction labels, counter-clockwise from the right.
   console.SetColor(kCyan);
@@ -137,7 +137,7 @@ void DrawPolarFrame(const ProgramState& state, Console& console) {
   console.SetColor(text_color);
   DrawPanelFrame(console);
 
-  if (state.tilt_deg != 0) DrawTiltMarker(console);
+  if (state.orientation1.tilt_deg != 0) DrawTiltMarker(console);
 }
 
 }  // namespace lobemap

@@ -21,7 +21,7 @@ void PlotVerticalDiagram(ProgramState& state, Console& console) {
   console.SetColor(kCyan);
   console.PrintText("VERTICAL  ");
   console.SetColor(kWhite);
-  PlotPolarTrace(state, console, VerticalTraceField(state.vert_field, state.vert_ref));
+  PlotPolarTrace(state, console, VerticalTraceField(state.ant1.vert_field, state.ant1.vert_ref));
 }
 
 void PlotPolarTrace(ProgramState& state, Console& console, const AzimuthArray& trace) {
@@ -30,7 +30,7 @@ void PlotPolarTrace(ProgramState& state, Console& console, const AzimuthArray& t
     state.phasor2_re = 0;
     state.phasor2_im = 0;
     state.field_mag = PhasorMagnitude(trace[i], state.phasor2_re, state.phasor2_im);
-    const float w = Divide(state.field_mag, state.split_step);
+    const float w = Divide(state.field_mag, state.settings.split_step);
     state.result_field[i] = state.field_mag;
     const TracePoint p = PolarTracePoint(state.az, PlotRadius(w));
     if (state.az == 0.0f) console.PlotPoint(p.x, p.y);

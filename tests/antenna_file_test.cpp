@@ -190,41 +190,41 @@ TEST_F(AntennaFileReadTest, FirstAntennaFollowsTheItemRules) {
     SCOPED_TRACE(c.what);
     WriteBytes("T.ANT", c.bytes);
     Restart();
-    state.vert_field.fill(7);  // every sample is rewritten, present or not
+    state.ant1.vert_field.fill(7);  // every sample is rewritten, present or not
 
     ReadAntennaFile(state, console, "T.ANT", 1);
 
-    EXPECT_EQ(state.ant1_name, c.name);
+    EXPECT_EQ(state.ant1.name, c.name);
     for (std::size_t n = 0; n <= 36; ++n) {
       const float expected =
           n < c.horizontal_db.size() && c.horizontal_db[n] ? DbToField(*c.horizontal_db[n]) : 100;
-      EXPECT_EQ(state.ant1_field[10 * n], expected) << "value " << n;
+      EXPECT_EQ(state.ant1.field[10 * n], expected) << "value " << n;
       if (n < 36) {
-        EXPECT_EQ(state.ant1_field[10 * n + 5], 100.0f);  // in between: untouched
+        EXPECT_EQ(state.ant1.field[10 * n + 5], 100.0f);  // in between: untouched
       }
     }
     for (std::size_t n = 0; n <= 44; ++n) {
       const float expected = n < c.vertical.size() ? c.vertical[n] : 0;
-      EXPECT_EQ(state.vert_field[10 * n], expected) << "sample " << n;
+      EXPECT_EQ(state.ant1.vert_field[10 * n], expected) << "sample " << n;
     }
-    EXPECT_EQ(state.ant2_field, initial().ant2_field);
+    EXPECT_EQ(state.ant2.field, initial().ant2.field);
     EXPECT_FALSE(console.file().is_open());
   }
 }
 
 TEST_F(AntennaFileReadTest, SecondAntennaStopsAfterTheHorizontalValues) {
   WriteBytes("B.ANT", "Second\r\n" + ValueLines(0, 36) + "VERTICAL\r\n5\r\n6\r\n\r\n");
-  state.vert_field.fill(7);
+  state.ant1.vert_field.fill(7);
   ReadAntennaFile(state, console, "B.ANT", 2);
 
-  EXPECT_EQ(state.ant2_name, "Second");
+  EXPECT_EQ(state.ant2.name, "Second");
   for (std::size_t n = 0; n <= 36; ++n) {
-    EXPECT_EQ(state.ant2_field[10 * n], DbToField(-static_cast<float>(n)));
+    EXPECT_EQ(state.ant2.field[10 * n], DbToField(-static_cast<float>(n)));
   }
-  EXPECT_EQ(state.ant2_field[5], 1e-10f);
-  for (float v : state.vert_field) ASSERT_EQ(v, 7.0f);
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");
-  EXPECT_EQ(state.ant1_field, initial().ant1_field);
+  EXPECT_EQ(state.ant2.field[5], 1e-10f);
+  for (float v : state.ant1.vert_field) ASSERT_EQ(v, 7.0f);
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");
+  EXPECT_EQ(state.ant1.field, initial().ant1.field);
   EXPECT_FALSE(console.file().is_open());
 }
 
@@ -236,7 +236,7 @@ TEST_F(AntennaFileReadTest, FigureBeyondTheSingleRangeRaisesOverflow) {
   } catch (const ProgramError& e) {
     EXPECT_EQ(e.number(), kOverflow);
   }
-  EXPECT_EQ(state.ant1_field[10], 100.0f);  // nothing infinite was stored
+  EXPECT_EQ(state.ant1.field[10], 100.0f);  // nothing infinite was stored
 }
 
 class AntennaFileWriteTest : public AntennaConsoleTest {};
@@ -306,14 +306,14 @@ TEST_F(AntennaFileWriteTest, ValueLinesReadBackAsTheirFields) {
   WriteAntennaFile(state, console, "BACK.ANT", "Back");
   ReadAntennaFile(state, console, "BACK.ANT", 2);
 
-  EXPECT_EQ(state.ant2_name, "Back");
+  EXPECT_EQ(state.ant2.name, "Back");
   // The lines hold 10.00, 10.00, -10.00, 20.00 and 20.00.
-  EXPECT_EQ(state.ant2_field[0], DbToField(10));
-  EXPECT_EQ(state.ant2_field[80], DbToField(10));  // repeated figure
-  EXPECT_EQ(state.ant2_field[90], DbToField(-10));
-  EXPECT_EQ(state.ant2_field[180], DbToField(20));
-  EXPECT_EQ(state.ant2_field[360], DbToField(20));
-  EXPECT_FLOAT_EQ(state.ant2_field[0], 100);
+  EXPECT_EQ(state.ant2.field[0], DbToField(10));
+  EXPECT_EQ(state.ant2.field[80], DbToField(10));  // repeated figure
+  EXPECT_EQ(state.ant2.field[90], DbToField(-10));
+  EXPECT_EQ(state.ant2.field[180], DbToField(20));
+  EXPECT_EQ(state.ant2.field[360], DbToField(20));
+  EXPECT_FLOAT_EQ(state.ant2.field[0], 100);
 }
 
 }  // namespace

@@ -101,25 +101,25 @@ TEST_F(AntennaLoadTest, BothAntennasLoadWithoutTurningOrTilt) {
   Load("ANT1\n0\n0\nANT2\n0\n");
 
   EXPECT_EQ(display.beeps, 0);
-  EXPECT_EQ(state.ant1_name, "Yagi 1");
-  EXPECT_EQ(state.ant2_name, "Dipole");
-  EXPECT_EQ(state.ant1_field, Interpolated(Ant1Db, true));
-  EXPECT_EQ(state.ant2_field, Interpolated(Ant2Db, false));
-  EXPECT_EQ(state.vert_ref, 2.0f);
-  EXPECT_EQ(state.vert_field, ExpectedVertical());
-  EXPECT_EQ(state.vert_field[210], 0.0f);
-  EXPECT_EQ(state.vert_field[0], -10.5f);
-  EXPECT_FLOAT_EQ(state.vert_field[215], -0.25f);
+  EXPECT_EQ(state.ant1.name, "Yagi 1");
+  EXPECT_EQ(state.ant2.name, "Dipole");
+  EXPECT_EQ(state.ant1.field, Interpolated(Ant1Db, true));
+  EXPECT_EQ(state.ant2.field, Interpolated(Ant2Db, false));
+  EXPECT_EQ(state.ant1.vert_ref, 2.0f);
+  EXPECT_EQ(state.ant1.vert_field, ExpectedVertical());
+  EXPECT_EQ(state.ant1.vert_field[210], 0.0f);
+  EXPECT_EQ(state.ant1.vert_field[0], -10.5f);
+  EXPECT_FLOAT_EQ(state.ant1.vert_field[215], -0.25f);
 }
 
 TEST_F(AntennaLoadTest, EachFileKeepsItsOwnEndOfTheCircle) {
   Load("ANT1\n0\n0\nANT2\n0\n");
   // Antenna 1 keeps its 0-degree value at both ends, antenna 2 its 360-degree value.
-  EXPECT_EQ(state.ant1_field[0], DbToField(0));
-  EXPECT_EQ(state.ant1_field[360], DbToField(0));
-  EXPECT_EQ(state.ant2_field[0], DbToField(-18));
-  EXPECT_EQ(state.ant2_field[360], DbToField(-18));
-  EXPECT_FLOAT_EQ(state.ant1_field[355], (DbToField(-35) + DbToField(0)) / 2);
+  EXPECT_EQ(state.ant1.field[0], DbToField(0));
+  EXPECT_EQ(state.ant1.field[360], DbToField(0));
+  EXPECT_EQ(state.ant2.field[0], DbToField(-18));
+  EXPECT_EQ(state.ant2.field[360], DbToField(-18));
+  EXPECT_FLOAT_EQ(state.ant1.field[355], (DbToField(-35) + DbToField(0)) / 2);
 }
 
 TEST_F(AntennaLoadTest, PanelShowsBothAntennas) {
@@ -143,21 +143,21 @@ TEST_F(AntennaLoadTest, AzimuthsTurnTheDiagrams) {
 
   const AzimuthArray f1 = Interpolated(Ant1Db, true);
   const AzimuthArray f2 = Interpolated(Ant2Db, false);
-  EXPECT_EQ(state.ant1_field, Rotate(f1, 90));
-  EXPECT_EQ(state.ant1_field[0], f1[90]);
-  EXPECT_EQ(state.ant1_field[270], f1[360]);
-  EXPECT_EQ(state.ant1_field[271], f1[1]);
+  EXPECT_EQ(state.ant1.field, Rotate(f1, 90));
+  EXPECT_EQ(state.ant1.field[0], f1[90]);
+  EXPECT_EQ(state.ant1.field[270], f1[360]);
+  EXPECT_EQ(state.ant1.field[271], f1[1]);
   EXPECT_EQ(state.azimuth2, -90.0f);  // kept as typed
-  EXPECT_EQ(state.ant2_field, Rotate(f2, 270));
-  EXPECT_EQ(state.ant2_field[0], f2[270]);
+  EXPECT_EQ(state.ant2.field, Rotate(f2, 270));
+  EXPECT_EQ(state.ant2.field[0], f2[270]);
 }
 
 TEST_F(AntennaLoadTest, HalfDegreeAzimuthTakesSomeEntriesTwice) {
   Load("ANT1\n0.5\n0\nANT2\n0\n");
   const AzimuthArray f1 = Interpolated(Ant1Db, true);
-  EXPECT_EQ(state.ant1_field[1], f1[2]);
-  EXPECT_EQ(state.ant1_field[2], f1[2]);
-  EXPECT_EQ(state.ant1_field[3], f1[4]);
+  EXPECT_EQ(state.ant1.field[1], f1[2]);
+  EXPECT_EQ(state.ant1.field[2], f1[2]);
+  EXPECT_EQ(state.ant1.field[3], f1[4]);
 }
 
 struct TiltCase {
@@ -180,12 +180,12 @@ TEST_F(AntennaLoadTest, TiltWeightsAntennaOneTowardIndexZero) {
     Restart();
     Load(std::string("ANT1\n0\n") + c.typed + "\nANT2\n0\n");
 
-    EXPECT_EQ(state.tilt_deg, c.held);
+    EXPECT_EQ(state.orientation1.tilt_deg, c.held);
     EXPECT_EQ(Row(23), c.panel_row);
     EXPECT_EQ(MarkerDrawn(), c.marker);
-    EXPECT_EQ(state.ant1_field, TiltWeighted(f1, vert, TiltFactor(c.held)));
+    EXPECT_EQ(state.ant1.field, TiltWeighted(f1, vert, TiltFactor(c.held)));
     // Antenna 2 is never tilted.
-    EXPECT_EQ(state.ant2_field, Interpolated(Ant2Db, false));
+    EXPECT_EQ(state.ant2.field, Interpolated(Ant2Db, false));
   }
 }
 
@@ -193,9 +193,9 @@ TEST_F(AntennaLoadTest, FullTiltReadsTheTopSampleAtIndexZero) {
   Load("ANT1\n90\n30\nANT2\n0\n");
   // Index 0 holds the 90-degree value, -9 dB, weighted by sample 0 (21 degrees above the
   // axis), -10.5 dB relative: -19.5 dB in all. Index 180 reads 21 degrees below, also -10.5.
-  EXPECT_NEAR(state.ant1_field[0] / DbToField(-19.5f), 1.0f, 1e-5f);
-  EXPECT_NEAR(state.ant1_field[180] / DbToField(-27 - 10.5f), 1.0f, 1e-5f);
-  EXPECT_EQ(state.ant1_field[90], Interpolated(Ant1Db, true)[180]);  // on the axis
+  EXPECT_NEAR(state.ant1.field[0] / DbToField(-19.5f), 1.0f, 1e-5f);
+  EXPECT_NEAR(state.ant1.field[180] / DbToField(-27 - 10.5f), 1.0f, 1e-5f);
+  EXPECT_EQ(state.ant1.field[90], Interpolated(Ant1Db, true)[180]);  // on the axis
 }
 
 TEST_F(AntennaLoadTest, FileWithoutMarkerMakesTiltChangeNothing) {
@@ -205,11 +205,11 @@ TEST_F(AntennaLoadTest, FileWithoutMarkerMakesTiltChangeNothing) {
         for (int n = 0; n <= 36; ++n) s += Figure(Ant1Db(n)) + "\r\n";
         return s;
       }());
-  state.vert_field.fill(5);
+  state.ant1.vert_field.fill(5);
   Load("FLAT\n0\n15\nANT2\n0\n");
-  EXPECT_EQ(state.vert_ref, 0.0f);
-  for (float v : state.vert_field) ASSERT_EQ(v, 0.0f);
-  EXPECT_EQ(state.ant1_field, Interpolated(Ant1Db, true));
+  EXPECT_EQ(state.ant1.vert_ref, 0.0f);
+  for (float v : state.ant1.vert_field) ASSERT_EQ(v, 0.0f);
+  EXPECT_EQ(state.ant1.field, Interpolated(Ant1Db, true));
 }
 
 TEST_F(AntennaLoadTest, LoadingAgainGivesTheSameAsLoadingOnce) {
@@ -219,10 +219,10 @@ TEST_F(AntennaLoadTest, LoadingAgainGivesTheSameAsLoadingOnce) {
 
   Restart();
   Load("ANT1\n200\n12\nANT2\n10.5\n");
-  EXPECT_EQ(state.ant1_field, twice.ant1_field);
-  EXPECT_EQ(state.ant2_field, twice.ant2_field);
-  EXPECT_EQ(state.vert_field, twice.vert_field);
-  EXPECT_EQ(state.vert_ref, twice.vert_ref);
+  EXPECT_EQ(state.ant1.field, twice.ant1.field);
+  EXPECT_EQ(state.ant2.field, twice.ant2.field);
+  EXPECT_EQ(state.ant1.vert_field, twice.ant1.vert_field);
+  EXPECT_EQ(state.ant1.vert_ref, twice.ant1.vert_ref);
 }
 
 TEST_F(AntennaLoadTest, NamesAreFoundWithoutRegardToLetterCase) {
@@ -230,7 +230,7 @@ TEST_F(AntennaLoadTest, NamesAreFoundWithoutRegardToLetterCase) {
   WriteBytes("ant1.ant", Ant1File());
   Load("Ant1.Ant\n0\n0\nANT2\n0\n");
   EXPECT_EQ(display.beeps, 0);
-  EXPECT_EQ(state.ant1_name, "Yagi 1");
+  EXPECT_EQ(state.ant1.name, "Yagi 1");
 }
 
 struct RefusalCase {
@@ -263,12 +263,12 @@ TEST_F(AntennaLoadTest, FirstFileRefusedWithABeep) {
     Load(std::string(c.typed) + "\n10\n5\n");
 
     EXPECT_EQ(display.beeps, 1);
-    EXPECT_EQ(state.azimuth1, 10.0f);
-    EXPECT_EQ(state.tilt_deg, 5.0f);
+    EXPECT_EQ(state.orientation1.azimuth, 10.0f);
+    EXPECT_EQ(state.orientation1.tilt_deg, 5.0f);
     EXPECT_TRUE(MarkerDrawn());
-    EXPECT_EQ(state.ant1_name, "10 dB OMNI");
-    EXPECT_EQ(state.ant1_field, initial().ant1_field);
-    EXPECT_EQ(state.vert_field, initial().vert_field);
+    EXPECT_EQ(state.ant1.name, "10 dB OMNI");
+    EXPECT_EQ(state.ant1.field, initial().ant1.field);
+    EXPECT_EQ(state.ant1.vert_field, initial().ant1.vert_field);
     EXPECT_EQ(PanelRows(), panel);  // still the old antenna 1
     EXPECT_EQ(Row(21), " 10 dB OMNI");
     EXPECT_EQ(Row(12), "");
@@ -286,11 +286,11 @@ TEST_F(AntennaLoadTest, SecondFileRefusedWithABeep) {
     Load(std::string("ANT1\n0\n0\n") + c.typed + "\n33\n");
 
     EXPECT_EQ(display.beeps, 1);
-    EXPECT_EQ(state.ant1_field, Interpolated(Ant1Db, true));  // antenna 1 is ready
+    EXPECT_EQ(state.ant1.field, Interpolated(Ant1Db, true));  // antenna 1 is ready
     EXPECT_EQ(Row(21), " Yagi 1");
     EXPECT_EQ(state.azimuth2, 33.0f);
-    EXPECT_EQ(state.ant2_name, "Dummy load");
-    EXPECT_EQ(state.ant2_field, initial().ant2_field);
+    EXPECT_EQ(state.ant2.name, "Dummy load");
+    EXPECT_EQ(state.ant2.field, initial().ant2.field);
     EXPECT_EQ(Row(25), " Dummy load");
     EXPECT_EQ(Row(26), " Azimuth : 0");  // the earlier azimuth, as before
   }
@@ -301,7 +301,7 @@ TEST_F(AntennaLoadTest, EmptyNameIsRefusedInAnEmptyDirectory) {
   std::filesystem::remove("ANT2.ANT");
   Load("\n0\n0\n");
   EXPECT_EQ(display.beeps, 1);
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");
 }
 
 struct PromptCase {

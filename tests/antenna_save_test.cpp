@@ -35,14 +35,14 @@ void FillResult(ProgramState& state) {
   state.result_field[70] = -5;          // no figure: 3.00 again
   state.result_field[80] = 1e20f;       // 190.00
   state.result_field[85] = 1;           // between the tens: not written
-  state.ant1_name = "Yagi 1";
-  state.azimuth1 = 45;
-  state.tilt_deg = 2.5f;
-  state.ant2_name = "Dipole";
+  state.ant1.name = "Yagi 1";
+  state.orientation1.azimuth = 45;
+  state.orientation1.tilt_deg = 2.5f;
+  state.ant2.name = "Dipole";
   state.azimuth2 = -90;
-  state.spacing_deg = 180;
-  state.phase1_deg = 0;
-  state.phase2_deg = 90;  // the delay line shows the phase of antenna 1
+  state.settings.spacing_deg = 180;
+  state.settings.phase1_deg = 0;
+  state.settings.phase2_deg = 90;  // the delay line shows the phase of antenna 1
 }
 
 class AntennaSaveTest : public AntennaConsoleTest {
@@ -154,26 +154,26 @@ TEST_F(AntennaSaveTest, SavedResultLoadsAgainAsAnAntenna) {
   FillResult(state);
   // The comma would end the name and push "90 deg" into the figures if it were not quoted.
   Save("longerna\nTwo bay array, 90 deg\n");
-  state.vert_field.fill(3);
+  state.ant1.vert_field.fill(3);
 
   display.type("LONGERNA\n0\n0\nlongerna.ant\n0\n");
   LoadAntennas(state, console);
   EXPECT_EQ(display.beeps, 0);
 
-  EXPECT_EQ(state.ant1_name, "Two bay array, 90 deg");
-  EXPECT_EQ(state.ant2_name, "Two bay array, 90 deg");
+  EXPECT_EQ(state.ant1.name, "Two bay array, 90 deg");
+  EXPECT_EQ(state.ant2.name, "Two bay array, 90 deg");
   const struct {
     std::size_t index;
     float db;
   } figures[] = {{0, 10}, {10, 10}, {20, -10}, {30, -3.5f}, {40, 0},     {50, 20},
                  {60, 3}, {70, 3},  {80, 190}, {90, 6.99f}, {350, 6.99f}};
   for (const auto& f : figures) {
-    EXPECT_EQ(state.ant1_field[f.index], DbToField(f.db)) << f.index;
+    EXPECT_EQ(state.ant1.field[f.index], DbToField(f.db)) << f.index;
   }
-  EXPECT_EQ(state.ant1_field[360], DbToField(10));   // antenna 1 keeps 0 degrees
-  EXPECT_EQ(state.ant2_field[0], DbToField(6.99f));  // antenna 2 keeps 360 degrees
-  EXPECT_EQ(state.vert_ref, 0.0f);
-  for (float v : state.vert_field) ASSERT_EQ(v, 0.0f);
+  EXPECT_EQ(state.ant1.field[360], DbToField(10));   // antenna 1 keeps 0 degrees
+  EXPECT_EQ(state.ant2.field[0], DbToField(6.99f));  // antenna 2 keeps 360 degrees
+  EXPECT_EQ(state.ant1.vert_ref, 0.0f);
+  for (float v : state.ant1.vert_field) ASSERT_EQ(v, 0.0f);
 }
 
 TEST_F(AntennaSaveTest, MissingDirectoryFailsAndLeavesNothing) {

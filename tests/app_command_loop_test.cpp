@@ -45,7 +45,7 @@ TEST_F(CommandLoopTest, F7StepsTheSplitAndWritesItsLabelOverTheOldOne) {
     ProgramState s;
     for (int i = 0; i < c.presses; ++i) d.press(7);
     EXPECT_EQ(RunProgram(s, con, ""), ProgramEnd::kKeysExhausted);
-    EXPECT_EQ(s.split_step, c.split_step) << c.presses << " presses";
+    EXPECT_EQ(s.settings.split_step, c.split_step) << c.presses << " presses";
     EXPECT_EQ(con.screen().text.row_cp437(30).substr(56, 6), c.columns_57_to_62)
         << c.presses << " presses";
     EXPECT_EQ(CellsColors(con.screen(), 30, 57, 60), (std::set<int>{0, 10}));
@@ -56,7 +56,7 @@ TEST_F(CommandLoopTest, F7StepsTheSplitAndWritesItsLabelOverTheOldOne) {
 TEST_F(CommandLoopTest, DigitKeysRunTheSameCommandsAsTheFunctionKeys) {
   display.type("77");
   EXPECT_EQ(Run(), ProgramEnd::kKeysExhausted);
-  EXPECT_EQ(state.split_step, 3);
+  EXPECT_EQ(state.settings.split_step, 3);
 
   RecordingDisplay d;
   Console con(d);
@@ -76,9 +76,9 @@ TEST_F(CommandLoopTest, KeysThatAreNoCommandsChangeNothing) {
   EXPECT_EQ(Run(), ProgramEnd::kKeysExhausted);
   EXPECT_EQ(console.screen().text.to_utf8(), reference.screen().text.to_utf8());
   EXPECT_TRUE(console.screen().raster.pixels() == reference.screen().raster.pixels());
-  EXPECT_EQ(state.split_step, 1);
-  EXPECT_EQ(state.spacing_deg, 180);
-  EXPECT_EQ(state.freq_mhz, 875);
+  EXPECT_EQ(state.settings.split_step, 1);
+  EXPECT_EQ(state.settings.spacing_deg, 180);
+  EXPECT_EQ(state.settings.freq_mhz, 875);
   EXPECT_EQ(state.ant_height_ft, 0);
 }
 
@@ -92,10 +92,10 @@ TEST_F(CommandLoopTest, F3RedrawsTheFrameFromTheStateAsItStands) {
   display.press(3);
   EXPECT_THROW(CommandLoop(state, console), SessionEnd);
 
-  EXPECT_EQ(state.split_step, 3);
-  EXPECT_EQ(state.spacing_deg, 90);
-  EXPECT_EQ(state.phase2_deg, 45);
-  EXPECT_EQ(state.freq_mhz, 100);
+  EXPECT_EQ(state.settings.split_step, 3);
+  EXPECT_EQ(state.settings.spacing_deg, 90);
+  EXPECT_EQ(state.settings.phase2_deg, 45);
+  EXPECT_EQ(state.settings.freq_mhz, 100);
   // The same screen as the frame drawn afresh from these values.
   RecordingDisplay fresh;
   Console reference(fresh);
@@ -108,10 +108,10 @@ TEST_F(CommandLoopTest, F3RedrawsTheFrameFromTheStateAsItStands) {
 TEST_F(CommandLoopTest, F1FormTakesAFunctionKeyAsItsDigit) {
   display.press(1).press(4).type("\n").press(9).type("0\n\n");
   EXPECT_EQ(Run(), ProgramEnd::kKeysExhausted);
-  EXPECT_EQ(state.spacing_deg, 4);
-  EXPECT_EQ(state.phase2_deg, 90);
-  EXPECT_EQ(state.freq_mhz, 875);
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");  // F4 typed a digit, it loaded nothing
+  EXPECT_EQ(state.settings.spacing_deg, 4);
+  EXPECT_EQ(state.settings.phase2_deg, 90);
+  EXPECT_EQ(state.settings.freq_mhz, 875);
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");  // F4 typed a digit, it loaded nothing
   EXPECT_EQ(state.key_code, "");
   EXPECT_EQ(Row(2).substr(0, 12), " Space: 4 \xF8 ");
 }
@@ -164,7 +164,7 @@ TEST_F(CommandLoopTest, F9RefusesATextThatIsNoNumber) {
 TEST_F(CommandLoopTest, F5EndsOnTheClosingScreenAndLeavesLaterKeysUnread) {
   display.press(5).press(7).press(3);
   EXPECT_EQ(Run(), ProgramEnd::kClosed);
-  EXPECT_EQ(state.split_step, 1);
+  EXPECT_EQ(state.settings.split_step, 1);
   EXPECT_EQ(display.keys.size(), 2u);
   EXPECT_EQ(console.mode(), ScreenMode::kText);
   EXPECT_EQ(console.screen().text.rows(), 25);

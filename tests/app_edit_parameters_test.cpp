@@ -102,10 +102,10 @@ TEST_F(EditParametersTest, AnswersSetTheFieldsAndThePanelRows) {
     StartUp(s, con, "");
     d.type(c.answers);
     EditParameters(s, con);
-    EXPECT_EQ(s.spacing_deg, c.spacing) << c.answers;
-    EXPECT_EQ(s.phase2_deg, c.phase2) << c.answers;
-    EXPECT_EQ(s.freq_mhz, c.freq) << c.answers;
-    EXPECT_EQ(s.phase1_deg, 0) << c.answers;
+    EXPECT_EQ(s.settings.spacing_deg, c.spacing) << c.answers;
+    EXPECT_EQ(s.settings.phase2_deg, c.phase2) << c.answers;
+    EXPECT_EQ(s.settings.freq_mhz, c.freq) << c.answers;
+    EXPECT_EQ(s.settings.phase1_deg, 0) << c.answers;
     EXPECT_EQ(s.entry_text, "") << c.answers;
     for (int row = 1; row <= 5; ++row) {
       EXPECT_EQ(con.screen().text.row_cp437(row).substr(0, 40), PanelText(c.rows[row - 1]))
@@ -117,13 +117,13 @@ TEST_F(EditParametersTest, AnswersSetTheFieldsAndThePanelRows) {
 }
 
 TEST_F(EditParametersTest, PromptsShowTheCurrentValues) {
-  state.phase2_deg = -2.5f;
+  state.settings.phase2_deg = -2.5f;
   Edit("90\n\n\n");
   EXPECT_TRUE(display.showed(12, TextRow({{2, "Space( 180 ):? "}})));
   EXPECT_TRUE(display.showed(12, TextRow({{2, "\xE9 deg(-2.5 ):? "}})));
   EXPECT_TRUE(display.showed(12, TextRow({{2, "Mhz( 875 ):? "}})));
-  EXPECT_EQ(state.spacing_deg, 90);
-  EXPECT_EQ(state.phase2_deg, -2.5f);
+  EXPECT_EQ(state.settings.spacing_deg, 90);
+  EXPECT_EQ(state.settings.phase2_deg, -2.5f);
 }
 
 TEST_F(EditParametersTest, EmptyAnswersStillRewriteTheRowsAndTheFrame) {
@@ -154,14 +154,14 @@ TEST_F(EditParametersTest, PanelRowsTakeTheColourInForceAndTheFormEndsInTheTextC
 TEST_F(EditParametersTest, AnAnswerPastColumn21IsWipedOnlyUpToIt) {
   // "Space( 180 ):? " takes columns 2 to 16, so the answer runs from column 17 to 26.
   Edit("0000000180\n\n\n");
-  EXPECT_EQ(state.spacing_deg, 180);
+  EXPECT_EQ(state.settings.spacing_deg, 180);
   EXPECT_TRUE(display.showed(12, TextRow({{2, "\xE9 deg( 0 ):? "}, {22, "00180"}})));
   EXPECT_EQ(Row(12), TextRow({{22, "00180"}}));
 }
 
 TEST_F(EditParametersTest, ALineWithACommaIsAskedForAgain) {
   Edit("1,2\n5\n\n\n");
-  EXPECT_EQ(state.spacing_deg, 5);
+  EXPECT_EQ(state.settings.spacing_deg, 5);
   // The rows below the prompt line are left as the entry wrote them.
   EXPECT_EQ(Row(13), TextRow({{1, "Redo from start"}}));
   EXPECT_EQ(Row(14), TextRow({{1, "? 5"}}));
@@ -176,11 +176,11 @@ TEST_F(EditParametersTest, AZeroFrequencyIsRefusedWithABeep) {
     StartUp(s, con, "");
     d.type("90\n45\n").type(zero).type("\n");
     EXPECT_NO_THROW(EditParameters(s, con)) << zero;
-    EXPECT_EQ(s.freq_mhz, 875) << zero;
+    EXPECT_EQ(s.settings.freq_mhz, 875) << zero;
     EXPECT_EQ(d.beeps, 1) << zero;
     // The other answers of the same form are taken.
-    EXPECT_EQ(s.spacing_deg, 90) << zero;
-    EXPECT_EQ(s.phase2_deg, 45) << zero;
+    EXPECT_EQ(s.settings.spacing_deg, 90) << zero;
+    EXPECT_EQ(s.settings.phase2_deg, 45) << zero;
     EXPECT_EQ(con.screen().text.row_cp437(1).substr(0, 40), PanelText("Freq : 875 Mhz")) << zero;
     EXPECT_EQ(con.screen().text.row_cp437(3).substr(0, 40), PanelText("     :  0.3ft")) << zero;
   }

@@ -98,7 +98,7 @@ TEST(ProgramEnd, AFailureInACommandEndsOnTheErrorScreen) {
   EXPECT_EQ(state.error_number, kOverflow);
   ExpectTextScreen(console, {"Error occured:  6 ", state.title});
   EXPECT_EQ(display.keys.size(), 1u);  // nothing returns to the command loop
-  EXPECT_EQ(state.split_step, 1);
+  EXPECT_EQ(state.settings.split_step, 1);
 }
 
 TEST(ProgramEnd, KeysRunningOutLeaveTheScreenAsItStands) {

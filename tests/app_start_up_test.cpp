@@ -31,31 +31,31 @@ TEST_F(StartUpTest, FillsEveryFieldOfTheState) {
   Start();
   EXPECT_EQ(state.title.substr(0, 12), "LOBEMAP 1.3 ");
   EXPECT_GT(state.title.size(), 12u);  // followed by a credit
-  EXPECT_EQ(state.freq_mhz, 875);
-  EXPECT_EQ(state.phase1_deg, 0);
-  EXPECT_EQ(state.phase2_deg, 0);
-  EXPECT_EQ(state.spacing_deg, 180);
+  EXPECT_EQ(state.settings.freq_mhz, 875);
+  EXPECT_EQ(state.settings.phase1_deg, 0);
+  EXPECT_EQ(state.settings.phase2_deg, 0);
+  EXPECT_EQ(state.settings.spacing_deg, 180);
   EXPECT_EQ(state.phasor2_re, 0);
   EXPECT_EQ(state.phasor2_im, 0);
   EXPECT_EQ(state.power1_pct, 100);
   EXPECT_EQ(state.power2_pct, 100);
   EXPECT_EQ(state.field_mag, 0);
   for (std::size_t i = 0; i <= 360; ++i) {
-    ASSERT_EQ(state.ant1_field[i], 100) << i;
-    ASSERT_EQ(state.ant2_field[i], 1E-10f) << i;
+    ASSERT_EQ(state.ant1.field[i], 100) << i;
+    ASSERT_EQ(state.ant2.field[i], 1E-10f) << i;
     ASSERT_EQ(state.result_field[i], 0) << i;
   }
-  for (std::size_t i = 0; i <= 440; ++i) ASSERT_EQ(state.vert_field[i], 0) << i;
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");
-  EXPECT_EQ(state.ant2_name, "Dummy load");
+  for (std::size_t i = 0; i <= 440; ++i) ASSERT_EQ(state.ant1.vert_field[i], 0) << i;
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");
+  EXPECT_EQ(state.ant2.name, "Dummy load");
   EXPECT_EQ(state.az, 0);
-  EXPECT_EQ(state.azimuth1, 0);
+  EXPECT_EQ(state.orientation1.azimuth, 0);
   EXPECT_EQ(state.azimuth2, 0);
   EXPECT_EQ(state.text_color, 15);
-  EXPECT_EQ(state.split_step, 1);
-  EXPECT_EQ(state.tilt_deg, 0);
+  EXPECT_EQ(state.settings.split_step, 1);
+  EXPECT_EQ(state.orientation1.tilt_deg, 0);
   EXPECT_EQ(state.grid_color, 2);
-  EXPECT_EQ(state.vert_ref, 0);
+  EXPECT_EQ(state.ant1.vert_ref, 0);
   EXPECT_EQ(state.ant_height_ft, 0);
   EXPECT_EQ(state.init_index, 361);  // the fill counter runs one past its last index
   EXPECT_EQ(state.key_code, "");

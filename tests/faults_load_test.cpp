@@ -64,8 +64,8 @@ TEST_F(FaultsLoadTest, NotAnOrdinaryFileIsRefused) {
     }
     ProgramState state;
     EXPECT_EQ(Load(c.first, c.second, state), kEndRefused);
-    EXPECT_EQ(state.ant1_name, c.ant1_name);
-    EXPECT_EQ(state.ant2_name, "Dummy load");
+    EXPECT_EQ(state.ant1.name, c.ant1_name);
+    EXPECT_EQ(state.ant2.name, "Dummy load");
     fs::remove_all("BAD.ANT");
   }
 }
@@ -77,7 +77,7 @@ TEST_F(FaultsLoadTest, CurrentDirectoryRemoved) {
   ProgramState state;
   EXPECT_EQ(Load("DIPOLE", "DIPOLE", state), kEndRefused);
   fs::current_path(dir_);
-  EXPECT_EQ(state.ant1_name, "10 dB OMNI");
+  EXPECT_EQ(state.ant1.name, "10 dB OMNI");
 }
 
 TEST_F(FaultsLoadTest, UnreadableForAnOrdinaryUser) {

@@ -44,11 +44,11 @@ TEST_F(FuzzRegressionTest, SavedFileLoadsAgainWhateverTheNamesHold) {
     ScriptedDisplay reload;
     reload.press(4).type("OUT\n0\n0\nOUT\n0\n").press(5);
     EXPECT_EQ(RunToEnd(reload, again), kEndClosed);
-    EXPECT_EQ(again.ant1_name, "Saved");
-    EXPECT_EQ(again.ant2_name, "Saved");
+    EXPECT_EQ(again.ant1.name, "Saved");
+    EXPECT_EQ(again.ant2.name, "Saved");
     // The saved figures come back in their places, to the two decimals of the file.
     for (std::size_t i = 0; i < 360; i += 10) {
-      EXPECT_NEAR(again.ant1_field[i], state.result_field[i], 2e-3f * state.result_field[i]) << i;
+      EXPECT_NEAR(again.ant1.field[i], state.result_field[i], 2e-3f * state.result_field[i]) << i;
     }
   }
 }

@@ -105,13 +105,13 @@ TEST_F(ModelClassicRunAgainstTheProgram, SameFieldsReportAndSavedFile) {
         ComputeClassic(ReadPattern(c.file1, PatternParts::kHorizontalAndVertical), {c.az1, c.tilt},
                        ReadPattern(c.file2, PatternParts::kHorizontal), c.az2, settings);
 
-    EXPECT_EQ(run.ant1.name, state.ant1_name);
-    EXPECT_EQ(run.ant1.field, state.ant1_field);
-    EXPECT_EQ(run.ant1.vert_field, state.vert_field);
-    EXPECT_EQ(run.ant1.vert_ref, state.vert_ref);
-    EXPECT_EQ(run.ant2.name, state.ant2_name);
-    EXPECT_EQ(run.ant2.field, state.ant2_field);
-    EXPECT_EQ(run.orientation1.tilt_deg, state.tilt_deg);
+    EXPECT_EQ(run.ant1.name, state.ant1.name);
+    EXPECT_EQ(run.ant1.field, state.ant1.field);
+    EXPECT_EQ(run.ant1.vert_field, state.ant1.vert_field);
+    EXPECT_EQ(run.ant1.vert_ref, state.ant1.vert_ref);
+    EXPECT_EQ(run.ant2.name, state.ant2.name);
+    EXPECT_EQ(run.ant2.field, state.ant2.field);
+    EXPECT_EQ(run.orientation1.tilt_deg, state.orientation1.tilt_deg);
     EXPECT_EQ(run.result.sum.result_field, state.result_field);
     for (int k = 0; k < 4; ++k) {
       std::string row = console.screen().text.row_cp437(6 + k).substr(1, 20);

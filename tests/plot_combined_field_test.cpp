@@ -26,7 +26,8 @@ using testing::Pixel;
 using testing::StartUpState;
 
 CombinedField Compute(const ProgramState& s) {
-  return ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
+  return ComputeCombinedField(s.ant1.field, s.ant2.field, s.settings.spacing_deg,
+                              s.settings.phase2_deg, s.settings.freq_mhz);
 }
 
 // --- The array sum -------------------------------------------------------------------------
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two equal antennas half a wave apart: 200 in line with the spacing, nulls at 90
         // and 270 where the spacing term is 180 degrees; the earlier null is kept.
         SumCase{"TwoEqualAntennas",
-                [](ProgramState& s) { s.ant2_field.fill(100); },
+                [](ProgramState& s) { s.ant2.field.fill(100); },
                 {{0, 200}, {180, 200}, {360, 200}},
                 200,
                 0,
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Spacing 90: the phase is 90 sin(az), so at 30 degrees |1 + e^(j45)| x 100.
         SumCase{"QuarterWaveSpacing",
                 [](ProgramState& s) {
-                  s.ant2_field.fill(100);
-                  s.spacing_deg = 90;
+                  s.ant2.field.fill(100);
+                  s.settings.spacing_deg = 90;
                 },
                 {{0, 200}, {30, 184.7759f}, {90, 141.4214f}, {270, 141.4214f}},
                 200,
@@ -90,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The feed phase alone turns antenna 2 everywhere; its sign does not matter.
         SumCase{"FeedPhasePlus90",
                 [](ProgramState& s) {
-                  s.ant2_field.fill(100);
-                  s.spacing_deg = 0;
-                  s.phase2_deg = 90;
+                  s.ant2.field.fill(100);
+                  s.settings.spacing_deg = 0;
+                  s.settings.phase2_deg = 90;
                 },
                 {{0, 141.4214f}, {123, 141.4214f}},
                 141.4214f,
@@ -101,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         SumCase{"FeedPhaseMinus90",
                 [](ProgramState& s) {
-                  s.ant2_field.fill(100);
-                  s.spacing_deg = 0;
-                  s.phase2_deg = -90;
+                  s.ant2.field.fill(100);
+                  s.settings.spacing_deg = 0;
+                  s.settings.phase2_deg = -90;
                 },
                 {{0, 141.4214f}, {123, 141.4214f}},
                 141.4214f,
@@ -112,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         // 10000 or more everywhere: the null never goes below its start value 10000.
         SumCase{"Field10000",
-                [](ProgramState& s) { s.ant1_field.fill(10000); },
+                [](ProgramState& s) { s.ant1.field.fill(10000); },
                 {{0, 10000}},
                 10000,
                 0,
                 10000,
                 0},
         SumCase{"Field20000",
-                [](ProgramState& s) { s.ant1_field.fill(20000); },
+                [](ProgramState& s) { s.ant1.field.fill(20000); },
                 {{0, 20000}},
                 20000,
                 0,
@@ -127,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         // Index 360 is computed on its own terms and wins only when strictly larger.
         SumCase{"Index360Larger",
-                [](ProgramState& s) { s.ant1_field[360] = 150; },
+                [](ProgramState& s) { s.ant1.field[360] = 150; },
                 {{0, 100}, {360, 150}},
                 150,
                 360,
                 100,
                 0},
         SumCase{"Index360Smaller",
-                [](ProgramState& s) { s.ant1_field[360] = 50; },
+                [](ProgramState& s) { s.ant1.field[360] = 50; },
                 {{0, 100}, {360, 50}},
                 100,
                 0,
@@ -143,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The frequency cancels out of the phase.
         SumCase{"OtherFrequency",
                 [](ProgramState& s) {
-                  s.ant2_field.fill(100);
-                  s.spacing_deg = 90;
-                  s.freq_mhz = 98.5f;
+                  s.ant2.field.fill(100);
+                  s.settings.spacing_deg = 90;
+                  s.settings.freq_mhz = 98.5f;
                 },
                 {{30, 184.7759f}, {90, 141.4214f}},
                 200,
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CombinedFieldSum, NullsAt90And270AreEqualAndDeep) {
   ProgramState s = StartUpState();
-  s.ant2_field.fill(100);
+  s.ant2.field.fill(100);
   const CombinedField r = Compute(s);
   EXPECT_EQ(r.result_field[90], r.result_field[270]);
   EXPECT_LT(r.result_field[90], 1e-3f);
@@ -166,11 +167,11 @@ TEST(CombinedFieldSum, NullsAt90And270AreEqualAndDeep) {
 
 TEST(CombinedFieldSum, ScratchValuesAreThoseOfIndex360) {
   ProgramState s = StartUpState();
-  s.spacing_deg = 0;
-  s.phase2_deg = 90;
-  s.ant2_field.fill(100);
-  s.ant2_field[360] = 50;
-  s.ant1_field[360] = 30;
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = 90;
+  s.ant2.field.fill(100);
+  s.ant2.field[360] = 50;
+  s.ant1.field[360] = 30;
   const CombinedField r = Compute(s);
   EXPECT_NEAR(r.phasor2_re, 0.0f, 1e-3f);
   EXPECT_NEAR(r.phasor2_im, 50.0f, 1e-4f);
@@ -181,9 +182,9 @@ TEST(CombinedFieldSum, ScratchValuesAreThoseOfIndex360) {
 // The spacing term and the feed phase add: 90 sin(az) + 90 is 180 at index 90 and 0 at 270.
 TEST(CombinedFieldSum, SpacingAndFeedPhaseAdd) {
   ProgramState s = StartUpState();
-  s.ant2_field.fill(100);
-  s.spacing_deg = 90;
-  s.phase2_deg = 90;
+  s.ant2.field.fill(100);
+  s.settings.spacing_deg = 90;
+  s.settings.phase2_deg = 90;
   const CombinedField r = Compute(s);
   EXPECT_NEAR(r.result_field[0], 141.4214f, 1e-3f);
   EXPECT_LT(r.result_field[90], 1e-3f);
@@ -194,15 +195,15 @@ TEST(CombinedFieldSum, SpacingAndFeedPhaseAdd) {
 // The phase is taken as a magnitude, so a negative feed phase turns antenna 2 forward too.
 TEST(CombinedFieldSum, NegativePhaseGivesPositiveQuadrature) {
   ProgramState s = StartUpState();
-  s.ant2_field.fill(100);
-  s.spacing_deg = 0;
-  s.phase2_deg = -90;
+  s.ant2.field.fill(100);
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = -90;
   EXPECT_NEAR(Compute(s).phasor2_im, 100.0f, 1e-4f);
 }
 
 TEST(CombinedFieldSum, ZeroFrequencyIsDivisionByZero) {
   ProgramState s = StartUpState();
-  s.freq_mhz = 0;
+  s.settings.freq_mhz = 0;
   try {
     Compute(s);
     FAIL() << "no error";
@@ -284,8 +285,8 @@ TEST_P(CombinedFieldCurve, DrawnAtTheRadiusOfTheLevel) {
   const CurveCase& c = GetParam();
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.ant1_field.fill(c.ant1);
-  s.split_step = c.split;
+  s.ant1.field.fill(c.ant1);
+  s.settings.split_step = c.split;
   PlotCombinedField(s, screen.console);
   screen.expect_trace(c.lit, c.dark);
 }
@@ -344,30 +345,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  10.0dB",
                                   "       AZ: 360 \xF8"}},
                       ReportCase{"Split2",
-                                 [](ProgramState& s) { s.split_step = 2; },
+                                 [](ProgramState& s) { s.settings.split_step = 2; },
                                  {" Max gain:   7.0dB", "       AZ: 360 \xF8", " Max null:   7.0dB",
                                   "       AZ: 360 \xF8"}},
                       ReportCase{"Field20000",
-                                 [](ProgramState& s) { s.ant1_field.fill(20000); },
+                                 [](ProgramState& s) { s.ant1.field.fill(20000); },
                                  {" Max gain:  33.0dB", "       AZ: 360 \xF8", " Max null:  30.0dB",
                                   "       AZ: 360 \xF8"}},
                       // The maximum at index 360 is the frame's azimuth 0.
                       ReportCase{"Index360Larger",
-                                 [](ProgramState& s) { s.ant1_field[360] = 1000; },
+                                 [](ProgramState& s) { s.ant1.field[360] = 1000; },
                                  {" Max gain:  20.0dB", "       AZ: 0 \xF8", " Max null:  10.0dB",
                                   "       AZ: 360 \xF8"}},
                       // Index 37, where both fields are 0, has no level; the frame calls it 323.
                       ReportCase{"ZeroNull",
                                  [](ProgramState& s) {
-                                   s.ant1_field[37] = 0;
-                                   s.ant2_field[37] = 0;
+                                   s.ant1.field[37] = 0;
+                                   s.ant2.field[37] = 0;
                                  },
                                  {" Max gain:  10.0dB", "       AZ: 360 \xF8", " Max null:  -InfdB",
                                   "       AZ: 323 \xF8"}},
                       ReportCase{"AllZero",
                                  [](ProgramState& s) {
-                                   s.ant1_field.fill(0);
-                                   s.ant2_field.fill(0);
+                                   s.ant1.field.fill(0);
+                                   s.ant2.field.fill(0);
                                  },
                                  {" Max gain:  -InfdB", "       AZ: 360 \xF8", " Max null:  -InfdB",
                                   "       AZ: 360 \xF8"}}),
@@ -394,7 +395,7 @@ TEST(CombinedFieldReport, OverThePolarFrame) {
 TEST(CombinedFieldReport, TwoEqualAntennasNullAt270) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.ant2_field.fill(100);
+  s.ant2.field.fill(100);
   PlotCombinedField(s, screen.console);
   EXPECT_EQ(screen.row(6), " Max gain:  13.0dB");  // 200: 10 log10(20)
   EXPECT_EQ(screen.row(7), "       AZ: 360 \xF8");
@@ -405,11 +406,11 @@ TEST(CombinedFieldReport, TwoEqualAntennasNullAt270) {
 TEST(CombinedFieldReport, SecondPlotOverwritesInPlace) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.ant1_field[37] = 50;
+  s.ant1.field[37] = 50;
   PlotCombinedField(s, screen.console);
   ASSERT_EQ(screen.row(9), "       AZ: 323 \xF8");
-  s.ant1_field[37] = 100;
-  s.ant1_field[355] = 50;
+  s.ant1.field[37] = 100;
+  s.ant1.field[355] = 50;
   PlotCombinedField(s, screen.console);
   // The shorter number leaves the end of the old line standing.
   EXPECT_EQ(screen.row(9), "       AZ: 5 \xF8 \xF8");
@@ -418,10 +419,10 @@ TEST(CombinedFieldReport, SecondPlotOverwritesInPlace) {
 TEST(CombinedFieldAction, LeavesResultAzimuthAndScratchValues) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.split_step = 2;
-  s.spacing_deg = 0;
-  s.phase2_deg = 90;
-  s.ant2_field[360] = 50;
+  s.settings.split_step = 2;
+  s.settings.spacing_deg = 0;
+  s.settings.phase2_deg = 90;
+  s.ant2.field[360] = 50;
   PlotCombinedField(s, screen.console);
   const CombinedField expected = Compute(s);
   EXPECT_EQ(s.result_field, expected.result_field);  // not divided by the split
@@ -436,7 +437,7 @@ TEST(CombinedFieldAction, LeavesResultAzimuthAndScratchValues) {
 TEST(CombinedFieldAction, ZeroFrequencyFailsBeforeDrawingOrStoring) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.freq_mhz = 0;
+  s.settings.freq_mhz = 0;
   s.result_field.fill(7);
   try {
     PlotCombinedField(s, screen.console);

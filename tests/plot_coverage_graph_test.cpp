@@ -213,10 +213,10 @@ TEST(CoverageGraph, EmptyOrXEndsAndLeavesThePixelWindow) {
 
 TEST(CoverageGraph, CurvePointsLandAtTheirWorldPixels) {
   GraphRun g(100);
-  g.state.vert_field = EntryCodedSection();
+  g.state.ant1.vert_field = EntryCodedSection();
   g.run("0\n\n");
   const std::vector<CoveragePoint> points =
-      CoverageCurve(g.state.vert_field, g.state.vert_ref, 100, 0);
+      CoverageCurve(g.state.ant1.vert_field, g.state.ant1.vert_ref, 100, 0);
   for (const CoveragePoint& p : points) {
     ASSERT_EQ(g.screen.pixel(PixelX(p.x), PixelY(p.y)), 15) << "distance " << p.dist_ft;
   }
@@ -259,8 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoverageGraph, EachTiltAddsACurve) {
   GraphRun g(0);
-  g.state.vert_field[220] = 0;   // tilt 0 reads entry 220: y = 145
-  g.state.vert_field[120] = -5;  // tilt 10 reads entry 120: y = 195
+  g.state.ant1.vert_field[220] = 0;   // tilt 0 reads entry 220: y = 145
+  g.state.ant1.vert_field[120] = -5;  // tilt 10 reads entry 120: y = 195
   g.run("0\n10\n\n");
   EXPECT_EQ(g.screen.pixel(300, PixelY(145)), 15);
   EXPECT_EQ(g.screen.pixel(300, PixelY(195)), 15);
@@ -269,7 +269,7 @@ TEST(CoverageGraph, EachTiltAddsACurve) {
 
 TEST(CoverageGraph, LowLevelsRunAlongTheLowestLine) {
   GraphRun g(100);
-  g.state.vert_field.fill(-20);
+  g.state.ant1.vert_field.fill(-20);
   g.run("0\n\n");
   EXPECT_EQ(g.screen.pixel(300, PixelY(230)), 15);
   EXPECT_NE(g.screen.pixel(300, PixelY(145)), 15);
@@ -277,10 +277,10 @@ TEST(CoverageGraph, LowLevelsRunAlongTheLowestLine) {
 
 TEST(CoverageGraph, NegativeHeightDrawsWithoutReadingOutsideTheSection) {
   GraphRun g(-100);
-  g.state.vert_field = EntryCodedSection();
+  g.state.ant1.vert_field = EntryCodedSection();
   g.run("0\n21\n\n");
   const std::vector<CoveragePoint> points =
-      CoverageCurve(g.state.vert_field, g.state.vert_ref, -100, 0);
+      CoverageCurve(g.state.ant1.vert_field, g.state.ant1.vert_ref, -100, 0);
   ASSERT_FALSE(points.empty());
   EXPECT_EQ(g.screen.pixel(PixelX(points.front().x), PixelY(points.front().y)), 15);
   EXPECT_EQ(g.screen.row(4).substr(59), "Height:-100");

@@ -108,10 +108,10 @@ TEST(PolarTracePoints, EachIndexAtTheRadiusOfItsQuotient) {
 
 // The curve the plain way: each index's point worked out from its angle and drawn on at once.
 void DrawCurveIndexByIndex(ProgramState& s, Console& console) {
-  const CombinedField sum =
-      ComputeCombinedField(s.ant1_field, s.ant2_field, s.spacing_deg, s.phase2_deg, s.freq_mhz);
+  const CombinedField sum = ComputeCombinedField(s.ant1.field, s.ant2.field, s.settings.spacing_deg,
+                                                 s.settings.phase2_deg, s.settings.freq_mhz);
   for (s.az = 0; s.az <= 360.0f; s.az += 1.0f) {
-    const float v = Divide(sum.result_field[static_cast<std::size_t>(s.az)], s.split_step);
+    const float v = Divide(sum.result_field[static_cast<std::size_t>(s.az)], s.settings.split_step);
     const TracePoint p = DirectPoint(s.az, PlotRadius(v));
     if (s.az == 0.0f) console.PlotPoint(p.x, p.y);
     console.DrawLineTo(p.x, p.y, 15);
@@ -166,45 +166,46 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"StartUp", [](ProgramState&) {}, 0, 361},
         TraceCase{"TwoAntennasAtSplit2",
                   [](ProgramState& s) {
-                    s.ant2_field.fill(100);
-                    s.spacing_deg = 90;
-                    s.phase2_deg = 45;
-                    s.split_step = 2;
+                    s.ant2.field.fill(100);
+                    s.settings.spacing_deg = 90;
+                    s.settings.phase2_deg = 45;
+                    s.settings.split_step = 2;
                   },
                   0, 361},
         TraceCase{"ShapedFieldsAtSplit3",
                   [](ProgramState& s) {
                     for (std::size_t i = 0; i < kWholeDegrees; ++i) {
                       const float a = static_cast<float>(i) * 0.0523599f;
-                      s.ant1_field[i] = 120.0f + 90.0f * std::cos(a);
-                      s.ant2_field[i] = 60.0f + 50.0f * std::sin(2.0f * a);
+                      s.ant1.field[i] = 120.0f + 90.0f * std::cos(a);
+                      s.ant2.field[i] = 60.0f + 50.0f * std::sin(2.0f * a);
                     }
-                    s.spacing_deg = 230;
-                    s.phase2_deg = -60;
-                    s.freq_mhz = 1200;
-                    s.split_step = 3;
+                    s.settings.spacing_deg = 230;
+                    s.settings.phase2_deg = -60;
+                    s.settings.freq_mhz = 1200;
+                    s.settings.split_step = 3;
                   },
                   0, 361},
         // Radius 400 reaches beyond the screen: the lines are cut to the raster.
-        TraceCase{"CurveBeyondTheScreen", [](ProgramState& s) { s.ant1_field.fill(4e4f); }, 0, 361},
+        TraceCase{"CurveBeyondTheScreen", [](ProgramState& s) { s.ant1.field.fill(4e4f); }, 0, 361},
         // Quotients of 1000 but for index 200's, which overflows: the lines up to index 199
         // are drawn, then 6.
         TraceCase{"QuotientOverflowsPartWayRound",
                   [](ProgramState& s) {
-                    s.ant1_field.fill(1e-17f);
-                    s.ant2_field.fill(0);
-                    s.ant1_field[200] = 1e19f;
-                    s.split_step = 1e-20f;
+                    s.ant1.field.fill(1e-17f);
+                    s.ant2.field.fill(0);
+                    s.ant1.field[200] = 1e19f;
+                    s.settings.split_step = 1e-20f;
                   },
                   kOverflow, 200},
         // A negative split step puts the point of index 50 far off the screen: 6 there.
         TraceCase{"PointFarOffTheScreen",
                   [](ProgramState& s) {
-                    for (std::size_t i = 0; i < 50; ++i) s.ant1_field[i] = s.ant2_field[i] = 0;
-                    s.split_step = -1e-35f;
+                    for (std::size_t i = 0; i < 50; ++i) s.ant1.field[i] = s.ant2.field[i] = 0;
+                    s.settings.split_step = -1e-35f;
                   },
                   kOverflow, 50},
-        TraceCase{"SplitStepZero", [](ProgramState& s) { s.split_step = 0; }, kDivisionByZero, 0}),
+        TraceCase{"SplitStepZero", [](ProgramState& s) { s.settings.split_step = 0; },
+                  kDivisionByZero, 0}),
     CaseName());
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(PolarFrameTest, CentreIsBlankedByTwentyCirclesAndMarkedAboveAndBelow) {
 }
 
 TEST_F(PolarFrameTest, PanelFrameIsDrawnOverTheTextInColour3) {
-  state.ant1_name = "A NAME OF THIRTY CHARACTERS 12";
+  state.ant1.name = "A NAME OF THIRTY CHARACTERS 12";
   Redraw();
   // The long name is printed in full, past the frame line at x = 170 ...
   EXPECT_EQ(Row(21).substr(1, 30), "A NAME OF THIRTY CHARACTERS 12");
@@ -171,7 +171,7 @@ TEST_F(PolarFrameTest, SplitLabelFillsTheGapAfterF7Split) {
       {1, "0 dB F"}, {2, "3 dB F"}, {3, "4.7 dB"}, {4, "6 dB F"}, {0, "     F"}, {5, "     F"},
   };
   for (const Case& c : cases) {
-    state.split_step = c.split_step;
+    state.settings.split_step = c.split_step;
     Redraw();
     EXPECT_EQ(Row(30).substr(56, 6), c.columns_57_to_62) << "split " << c.split_step;
   }
@@ -184,7 +184,7 @@ TEST_F(PolarFrameTest, TiltMarkerOnlyForANonZeroTilt) {
   };
   const Case cases[] = {{0, false}, {-3, true}, {21, true}, {0.5f, true}};
   for (const Case& c : cases) {
-    state.tilt_deg = c.tilt;
+    state.orientation1.tilt_deg = c.tilt;
     Redraw();
     const int ink = c.marker ? 15 : 0;
     EXPECT_EQ(Row(5).substr(73, 4), c.marker ? "Tilt" : "    ") << "tilt " << c.tilt;
@@ -222,8 +222,8 @@ TEST_F(PolarFrameTest, PanelRowsShowTheSpacingInFeet) {
       {180, -100, "     : -4.7ft"},
   };
   for (const Case& c : cases) {
-    state.spacing_deg = c.spacing;
-    state.freq_mhz = c.freq;
+    state.settings.spacing_deg = c.spacing;
+    state.settings.freq_mhz = c.freq;
     Redraw();
     EXPECT_EQ(Row(3).substr(0, 69), testing::TextRow({{2, c.row3}}).substr(0, 69))
         << c.spacing << " " << c.freq;
@@ -231,7 +231,7 @@ TEST_F(PolarFrameTest, PanelRowsShowTheSpacingInFeet) {
 }
 
 TEST_F(PolarFrameTest, ZeroFrequencyIsDivisionByZero) {
-  state.freq_mhz = 0;
+  state.settings.freq_mhz = 0;
   EXPECT_EQ(ErrorNumberOf([&] { Redraw(); }), kDivisionByZero);
   // Rows 1 and 2 are written before the spacing in feet is worked out.
   EXPECT_EQ(Row(1).substr(0, 13), " Freq : 0 Mhz");

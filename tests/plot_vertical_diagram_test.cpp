@@ -76,8 +76,8 @@ TEST_P(VerticalDiagramTrace, ArcAndSpokesToTheCentre) {
   const TraceCase& c = GetParam();
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.split_step = c.split;
-  s.vert_field[220] = c.loud_one_degree_db;
+  s.settings.split_step = c.split;
+  s.ant1.vert_field[220] = c.loud_one_degree_db;
   PlotVerticalDiagram(s, screen.console);
   screen.expect_trace(c.lit, c.dark);
 }
@@ -115,23 +115,23 @@ TEST(VerticalDiagramTrace, StartsWithItsOwnPoint) {
 TEST(VerticalDiagram, LendsAnt1FieldAndGivesItBack) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  for (std::size_t i = 0; i <= 360; ++i) s.ant1_field[i] = 1.0f + 0.5f * static_cast<float>(i);
-  s.vert_field = DistinctSection();
-  const AzimuthArray before = s.ant1_field;
+  for (std::size_t i = 0; i <= 360; ++i) s.ant1.field[i] = 1.0f + 0.5f * static_cast<float>(i);
+  s.ant1.vert_field = DistinctSection();
+  const AzimuthArray before = s.ant1.field;
   PlotVerticalDiagram(s, screen.console);
-  EXPECT_EQ(s.ant1_field, before);
+  EXPECT_EQ(s.ant1.field, before);
   const std::vector<std::uint8_t> first = screen.console.screen().raster.pixels();
   PlotVerticalDiagram(s, screen.console);
-  EXPECT_EQ(s.ant1_field, before);
+  EXPECT_EQ(s.ant1.field, before);
   EXPECT_EQ(screen.console.screen().raster.pixels(), first);  // the same trace again
 }
 
 TEST(VerticalDiagram, ResultFieldHoldsTheEvenSamples) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.vert_field = DistinctSection();
-  s.vert_ref = 5;
-  s.split_step = 3;  // drawn lower, stored as it is
+  s.ant1.vert_field = DistinctSection();
+  s.ant1.vert_ref = 5;
+  s.settings.split_step = 3;  // drawn lower, stored as it is
   s.result_field.fill(7);
   PlotVerticalDiagram(s, screen.console);
   struct Case {
@@ -154,7 +154,7 @@ TEST(VerticalDiagram, ResultFieldHoldsTheEvenSamples) {
 TEST(VerticalDiagram, LeavesLabelCursorAndScratchValues) {
   GraphicsScreen screen;
   ProgramState s = StartUpState();
-  s.vert_field = DistinctSection();
+  s.ant1.vert_field = DistinctSection();
   s.phasor2_re = 3;
   s.phasor2_im = 4;
   screen.console.MoveCursor(2, 70);

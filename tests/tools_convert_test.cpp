@@ -213,12 +213,12 @@ TEST_F(ToolsConvertFiles, AntennaFileLoadsWithTheProgramsReader) {
   Console console(display);
   ProgramState state;
   ReadAntennaFile(state, console, "PANEL.ANT", 1);
-  EXPECT_EQ(state.ant1_name, "ACME Panel 65/17 T6");
+  EXPECT_EQ(state.ant1.name, "ACME Panel 65/17 T6");
   for (std::size_t n = 0; n < 37; ++n) {
-    EXPECT_NEAR(FieldToDb(state.ant1_field[10 * n]), expected.horizontal[n], 0.0051f) << n;
+    EXPECT_NEAR(FieldToDb(state.ant1.field[10 * n]), expected.horizontal[n], 0.0051f) << n;
   }
   for (std::size_t n = 0; n < 45; ++n) {
-    EXPECT_NEAR(state.vert_field[10 * n], (*expected.vertical)[n], 0.0051f) << n;
+    EXPECT_NEAR(state.ant1.vert_field[10 * n], (*expected.vertical)[n], 0.0051f) << n;
   }
   const std::vector<std::string> lines = TextLines(ReadBytes("PANEL.ANT"));
   EXPECT_EQ(lines[1], "  17.10");
@@ -235,9 +235,9 @@ TEST_F(ToolsConvertFiles, NameLineStaysOneItem) {
   Console console(display);
   ProgramState state;
   ReadAntennaFile(state, console, "Q.ANT", 1);
-  EXPECT_EQ(state.ant1_name, "'Big; bold' panel");
-  EXPECT_NEAR(FieldToDb(state.ant1_field[0]), 3.0f, 1e-4f);
-  EXPECT_NEAR(FieldToDb(state.ant1_field[360]), 3.0f, 1e-4f);
+  EXPECT_EQ(state.ant1.name, "'Big; bold' panel");
+  EXPECT_NEAR(FieldToDb(state.ant1.field[0]), 3.0f, 1e-4f);
+  EXPECT_NEAR(FieldToDb(state.ant1.field[360]), 3.0f, 1e-4f);
 }
 
 // To an antenna file and back: the attenuation at every sampled angle comes back, within the

@@ -174,12 +174,12 @@ float HighestAfterTilt(const std::string& path, float tilt) {
   Console console(display);
   ProgramState state;
   ReadAntennaFile(state, console, path, 1);
-  state.ant1_field[360] = state.ant1_field[0];
-  NormaliseVertical(state.vert_field);
-  InterpolateVertical(state.vert_field);
-  InterpolateHorizontal(state.ant1_field);
+  state.ant1.field[360] = state.ant1.field[0];
+  NormaliseVertical(state.ant1.vert_field);
+  InterpolateVertical(state.ant1.vert_field);
+  InterpolateHorizontal(state.ant1.field);
   const AzimuthArray weighted =
-      TiltWeighted(Rotate(state.ant1_field, 0), state.vert_field, TiltFactor(LimitTilt(tilt)));
+      TiltWeighted(Rotate(state.ant1.field, 0), state.ant1.vert_field, TiltFactor(LimitTilt(tilt)));
   return FieldToDb(*std::max_element(weighted.begin(), weighted.begin() + 360));
 }
 

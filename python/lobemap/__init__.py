@@ -16,7 +16,7 @@ from __future__ import annotations
 
 import os
 import warnings
-from typing import TYPE_CHECKING, Union
+from typing import TYPE_CHECKING, List, Optional, Tuple, Union
 
 if TYPE_CHECKING:
     import numpy
@@ -111,8 +111,8 @@ def sweep(
     ant1: Union[PathOrBytes, AntennaFile],
     ant2: Union[PathOrBytes, AntennaFile],
     *,
-    phases: "ArrayLike" = 0.0,
-    spacings: "ArrayLike" = 180.0,
+    phases: ArrayLike = 0.0,
+    spacings: ArrayLike = 180.0,
     az1: float = 0.0,
     tilt: float = 0.0,
     az2: float = 0.0,
@@ -120,7 +120,7 @@ def sweep(
     split: int = 1,
     physical: bool = False,
     threads: int = 0,
-) -> "dict[str, numpy.ndarray]":
+) -> dict[str, numpy.ndarray]:
     """Every spacing with every phase, on all cores (or `threads`) without holding the
     interpreter's lock, as lobemap-calc sweeps them.
 
@@ -141,11 +141,11 @@ def sweep(
     )
 
 
-Range = "tuple[float, float]"
-Goals = "Union[str, list[str], None]"
+Range = Tuple[float, float]
+Goals = Union[str, List[str], None]
 
 
-def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> "list[tuple[str, str]]":  # noqa: A002
+def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> List[Tuple[str, str]]:  # noqa: A002
     goals = []
     for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
         for text in [given] if isinstance(given, str) else (given or []):
@@ -163,10 +163,10 @@ def find(
     max: Goals = None,  # noqa: A002  (the goal's name in lobemap-calc --find)
     floor: Goals = None,
     ratio: Goals = None,
-    phase: "Range | None" = None,
-    spacing: "Range | None" = None,
-    split: "Range | None" = None,
-    az2_range: "Range | None" = None,
+    phase: Optional[Range] = None,
+    spacing: Optional[Range] = None,
+    split: Optional[Range] = None,
+    az2_range: Optional[Range] = None,
     az1: float = 0.0,
     tilt: float = 0.0,
     az2: float = 0.0,
@@ -205,7 +205,7 @@ def find_array(
     max: Goals = None,  # noqa: A002
     floor: Goals = None,
     ratio: Goals = None,
-    overrides: "list[str]" = (),
+    overrides: List[str] = (),
     elevation: float = 0.0,
     top: int = 5,
     threads: int = 0,

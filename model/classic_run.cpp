@@ -22,19 +22,27 @@ ClassicRun ComputeClassic(const Pattern& ant1, const Orientation& orientation1, 
   return run;
 }
 
-SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field,
-                         std::string description) {
+SavedResult ResultToSave(std::string description, const AzimuthArray& field,
+                         const std::string& ant1_name, const Orientation& orientation1,
+                         const std::string& ant2_name, float azimuth2,
+                         const ArraySettings& settings) {
   SavedResult saved;
   saved.description = std::move(description);
   saved.field = field;
-  saved.ant1_name = run.ant1.name;
-  saved.azimuth1 = run.orientation1.azimuth;
-  saved.tilt_deg = run.orientation1.tilt_deg;
-  saved.ant2_name = run.ant2.name;
-  saved.azimuth2 = run.azimuth2;
-  saved.spacing_deg = run.settings.spacing_deg;
-  saved.delay_deg = run.settings.phase1_deg;
+  saved.ant1_name = ant1_name;
+  saved.azimuth1 = orientation1.azimuth;
+  saved.tilt_deg = orientation1.tilt_deg;
+  saved.ant2_name = ant2_name;
+  saved.azimuth2 = azimuth2;
+  saved.spacing_deg = settings.spacing_deg;
+  saved.delay_deg = settings.phase1_deg;
   return saved;
+}
+
+SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field,
+                         std::string description) {
+  return ResultToSave(std::move(description), field, run.ant1.name, run.orientation1, run.ant2.name,
+                      run.azimuth2, run.settings);
 }
 
 SavedResult ResultToSave(const ClassicRun& run, std::string description) {

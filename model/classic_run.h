@@ -34,6 +34,12 @@ ClassicRun ComputeClassic(const Pattern& ant1, const Orientation& orientation1, 
 // A diagram of the run as it is saved, with the run's antennas and settings in its header lines:
 // `field`, or the run's combined diagram.
 SavedResult ResultToSave(const ClassicRun& run, const AzimuthArray& field, std::string description);
+// The same from the parts a saved file's header names: the two antennas' names, antenna 1's
+// orientation, antenna 2's azimuth, and the spacing and antenna 1's feed phase (the delay).
+SavedResult ResultToSave(std::string description, const AzimuthArray& field,
+                         const std::string& ant1_name, const Orientation& orientation1,
+                         const std::string& ant2_name, float azimuth2,
+                         const ArraySettings& settings);
 SavedResult ResultToSave(const ClassicRun& run, std::string description);
 
 }  // namespace lobemap

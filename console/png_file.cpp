@@ -14,6 +14,8 @@ namespace lobemap {
 
 namespace {
 
+bool fast_compression = false;
+
 // Where the encoder's bytes go: memory, so that the file is written whole in one place.
 struct Sink {
   unsigned char* data;
@@ -58,7 +60,7 @@ bool Encode(const Raster& raster, Sink& sink) {
   }
   png_set_write_fn(png, &sink, WriteBytes, FlushBytes);
   // Fixed settings and no time chunk, so that the same raster always gives the same file.
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, fast_compression ? 1 : 9);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, Raster::kWidth, Raster::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
@@ -92,6 +94,10 @@ std::string EncodePng(const Raster& raster) {
   std::free(sink.data);
   if (!encoded) throw ProgramError(kOutOfMemory);
   return bytes;
+}
+
+void SetPngFastCompression(bool fast) {
+  fast_compression = fast;
 }
 
 void WritePng(const Raster& raster, const std::string& path) {

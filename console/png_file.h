@@ -14,4 +14,10 @@ std::string EncodePng(const Raster& raster);
 // written (75 for a name that is not a regular file), the old file of the name intact.
 void WritePng(const Raster& raster, const std::string& path);
 
+// Whether pictures are compressed at zlib's fastest level instead of its best; off unless
+// turned on, which only the fuzz targets do: the pixels are the same, the file larger and made
+// many times faster (at the best level the compression is most of the time of a run that
+// takes a screenshot).
+void SetPngFastCompression(bool fast);
+
 }  // namespace lobemap

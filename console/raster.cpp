@@ -1,6 +1,7 @@
 #include "console/raster.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lobemap {
 
@@ -33,11 +34,16 @@ void Raster::scroll_up(int top, int bottom, int rows) {
   bottom = std::min(bottom, kHeight);
   if (bottom <= top || rows <= 0) return;
   rows = std::min(rows, bottom - top);
-  auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, top));
-  auto from = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, top + rows));
-  auto last = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, bottom));
-  auto freed = std::move(from, last, first);
-  std::fill(freed, last, std::uint8_t{0});
+  // Moved a band of `rows` pixel rows at a time: a band and the one it comes from never
+  // overlap, so each is a plain copy (a memmove of the whole region is many times slower under
+  // the address checker the fuzz and sanitizer builds run with).
+  for (int to = top; to + rows < bottom; to += rows) {
+    const int count = std::min(rows, bottom - (to + rows));
+    std::memcpy(&pixels_[index(0, to)], &pixels_[index(0, to + rows)],
+                static_cast<std::size_t>(count) * Raster::kWidth);
+  }
+  std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, bottom - rows)),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, bottom)), std::uint8_t{0});
   ++generation_;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/png_file.h"
 #include "console/replacing_file.h"
 
 namespace lobemap::fuzz {
@@ -57,9 +58,11 @@ inline void RemoveTree(const std::string& dir) {
 // Makes a fresh directory under TMPDIR (or /tmp) and makes it the current directory; returns
 // its path. The program reads and writes its files in the current directory. Saves there are
 // not synced to the disk: the directory is thrown away, and a sync per save would be most of
-// the time of a short run on a disk.
+// the time of a short run on a disk. Screenshots are compressed at the fastest level, for the
+// same reason.
 inline std::string EnterWorkDirectory(const char* tag) {
   SetSavesSyncToDisk(false);
+  SetPngFastCompression(true);
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lobemap-" + tag + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());

@@ -34,6 +34,8 @@ if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 flags+=" -fno-omit-frame-pointer -Wno-unknown-warning-option -D_GLIBCXX_ASSERTIONS"
+# The pixel loops and the standard library are checked but not traced for coverage.
+flags+=" -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage_ignore.txt"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
   -DLOBEMAP_FUZZ=ON -DLOBEMAP_TESTS=OFF -DLOBEMAP_WINDOW=OFF \

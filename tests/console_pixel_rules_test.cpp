@@ -1,10 +1,12 @@
 // The pixel rules the raster is drawn by, checked against a plain restatement of each rule
 // over the whole raster: a line's steps (both ends, the minor offset rounded halves toward the
 // end point, the style's phase from the first end, clipping), a text cell's glyph rows, and a
-// span of pixels set at once.
+// span of pixels set at once, and
+// a band of pixel rows scrolled up.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -171,6 +173,47 @@ INSTANTIATE_TEST_SUITE_P(Spans, RasterSpan,
                                            SpanCase{"AboveTheRaster", 100, -1, 1, 0},
                                            SpanCase{"BelowTheRaster", 100, 480, 1, 0}),
                          [](const ::testing::TestParamInfo<SpanCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+struct ScrollCase {
+  const char* name;
+  int top, bottom, rows;
+};
+
+class RasterScroll : public ::testing::TestWithParam<ScrollCase> {};
+
+// Every pixel of rows top to bottom - 1 (kept to the raster) takes the colour `rows` rows below
+// it, or black where that lies at or past the bottom; every other pixel keeps its colour.
+TEST_P(RasterScroll, MovesTheBandUpAndBlanksTheFreedRows) {
+  const ScrollCase& c = GetParam();
+  auto pattern = [](int x, int y) { return static_cast<std::uint8_t>((7 * x + 13 * y) % 16); };
+  Raster raster;
+  for (int y = 0; y < Raster::kHeight; ++y)
+    for (int x = 0; x < Raster::kWidth; ++x) raster.set(x, y, pattern(x, y));
+  raster.scroll_up(c.top, c.bottom, c.rows);
+  const int top = std::max(c.top, 0);
+  const int bottom = std::min(c.bottom, Raster::kHeight);
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    for (int x = 0; x < Raster::kWidth; ++x) {
+      std::uint8_t expected = pattern(x, y);
+      if (y >= top && y < bottom && c.rows > 0)
+        expected = y + c.rows < bottom ? pattern(x, y + c.rows) : 0;
+      ASSERT_EQ(raster.at(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, RasterScroll,
+                         ::testing::Values(ScrollCase{"OneTextRowOfTheGraphicsScreen", 0, 480, 16},
+                                           ScrollCase{"TheTextScreen", 0, 400, 16},
+                                           ScrollCase{"MoreThanHalfTheBand", 0, 40, 30},
+                                           ScrollCase{"TheWholeBand", 100, 116, 16},
+                                           ScrollCase{"MoreThanTheBand", 100, 110, 16},
+                                           ScrollCase{"CutToTheRaster", -5, 500, 16},
+                                           ScrollCase{"NoBand", 10, 10, 4},
+                                           ScrollCase{"NoRows", 0, 480, 0}),
+                         [](const ::testing::TestParamInfo<ScrollCase>& case_info) {
                            return std::string(case_info.param.name);
                          });
 

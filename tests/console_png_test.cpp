@@ -92,23 +92,33 @@ class ConsolePngTest : public ::testing::Test {
   Raster raster;
 };
 
-TEST_F(ConsolePngTest, ReadsBackAsTheSameIndicesAndPalette) {
-  const std::string path = Path("round_trip.png");
-  WritePng(raster, path);
-  DecodedPng png;
-  ASSERT_TRUE(ReadPng(path.c_str(), &png));
-  EXPECT_EQ(png.width, 640u);
-  EXPECT_EQ(png.height, 480u);
-  EXPECT_EQ(png.bit_depth, 8);
-  EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
-  EXPECT_FALSE(png.has_time);
-  ASSERT_EQ(png.palette.size(), 16u);
-  for (std::size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(png.palette[i].red, kPalette[i].r) << i;
-    EXPECT_EQ(png.palette[i].green, kPalette[i].g) << i;
-    EXPECT_EQ(png.palette[i].blue, kPalette[i].b) << i;
+// The best compression, which the program writes, and the fastest, which the fuzz targets
+// write: the same picture either way.
+TEST_F(ConsolePngTest, ReadsBackAsTheSameIndicesAndPaletteAtBothCompressions) {
+  const std::string best_path = Path("round_trip_best.png");
+  const std::string fast_path = Path("round_trip_fast.png");
+  WritePng(raster, best_path);
+  SetPngFastCompression(true);
+  WritePng(raster, fast_path);
+  SetPngFastCompression(false);
+  EXPECT_NE(Slurp(fast_path), Slurp(best_path));
+  for (const std::string& path : {best_path, fast_path}) {
+    SCOPED_TRACE(path);
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path.c_str(), &png));
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 480u);
+    EXPECT_EQ(png.bit_depth, 8);
+    EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_FALSE(png.has_time);
+    ASSERT_EQ(png.palette.size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) {
+      EXPECT_EQ(png.palette[i].red, kPalette[i].r) << i;
+      EXPECT_EQ(png.palette[i].green, kPalette[i].g) << i;
+      EXPECT_EQ(png.palette[i].blue, kPalette[i].b) << i;
+    }
+    EXPECT_EQ(png.pixels, raster.pixels());
   }
-  EXPECT_EQ(png.pixels, raster.pixels());
 }
 
 TEST_F(ConsolePngTest, TheSameRasterGivesTheSameBytes) {

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace lobemap {
 
 const std::array<Rgb, 16> kPalette = {{
@@ -23,6 +31,56 @@ const std::array<Rgb, 16> kPalette = {{
     {0xFF, 0xFF, 0x55},  // 14 yellow
     {0xFF, 0xFF, 0xFF},  // 15 white
 }};
+
+namespace {
+
+constexpr std::size_t kPixelCount = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
+
+// The pixels of the raster last destroyed on this thread, kept for the next one made: a run
+// that makes a fresh console for each of many short sessions (the fuzz targets, the soak, the
+// tests) then clears one block in place instead of having a new one mapped, faulted in and
+// unmapped each time, which is most of the cost of a short session under the address
+// checker. The kept block is marked unusable to that checker until it is handed out again.
+struct SparePixels {
+  std::vector<std::uint8_t> pixels;
+  ~SparePixels();
+};
+thread_local SparePixels spare;
+// Set once the thread's spare block is destroyed: a raster that outlives it (a static one, at
+// the process's end) frees its own pixels. Plain data, so it lives as long as the thread.
+thread_local bool spare_gone = false;
+SparePixels::~SparePixels() {
+  if (!pixels.empty()) ASAN_UNPOISON_MEMORY_REGION(pixels.data(), pixels.size());
+  spare_gone = true;
+}
+
+std::vector<std::uint8_t> BlankPixels() {
+  if (spare_gone || spare.pixels.size() != kPixelCount)
+    return std::vector<std::uint8_t>(kPixelCount, 0);
+  std::vector<std::uint8_t> pixels = std::move(spare.pixels);
+  spare.pixels = {};
+  ASAN_UNPOISON_MEMORY_REGION(pixels.data(), pixels.size());
+  std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+  return pixels;
+}
+
+void KeepPixels(std::vector<std::uint8_t>& pixels) {
+  if (spare_gone || pixels.size() != kPixelCount) return;  // moved from, or too late
+  if (!spare.pixels.empty()) ASAN_UNPOISON_MEMORY_REGION(spare.pixels.data(), spare.pixels.size());
+  ASAN_POISON_MEMORY_REGION(pixels.data(), pixels.size());
+  spare.pixels = std::move(pixels);
+}
+
+}  // namespace
+
+Raster::Raster() : pixels_(BlankPixels()) {}
+Raster::Raster(const Raster& other) = default;
+Raster::Raster(Raster&& other) noexcept = default;
+Raster& Raster::operator=(const Raster& other) = default;
+Raster& Raster::operator=(Raster&& other) noexcept = default;
+Raster::~Raster() {
+  KeepPixels(pixels_);
+}
 
 void Raster::clear(std::uint8_t color) {
   std::fill(pixels_.begin(), pixels_.end(), color);

@@ -20,7 +20,12 @@ class Raster {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
-  Raster() : pixels_(static_cast<std::size_t>(kWidth * kHeight), 0) {}
+  Raster();
+  Raster(const Raster& other);
+  Raster(Raster&& other) noexcept;
+  Raster& operator=(const Raster& other);
+  Raster& operator=(Raster&& other) noexcept;
+  ~Raster();
 
   std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
   // Sets a pixel; points off the raster are ignored (clipped).

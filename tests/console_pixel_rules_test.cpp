@@ -217,5 +217,31 @@ INSTANTIATE_TEST_SUITE_P(Bands, RasterScroll,
                            return std::string(case_info.param.name);
                          });
 
+// Rasters reuse the pixels of one destroyed before them: a new one is still all black, and
+// copies and moves carry the pixels.
+TEST(RasterPixels, ANewRasterIsBlackAndCopiesAndMovesKeepThePixels) {
+  const std::vector<std::uint8_t> black(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight,
+                                        0);
+  std::vector<std::uint8_t> painted;
+  {
+    Raster raster;
+    raster.clear(12);
+    raster.set(639, 479, 3);
+    painted = raster.pixels();
+    Raster copy(raster);
+    EXPECT_EQ(copy.pixels(), painted);
+    Raster moved(std::move(copy));
+    EXPECT_EQ(moved.pixels(), painted);
+    Raster assigned;
+    assigned = moved;
+    EXPECT_EQ(assigned.pixels(), painted);
+  }
+  for (int round = 0; round < 3; ++round) {
+    Raster fresh;
+    EXPECT_EQ(fresh.pixels(), black) << round;
+    fresh.clear(static_cast<std::uint8_t>(round + 1));
+  }
+}
+
 }  // namespace
 }  // namespace lobemap

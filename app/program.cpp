@@ -24,11 +24,10 @@ ProgramEnd CloseAfterWindowClosed(ProgramState& state, Console& console) {
   return ProgramEnd::kFailed;
 }
 
-}  // namespace
-
-ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view command_line) {
+// The run with or without its start-up: every ProgramError is caught here, once.
+ProgramEnd Run(ProgramState& state, Console& console, const std::string_view* start_up_line) {
   try {
-    StartUp(state, console, command_line);
+    if (start_up_line != nullptr) StartUp(state, console, *start_up_line);
     CommandLoop(state, console);
     ClosingSequence(state, console);
     return ProgramEnd::kClosed;
@@ -42,6 +41,16 @@ ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view co
     if (end.reason == SessionEnd::Reason::kKeysExhausted) return ProgramEnd::kKeysExhausted;
     return CloseAfterWindowClosed(state, console);
   }
+}
+
+}  // namespace
+
+ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view command_line) {
+  return Run(state, console, &command_line);
+}
+
+ProgramEnd ContinueProgram(ProgramState& state, Console& console) {
+  return Run(state, console, nullptr);
 }
 
 std::string CommandLineText(int argc, char** argv) {

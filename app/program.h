@@ -18,6 +18,10 @@ enum class ProgramEnd { kClosed, kFailed, kKeysExhausted };
 // window runs the closing sequence, exhausted script keys stop where the program stands.
 ProgramEnd RunProgram(ProgramState& state, Console& console, std::string_view command_line);
 
+// The same run from the command loop on, for a state and console that start-up has made
+// already: copies of a start-up kept to begin many sessions from (the fuzz targets).
+ProgramEnd ContinueProgram(ProgramState& state, Console& console);
+
 void StartUp(ProgramState& state, Console& console, std::string_view command_line);
 // The values start-up gives the state, before it draws the frame.
 void SetStartUpValues(ProgramState& state, std::string_view command_line);

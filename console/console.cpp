@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "console/entry_items.h"
@@ -23,6 +24,15 @@ constexpr int kGraphicsRows = 30;
 Console::Console(Display& display, const Font& font)
     : display_(display), text_(screen_, font), plotter_(screen_.raster) {
   reset_screen(ScreenMode::kText, kTextModeRows);
+}
+
+Console::Console(const Console& other, Display& display)
+    : display_(display),
+      screen_(other.screen_),
+      text_(other.text_, screen_),
+      plotter_(other.plotter_, screen_.raster),
+      keys_(other.keys_) {
+  if (other.file_.is_open()) throw std::logic_error("a console with a file open is not copied");
 }
 
 // ---- Mode and screen ----

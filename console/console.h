@@ -27,6 +27,10 @@ inline constexpr int kForeground = -1;
 class Console {
  public:
   explicit Console(Display& display, const Font& font = Font::Default());
+  // A console that shows what `other` shows, with its cursor, colour, world window, last
+  // point and key bindings, on `display`, which has been shown nothing yet: for runs that start
+  // many sessions from one start-up screen. `other` must have no file open (std::logic_error).
+  Console(const Console& other, Display& display);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 

@@ -14,6 +14,12 @@ namespace lobemap {
 class Plotter {
  public:
   explicit Plotter(Raster& raster) : raster_(raster) {}
+  // The same world window and last point, drawing onto `raster`.
+  Plotter(const Plotter& other, Raster& raster)
+      : raster_(raster),
+        window_(other.window_),
+        last_point_(other.last_point_),
+        last_pixel_(other.last_pixel_) {}
   Plotter(const Plotter&) = delete;
   Plotter& operator=(const Plotter&) = delete;
 

@@ -54,13 +54,28 @@ SparePixels::~SparePixels() {
   spare_gone = true;
 }
 
-std::vector<std::uint8_t> BlankPixels() {
+// A block of the raster's size, the spare one if there is one (holding what it held).
+std::vector<std::uint8_t> TakePixels() {
   if (spare_gone || spare.pixels.size() != kPixelCount)
     return std::vector<std::uint8_t>(kPixelCount, 0);
   std::vector<std::uint8_t> pixels = std::move(spare.pixels);
   spare.pixels = {};
   ASAN_UNPOISON_MEMORY_REGION(pixels.data(), pixels.size());
+  return pixels;
+}
+
+std::vector<std::uint8_t> BlankPixels() {
+  std::vector<std::uint8_t> pixels = TakePixels();
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+  return pixels;
+}
+
+// A copy of `from`, in one plain copy (a vector's own copy is a memmove, which the address
+// checker makes many times slower).
+std::vector<std::uint8_t> CopyPixels(const std::vector<std::uint8_t>& from) {
+  if (from.size() != kPixelCount) return from;  // moved from
+  std::vector<std::uint8_t> pixels = TakePixels();
+  std::memcpy(pixels.data(), from.data(), kPixelCount);
   return pixels;
 }
 
@@ -74,9 +89,19 @@ void KeepPixels(std::vector<std::uint8_t>& pixels) {
 }  // namespace
 
 Raster::Raster() : pixels_(BlankPixels()) {}
-Raster::Raster(const Raster& other) = default;
+Raster::Raster(const Raster& other)
+    : pixels_(CopyPixels(other.pixels_)), generation_(other.generation_) {}
 Raster::Raster(Raster&& other) noexcept = default;
-Raster& Raster::operator=(const Raster& other) = default;
+Raster& Raster::operator=(const Raster& other) {
+  if (this == &other) return *this;
+  if (pixels_.size() == kPixelCount && other.pixels_.size() == kPixelCount) {
+    std::memcpy(pixels_.data(), other.pixels_.data(), kPixelCount);
+  } else {
+    pixels_ = other.pixels_;
+  }
+  generation_ = other.generation_;
+  return *this;
+}
 Raster& Raster::operator=(Raster&& other) noexcept = default;
 Raster::~Raster() {
   KeepPixels(pixels_);

@@ -18,6 +18,13 @@ inline constexpr int kCellHeight = 16;
 class TextPrinter {
  public:
   TextPrinter(Screen& screen, const Font& font) : screen_(screen), font_(font) {}
+  // The same cursor and colour, printing onto `screen`.
+  TextPrinter(const TextPrinter& other, Screen& screen)
+      : screen_(screen),
+        font_(other.font_),
+        color_(other.color_),
+        row_(other.row_),
+        col_(other.col_) {}
   TextPrinter(const TextPrinter&) = delete;
   TextPrinter& operator=(const TextPrinter&) = delete;
 

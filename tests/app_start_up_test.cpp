@@ -1,5 +1,6 @@
 // Start-up: the program state it leaves, the command-line option, the key bindings and the
-// first screen read back as text.
+// first screen read back as text; and sessions begun from a copy of a start-up, which must run
+// as sessions that start up by themselves.
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,74 @@ TEST_F(StartUpTest, FirstScreenReadsAsText) {
   };
   for (const Case& c : cases) EXPECT_EQ(Row(c.row), c.text) << "row " << c.row;
 }
+
+// Keys for a session: text typed (\n for Enter), with {N} for function key N.
+void TypeSession(ScriptedDisplay& display, std::string_view keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '{') {
+      const std::size_t close = keys.find('}', i);
+      display.press(std::stoi(std::string(keys.substr(i + 1, close - i - 1))));
+      i = close;
+    } else {
+      display.type(keys.substr(i, 1));
+    }
+  }
+}
+
+struct SessionCase {
+  const char* name;
+  const char* keys;
+};
+
+class StartUpCopy : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(StartUpCopy, ASessionFromACopyRunsAsOneThatStartsUpItself) {
+  ScriptedDisplay fresh_display;
+  TypeSession(fresh_display, GetParam().keys);
+  Console fresh_console(fresh_display);
+  ProgramState fresh_state;
+  const ProgramEnd fresh_end = RunProgram(fresh_state, fresh_console, "");
+
+  // The start-up once, on a display of its own; the session on a copy of the console.
+  ScriptedDisplay start_display;
+  Console start_console(start_display);
+  ProgramState start_state;
+  StartUp(start_state, start_console, "");
+  ScriptedDisplay display;
+  TypeSession(display, GetParam().keys);
+  ProgramState state = start_state;
+  Console console(start_console, display);
+  // The original used on afterwards: the copy keeps what it was given.
+  start_console.MoveCursor(1, 1);
+  start_console.PrintText("not copied");
+  const ProgramEnd end = ContinueProgram(state, console);
+
+  EXPECT_EQ(end, fresh_end);
+  EXPECT_EQ(state.error_number, fresh_state.error_number);
+  EXPECT_EQ(display.beeps, fresh_display.beeps);
+  EXPECT_EQ(display.presents, fresh_display.presents);
+  EXPECT_EQ(state.result_field, fresh_state.result_field);
+  EXPECT_EQ(state.settings.split_step, fresh_state.settings.split_step);
+  EXPECT_EQ(console.cursor_row(), fresh_console.cursor_row());
+  EXPECT_EQ(console.cursor_col(), fresh_console.cursor_col());
+  EXPECT_EQ(console.screen().mode, fresh_console.screen().mode);
+  for (int row = 1; row <= fresh_console.screen().text.rows(); ++row)
+    EXPECT_EQ(console.screen().text.row_cp437(row), fresh_console.screen().text.row_cp437(row))
+        << row;
+  EXPECT_EQ(console.screen().raster.pixels(), fresh_console.screen().raster.pixels());
+}
+
+// Sessions that draw from the first screen's cursor, colour, last point and key bindings.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, StartUpCopy,
+    ::testing::Values(SessionCase{"NoKeys", ""}, SessionCase{"PlotAndQuit", "{2}{5}"},
+                      SessionCase{"DigitsAsCommands", "7723{8}"},
+                      SessionCase{"ParametersTypedThenPlotted", "{1}400\n90\n0\n45\n{2}"},
+                      SessionCase{"CoverageGraph", "{9}100\n"},
+                      SessionCase{"AnErrorScreen", "{4}nosuch\n"}),
+    [](const ::testing::TestParamInfo<SessionCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 }  // namespace
 }  // namespace lobemap

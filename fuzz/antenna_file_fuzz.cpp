@@ -19,6 +19,7 @@
 
 #include "app/program.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/start_up_snapshot.h"
 #include "model/classic_run.h"
 #include "model/program_error.h"
 #include "tests/support/scripted_display.h"
@@ -103,8 +104,7 @@ ModelEnd RunModel(std::string_view bytes) {
 }
 
 ProgramEnd Run(lobemap::testing::ScriptedDisplay& display, lobemap::ProgramState& state) {
-  lobemap::Console console(display);
-  return lobemap::RunProgram(state, console, "");
+  return lobemap::fuzz::StartUpSnapshot::Get().Run(state, display);
 }
 
 // Loads `name` as both antennas in a fresh run: it must load without a beep and carry the

@@ -19,6 +19,7 @@
 #include "frontend/headless/headless_display.h"
 #include "frontend/headless/key_script.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/start_up_snapshot.h"
 
 namespace {
 
@@ -125,14 +126,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run.push_back(e);
   }
+#ifdef LOBEMAP_FUZZ_REPLAY
+  std::ostringstream own_beeps;
+  lobemap::HeadlessDisplay own_display(run, own_beeps);
+  lobemap::Console own_console(own_display);
+  lobemap::ProgramState own_state;
+  const lobemap::ProgramEnd own_end = lobemap::RunProgram(own_state, own_console, "");
+  CleanWorkDirectory();
+#endif
+  const lobemap::fuzz::StartUpSnapshot& start = lobemap::fuzz::StartUpSnapshot::Get();
   std::ostringstream beeps;
   lobemap::HeadlessDisplay display(run, beeps);
-  lobemap::Console console(display);
-  lobemap::ProgramState state;
-  const lobemap::ProgramEnd end = lobemap::RunProgram(state, console, "");
+  lobemap::ProgramState state = start.state();
+  lobemap::Console console = start.console(display);
+  const lobemap::ProgramEnd end = lobemap::ContinueProgram(state, console);
   if (end == lobemap::ProgramEnd::kFailed && !lobemap::fuzz::IsTableError(state.error_number)) {
     Fail("error number %d is not in the table", state.error_number);
   }
+#ifdef LOBEMAP_FUZZ_REPLAY
+  if (end != own_end || state.error_number != own_state.error_number ||
+      beeps.str() != own_beeps.str() ||
+      console.screen().raster.pixels() != own_console.screen().raster.pixels()) {
+    Fail("the session from the kept start-up ends otherwise than one that starts up itself");
+  }
+#endif
   CleanWorkDirectory();
   return 0;
 }

@@ -42,18 +42,31 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLOBEMAP_WERROR="${LOBEMAP_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
+# libFuzzer options of one target. The key scripts are fuzzed on edges alone, without hit
+# counts: counting rewards a script for repeating a command that redraws the whole screen
+# (saved inputs held runs of dozens of the keys that clear and plot), which makes inputs long
+# and slow without reaching
+# new code; in a minute from the seeds both reach the same edges, edges alone at twice the
+# executions.
+target_options() {
+  case $1 in
+    script_keys_fuzz) echo "-use_counters=0" ;;
+  esac
+}
+
 run_one() {
   local t=$1 name=${1%_fuzz}
   # Absolute paths: some targets work in a directory of their own.
   local seeds=$PWD/fuzz/corpus/$name work=$PWD/build-fuzz/corpus/$name
   local art=$PWD/build-fuzz/artifacts/$name
-  local dict=() log=build-fuzz/$t.log
+  local dict=() log=build-fuzz/$t.log options
+  read -ra options <<<"$(target_options "$t")"
   mkdir -p "$work" "$art"
   if [ -f "fuzz/$name.dict" ]; then dict=(-dict="$PWD/fuzz/$name.dict"); fi
   local rc=0
   /usr/bin/time -f "%U %S" -o "build-fuzz/$t.time" \
     "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$art/" "${dict[@]}" \
+    -max_len=8192 -print_final_stats=1 -artifact_prefix="$art/" "${dict[@]}" "${options[@]}" \
     "$work" "$seeds" >"$log" 2>&1 || rc=$?
   local runs cpu
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

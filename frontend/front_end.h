@@ -18,8 +18,8 @@ inline const Font* LoadScreenFont(const char* program) {
   try {
     return &Font::Default();
   } catch (const std::exception& e) {
-    std::cerr << program << ": cannot load the screen font " << Font::DefaultPath() << ": "
-              << e.what() << "\n(set LOBEMAP_FONT to an 8 x 16 PSF font)\n";
+    // The message names the font file and what is wrong with it.
+    std::cerr << program << ": " << e.what() << "\n(set LOBEMAP_FONT to an 8 x 16 PSF font)\n";
     return nullptr;
   }
 }

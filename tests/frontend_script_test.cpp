@@ -137,6 +137,33 @@ TEST_F(ScriptRun, AFullStandardOutputFails) {
       << ReadFile(err);
 }
 
+// A screen font that cannot be used ends the run with a message naming the file and its fault.
+TEST_F(ScriptRun, AFontThatCannotBeLoadedIsNamedWithItsFault) {
+  WriteFile(start_ / "junk.psf", std::string(100, 'x'));
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {(root_ / "none.psf").string(), "cannot be opened for reading"},
+      {root_.string(), "is a directory, not a regular file"},
+      {(start_ / "junk.psf").string(), "not a PSF console font"},
+  };
+  const char* before = std::getenv("LOBEMAP_FONT");
+  const std::string saved = before != nullptr ? before : "";
+  for (const auto& c : cases) {
+    ::setenv("LOBEMAP_FONT", c.path.c_str(), 1);
+    const RunResult r = Run({"--keys", "{F5}"});
+    if (before != nullptr) {
+      ::setenv("LOBEMAP_FONT", saved.c_str(), 1);
+    } else {
+      ::unsetenv("LOBEMAP_FONT");
+    }
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_EQ(r.err, "lobemap-script: font " + c.path + ": " + c.why +
+                         "\n(set LOBEMAP_FONT to an 8 x 16 PSF font)\n");
+  }
+}
+
 TEST_F(ScriptRun, HelpPrintsTheUsage) {
   const RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);

@@ -49,9 +49,13 @@ TEST_F(ToolsCalcModel, AnswersTheProgramWouldNotTakeAreBadInput) {
     std::string message;
   };
   const Case cases[] = {
-      // The azimuth prompt would ask again for a number beyond the single range.
+      // The F4 prompts would ask again for a number beyond the single range.
       {{"--az1", "1e39"}, "lobemap-calc: --az1 is beyond the single range: 1e39\n"},
       {{"--tilt", "-4e38"}, "lobemap-calc: --tilt is beyond the single range: -4e38\n"},
+      // The F1 prompts stop with overflow (error 6) at such a number.
+      {{"--spacing", "1e39"}, "lobemap-calc: --spacing is beyond the single range: 1e39\n"},
+      {{"--phase", "-1D39"}, "lobemap-calc: --phase is beyond the single range: -1D39\n"},
+      {{"--freq", "4e38"}, "lobemap-calc: --freq is beyond the single range: 4e38\n"},
       // The line editor takes a tab for nothing and a backspace for an edit.
       {{"--out", "X.ANT", "--desc", "a\tb"},
        "lobemap-calc: the description holds a control character\n"},

@@ -113,9 +113,9 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
   return Trim(value);
 }
 
-// A number for an F4 prompt, which asks again for one beyond the single range (no list of keys
-// could answer that).
-std::string AntennaArgument(const std::string& option, const std::string& value) {
+// A number for a prompt of F4 or F1, refused beyond the single range: F4 asks again for such a
+// number (no list of keys could answer that), and F1 stops with overflow (error 6) at it.
+std::string SingleArgument(const std::string& option, const std::string& value) {
   const std::string typed = NumberArgument(option, value);
   const std::optional<double> number = ReadDouble(typed);
   if (!number || !(std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
@@ -160,11 +160,11 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     if (!top) throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
     find.top = *top;
   } else if (arg == "--az1") {
-    options.inputs.az1 = AntennaArgument(arg, text);
+    options.inputs.az1 = SingleArgument(arg, text);
   } else if (arg == "--tilt") {
-    options.inputs.tilt = AntennaArgument(arg, text);
+    options.inputs.tilt = SingleArgument(arg, text);
   } else if (arg == "--az2") {
-    options.inputs.az2 = AntennaArgument(arg, text);
+    options.inputs.az2 = SingleArgument(arg, text);
   } else if (arg == "--spacing" || arg == "--phase") {
     std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
     std::optional<SweepRange>& sweep =
@@ -173,11 +173,11 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
       sweep = ParseSweep(arg, text);
       typed.clear();
     } else {
-      typed = NumberArgument(arg, text);
+      typed = SingleArgument(arg, text);
       sweep.reset();
     }
   } else if (arg == "--freq") {
-    options.inputs.freq = NumberArgument(arg, text);
+    options.inputs.freq = SingleArgument(arg, text);
     if (ParseNumber(options.inputs.freq) == 0) {
       throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
     }

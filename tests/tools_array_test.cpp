@@ -413,6 +413,33 @@ TEST_F(ToolsArray, VendorFilesAtTheirOwnResolution) {
       << odd.err;
 }
 
+// The command line is read as every tool reads it, and a report that cannot reach standard
+// output is a failure (as on a full disk), not a silent success.
+TEST_F(ToolsArray, WrongCallsAndUnwritableOutputFail) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } calls[] = {
+      {{site, "--bogus"}, "lobemap-array: unknown option --bogus\n"},
+      {{site, "--step"}, "lobemap-array: --step needs a value\n"},
+      {{site, "other.toml"}, "lobemap-array: one argument too many: other.toml\n"},
+      {{}, "lobemap-array: SITE is required\n(lobemap-array --help)\n"},
+  };
+  for (const auto& c : calls) {
+    const ToolRun run = RunArrayTool(c.args);
+    EXPECT_EQ(run.status, kExitBadInput) << c.message;
+    EXPECT_EQ(run.err, c.message);
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{site}, std::vector<std::string>{site, "--csv", "-"}}) {
+    std::ostream unwritable(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(RunArray(args, unwritable, err), kExitFailure) << args.size();
+    EXPECT_EQ(err.str(), "lobemap-array: standard output: cannot be written\n");
+  }
+}
+
 // The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,
 // its rows the diagrams' attenuations below it; the CSVs give the engine's levels.
 TEST_F(ToolsArray, OutputsReadBack) {

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 
+#include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/pattern_convert.h"
@@ -19,10 +21,12 @@ namespace lobemap::tools {
 namespace {
 
 constexpr const char* kName = "lobemap-array";
-constexpr const char* kVersion = "lobemap-array " LOBEMAP_VERSION;
 
-constexpr const char* kConventions = R"(
-Conventions:
+constexpr const char* kUsage = "Usage: lobemap-array SITE.toml [OPTIONS]";
+constexpr const char* kDescription =
+    "The diagrams of a site of 1 to 32 antennas fed from one source, each antenna's pattern at\n"
+    "its own resolution.";
+constexpr const char* kConventions = R"(Conventions:
   bearing          degrees clockwise from north
   elevation        degrees above the horizon (negative below)
   mechanical_tilt  degrees down (negative up); it turns the antenna
@@ -168,72 +172,50 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options o;
-  CLI::App app{
-      "lobemap-array: the diagrams of a site of 1 to 32 antennas fed from one source, "
-      "each antenna's pattern at its own resolution.",
-      kName};
-  app.add_option("SITE", o.site, "the site file (TOML)")->required();
-  app.add_option("--set", o.sets,
-                 "KEY=VALUE: set or override a value of the site, e.g. antenna.2.phase=45")
-      ->type_name("KEY=VALUE");
-  app.add_option("--elevation", o.elevation,
-                 "the horizontal diagram's elevation in degrees (default 0, the horizon)");
-  app.add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)");
-  app.add_option("--bearing", o.bearing,
-                 "the vertical diagram's bearing (default that of the horizontal maximum)");
-  app.add_option("--method", o.method, "sum or weighted: how the cuts make a 3-D gain")
-      ->check(CLI::IsMember({"sum", "weighted"}));
-  app.add_flag("--classic-sum", o.classic_sum,
-               "add power-scale gains as amplitudes, as the classic program does");
-  auto* dbi = app.add_flag("--dbi", o.dbi, "levels in dBi");
-  app.add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
-  auto* zenith = app.add_flag("--vertical-zenith", o.vertical_zenith,
-                              "read .msi/.pln VERTICAL angles from the zenith (90 the horizon) "
-                              "over the antennas' vertical keys");
-  app.add_flag("--vertical-horizon", o.vertical_horizon,
-               "read them from the horizon (0 the horizon); without either, as the block's "
-               "shape shows, with a warning when it is the zenith")
-      ->excludes(zenith);
-  app.add_flag("--table", o.table, "print both diagrams as tables after the report");
-  app.add_option("--csv", o.csv, "the horizontal diagram as CSV (- for standard output)")
-      ->type_name("FILE");
-  app.add_option("--vertical-csv", o.vertical_csv, "the vertical diagram as CSV (-: stdout)")
-      ->type_name("FILE");
-  app.add_option("--svg", o.svg, "the horizontal diagram as an SVG polar plot")->type_name("FILE");
-  app.add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
-      ->type_name("FILE");
-  app.add_flag("--classic-orientation", o.classic_orientation,
-               "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
-  app.add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
-      ->type_name("FILE");
-  app.add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
-  app.add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
-      ->type_name("FILE");
-  app.set_version_flag("--version", kVersion);
-  app.footer(kConventions);
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return 0;
-  } catch (const CLI::CallForVersion&) {
-    out << kVersion << "\n";
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    err << kName << ": " << e.what() << "\n(" << kName << " --help)\n";
-    return kExitBadInput;
-  }
-  try {
+  return RunTool(kName, args, out, err, [&] {
+    Options o;
+    const std::unique_ptr<CLI::App> app = cli::MakeApp(kName, {kUsage, kDescription, kConventions});
+    app->add_option("SITE", o.site, "the site file (TOML)")->type_name("")->required();
+    app->add_option("--set", o.sets,
+                    "KEY=VALUE: set or override a value of the site, e.g. antenna.2.phase=45")
+        ->type_name("KEY=VALUE");
+    app->add_option("--elevation", o.elevation,
+                    "the horizontal diagram's elevation in degrees (default 0, the horizon)");
+    app->add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)");
+    app->add_option("--bearing", o.bearing,
+                    "the vertical diagram's bearing (default that of the horizontal maximum)");
+    app->add_option("--method", o.method, "sum or weighted: how the cuts make a 3-D gain")
+        ->check(CLI::IsMember({"sum", "weighted"}));
+    app->add_flag("--classic-sum", o.classic_sum,
+                  "add power-scale gains as amplitudes, as the classic program does");
+    auto* dbi = app->add_flag("--dbi", o.dbi, "levels in dBi");
+    app->add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
+    auto* zenith = app->add_flag("--vertical-zenith", o.vertical_zenith,
+                                 "read .msi/.pln VERTICAL angles from the zenith (90 the horizon) "
+                                 "over the antennas' vertical keys");
+    app->add_flag("--vertical-horizon", o.vertical_horizon,
+                  "read them from the horizon (0 the horizon); without either, as the block's "
+                  "shape shows, with a warning when it is the zenith")
+        ->excludes(zenith);
+    app->add_flag("--table", o.table, "print both diagrams as tables after the report");
+    app->add_option("--csv", o.csv, "the horizontal diagram as CSV (- for standard output)")
+        ->type_name("FILE");
+    app->add_option("--vertical-csv", o.vertical_csv, "the vertical diagram as CSV (-: stdout)")
+        ->type_name("FILE");
+    app->add_option("--svg", o.svg, "the horizontal diagram as an SVG polar plot")
+        ->type_name("FILE");
+    app->add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
+        ->type_name("FILE");
+    app->add_flag("--classic-orientation", o.classic_orientation,
+                  "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
+    app->add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
+        ->type_name("FILE");
+    app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
+    app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
+        ->type_name("FILE");
+    if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     return Work(o, out, err);
-  } catch (const ToolError& e) {
-    err << kName << ": " << e.what() << "\n";
-    return e.status();
-  } catch (const std::exception& e) {
-    err << kName << ": " << e.what() << "\n";
-    return kExitFailure;
-  }
+  });
 }
 
 }  // namespace lobemap::tools

@@ -1,13 +1,13 @@
 #include "tools/polar_svg.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "console/text_functions.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "model/phasor_sum.h"
 #include "plot/polar_trace.h"
+#include "tools/svg_text.h"
 
 namespace lobemap::tools {
 namespace {
@@ -16,41 +16,6 @@ constexpr double kCentreX = 400;
 constexpr double kCentreY = 230;
 constexpr double kRim = 226;  // the radial lines' outer end, pixels
 constexpr double kRingPixelsPerDecade = 86.9156;
-
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
-}
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string Text(double x, double y, const std::string& text, const char* anchor = "middle",
-                 const char* extra = "") {
-  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
-         ">" + Escape(text) + "</text>\n";
-}
 
 // The point of index i on the curve, at the radius the screen draws it.
 TracePoint CurvePoint(const SvgDiagram& d, std::size_t i) {
@@ -63,11 +28,11 @@ std::string Marker(const SvgDiagram& d, float index, const char* colour, const s
   const TracePoint p = CurvePoint(d, static_cast<std::size_t>(index));
   // The label on the side of the marker that faces the centre, so that it stays in the picture.
   const bool right = static_cast<double>(p.x) > kCentreX;
-  return "<circle cx=\"" + Num(static_cast<double>(p.x)) + "\" cy=\"" +
-         Num(static_cast<double>(p.y)) + "\" r=\"4\" fill=\"none\" stroke=\"" + colour +
+  return "<circle cx=\"" + SvgNumber(static_cast<double>(p.x)) + "\" cy=\"" +
+         SvgNumber(static_cast<double>(p.y)) + "\" r=\"4\" fill=\"none\" stroke=\"" + colour +
          "\" stroke-width=\"2\"/>\n" +
-         Text(static_cast<double>(p.x) + (right ? -7 : 7), static_cast<double>(p.y) + dy, label,
-              right ? "end" : "start", (std::string(" fill=\"") + colour + "\"").c_str());
+         SvgText(static_cast<double>(p.x) + (right ? -7 : 7), static_cast<double>(p.y) + dy, label,
+                 right ? "end" : "start", (std::string(" fill=\"") + colour + "\"").c_str());
 }
 
 std::string LevelText(float field, float split_step) {
@@ -86,10 +51,10 @@ std::string PolarSvg(const SvgDiagram& d) {
   const double caption_top = kCentreY + kRim + 40;
   const double height = caption_top + 18.0 * static_cast<double>(d.caption.size()) + 10;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"120 -20 560 " + Num(height + 20) +
-         "\" width=\"560\" height=\"" + Num(height + 20) +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"120 -20 560 " +
+         SvgNumber(height + 20) + "\" width=\"560\" height=\"" + SvgNumber(height + 20) +
          "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<rect x=\"120\" y=\"-20\" width=\"560\" height=\"" + Num(height + 20) +
+  svg += "<rect x=\"120\" y=\"-20\" width=\"560\" height=\"" + SvgNumber(height + 20) +
          "\" fill=\"white\"/>\n";
 
   // Rings at the field values 3.125, 6.25, ... 400, each 3 dB above the one before; the 10 dB
@@ -100,31 +65,32 @@ std::string PolarSvg(const SvgDiagram& d) {
     v *= 2;
     const double r = kRingPixelsPerDecade * std::log10(v);
     const bool ten_db = ring == 5;
-    svg += "<circle cx=\"400\" cy=\"230\" r=\"" + Num(r) + "\" fill=\"none\" stroke=\"" +
+    svg += "<circle cx=\"400\" cy=\"230\" r=\"" + SvgNumber(r) + "\" fill=\"none\" stroke=\"" +
            (ten_db ? "#c8a000" : "#9a9a9a") + "\" stroke-width=\"" + (ten_db ? "1.2" : "0.6") +
            "\"/>\n";
     if (*scale[ring])
-      svg += Text(kCentreX + r + 2, kCentreY - 3, scale[ring], "start", " fill=\"#555\"");
+      svg += SvgText(kCentreX + r + 2, kCentreY - 3, scale[ring], "start", " fill=\"#555\"");
   }
   // Radial lines every 45 degrees.
   for (int a = 0; a < 360; a += 45) {
     const double rad = a * 0.017453292519943295;
-    svg += "<line x1=\"400\" y1=\"230\" x2=\"" + Num(kCentreX + kRim * std::cos(rad)) + "\" y2=\"" +
-           Num(kCentreY + kRim * std::sin(rad)) + "\" stroke=\"#5aa05a\" stroke-width=\"0.6\"/>\n";
+    svg += "<line x1=\"400\" y1=\"230\" x2=\"" + SvgNumber(kCentreX + kRim * std::cos(rad)) +
+           "\" y2=\"" + SvgNumber(kCentreY + kRim * std::sin(rad)) +
+           "\" stroke=\"#5aa05a\" stroke-width=\"0.6\"/>\n";
   }
   // The direction labels run counter-clockwise, as the screen's frame labels them.
-  svg += Text(kCentreX + kRim + 6, kCentreY + 4, "0\xC2\xB0", "start");
-  svg += Text(kCentreX, kCentreY - kRim - 6, "90\xC2\xB0");
-  svg += Text(kCentreX - kRim - 6, kCentreY + 4, "180\xC2\xB0", "end");
-  svg += Text(kCentreX, kCentreY + kRim + 16, "270\xC2\xB0");
-  svg += Text(kCentreX + kRim, kCentreY - kRim + 4, "dB", "end", " fill=\"#555\"");
+  svg += SvgText(kCentreX + kRim + 6, kCentreY + 4, "0\xC2\xB0", "start");
+  svg += SvgText(kCentreX, kCentreY - kRim - 6, "90\xC2\xB0");
+  svg += SvgText(kCentreX - kRim - 6, kCentreY + 4, "180\xC2\xB0", "end");
+  svg += SvgText(kCentreX, kCentreY + kRim + 16, "270\xC2\xB0");
+  svg += SvgText(kCentreX + kRim, kCentreY - kRim + 4, "dB", "end", " fill=\"#555\"");
 
   // The curve, closed through index 360.
   std::string points;
   for (std::size_t i = 0; i < d.field->size(); i += static_cast<std::size_t>(d.step)) {
     const TracePoint p = CurvePoint(d, i);
-    points += (points.empty() ? "M" : " L") + Num(static_cast<double>(p.x)) + " " +
-              Num(static_cast<double>(p.y));
+    points += (points.empty() ? "M" : " L") + SvgNumber(static_cast<double>(p.x)) + " " +
+              SvgNumber(static_cast<double>(p.y));
   }
   svg += "<path d=\"" + points + " Z\" fill=\"none\" stroke=\"#1040c0\" stroke-width=\"1.6\"/>\n";
 
@@ -139,7 +105,7 @@ std::string PolarSvg(const SvgDiagram& d) {
 
   double y = caption_top;
   for (const std::string& line : d.caption) {
-    svg += Text(kCentreX, y, line);
+    svg += SvgText(kCentreX, y, line);
     y += 18;
   }
   svg += "</svg>\n";

@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "console/text_functions.h"
+#include "frontend/headless/key_script.h"
 #include "support/screen_rows.h"
 #include "support/scripted_display.h"
 
@@ -175,17 +176,9 @@ TEST_F(StartUpTest, FirstScreenReadsAsText) {
   for (const Case& c : cases) EXPECT_EQ(Row(c.row), c.text) << "row " << c.row;
 }
 
-// Keys for a session: text typed (\n for Enter), with {N} for function key N.
+// Keys for a session, in the key notation of lobemap-script.
 void TypeSession(ScriptedDisplay& display, std::string_view keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '{') {
-      const std::size_t close = keys.find('}', i);
-      display.press(std::stoi(std::string(keys.substr(i + 1, close - i - 1))));
-      i = close;
-    } else {
-      display.type(keys.substr(i, 1));
-    }
-  }
+  for (const ScriptEvent& event : ParseKeyScript(keys)) display.keys.push_back(event.key);
 }
 
 struct SessionCase {
@@ -234,11 +227,12 @@ TEST_P(StartUpCopy, ASessionFromACopyRunsAsOneThatStartsUpItself) {
 // Sessions that draw from the first screen's cursor, colour, last point and key bindings.
 INSTANTIATE_TEST_SUITE_P(
     Sessions, StartUpCopy,
-    ::testing::Values(SessionCase{"NoKeys", ""}, SessionCase{"PlotAndQuit", "{2}{5}"},
-                      SessionCase{"DigitsAsCommands", "7723{8}"},
-                      SessionCase{"ParametersTypedThenPlotted", "{1}400\n90\n0\n45\n{2}"},
-                      SessionCase{"CoverageGraph", "{9}100\n"},
-                      SessionCase{"AnErrorScreen", "{4}nosuch\n"}),
+    ::testing::Values(SessionCase{"NoKeys", ""}, SessionCase{"PlotAndQuit", "{F2}{F5}"},
+                      SessionCase{"DigitsAsCommands", "7723{F8}"},
+                      SessionCase{"ParametersTypedThenPlotted",
+                                  "{F1}400{ENTER}90{ENTER}0{ENTER}45{ENTER}{F2}"},
+                      SessionCase{"CoverageGraph", "{F9}100{ENTER}"},
+                      SessionCase{"AnErrorScreen", "{F4}nosuch{ENTER}"}),
     [](const ::testing::TestParamInfo<SessionCase>& case_info) {
       return std::string(case_info.param.name);
     });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/file_channel.h"
+#include "files/file_channel.h"
 #include "model/saved_result.h"
 
 namespace lobemap {

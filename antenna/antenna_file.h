@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/program_state.h"
 #include "model/antenna_pattern.h"
 #include "model/saved_result.h"  // DescriptionLine
+#include "program/program_state.h"
 
 namespace lobemap {
 

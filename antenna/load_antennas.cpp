@@ -3,11 +3,11 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "console/antenna_panel.h"
-#include "console/screen_layout.h"
-#include "console/text_functions.h"
 #include "model/loaded_antenna.h"
 #include "model/orientation.h"
+#include "model/text_functions.h"
+#include "program/antenna_panel.h"
+#include "program/prompt_line.h"
 
 namespace lobemap {
 

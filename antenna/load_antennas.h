@@ -2,7 +2,7 @@
 // The antenna dialog behind F4: two files, their azimuths and antenna 1's tilt.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "antenna/antenna_file.h"
-#include "console/file_channel.h"
-#include "console/screen_layout.h"
+#include "files/file_channel.h"
 #include "model/antenna_pattern.h"
+#include "program/prompt_line.h"
 
 namespace lobemap {
 

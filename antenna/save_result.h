@@ -2,7 +2,7 @@
 // The save dialog behind F6: result_field written as an antenna file.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

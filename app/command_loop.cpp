@@ -4,11 +4,11 @@
 #include "antenna/save_result.h"
 #include "app/edit_parameters.h"
 #include "app/program.h"
-#include "console/screen_layout.h"
 #include "plot/combined_field.h"
 #include "plot/coverage_graph.h"
 #include "plot/polar_frame.h"
 #include "plot/vertical_diagram.h"
+#include "program/prompt_line.h"
 
 namespace lobemap {
 

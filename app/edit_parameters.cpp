@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "console/screen_layout.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "plot/polar_frame.h"
+#include "program/prompt_line.h"
 
 namespace lobemap {
 

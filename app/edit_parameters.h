@@ -2,7 +2,7 @@
 // The parameter form behind F1: spacing, feed phase of antenna 2 and frequency.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/text_functions.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 

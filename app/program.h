@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/program_state.h"
 #include "model/program_error.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

@@ -2,10 +2,10 @@
 
 #include "app/program.h"
 #include "console/screen_layout.h"
-#include "console/text_functions.h"
 #include "model/array_result.h"
 #include "model/checked_math.h"
 #include "model/loaded_antenna.h"
+#include "model/text_functions.h"
 #include "plot/polar_frame.h"
 
 namespace lobemap {

@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/key.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap::bench {
 

@@ -10,12 +10,12 @@
 
 #include "bench/bench_support.h"
 #include "bench/peer_case.h"
+#include "engine/design_search.h"
+#include "engine/ordered_work.h"
+#include "engine/sweep.h"
 #include "model/antenna_pattern.h"
 #include "model/loaded_antenna.h"
 #include "model/phasor_sum.h"
-#include "tools/design_search.h"
-#include "tools/ordered_work.h"
-#include "tools/sweep.h"
 
 namespace lobemap::bench {
 namespace {
@@ -59,13 +59,13 @@ BENCHMARK(BM_SweepFloor);
 // A whole CSV row: the sum, the levels and the text.
 void BM_SweepRow(benchmark::State& bench) {
   LoadedProgram program;
-  const tools::SweepArray array{program.state.ant1.field, program.state.ant2.field, 875, 1, false};
+  const engine::SweepArray array{program.state.ant1.field, program.state.ant2.field, 875, 1, false};
   std::string text;
   float phase = 0;
   for (auto _ : bench) {
     text.clear();
-    tools::AppendSweepRow(text, tools::SweepSetting(array, 90, NextPhase(phase)),
-                          tools::SweepFormat::kCsv);
+    engine::AppendSweepRow(text, engine::SweepSetting(array, 90, NextPhase(phase)),
+                           engine::SweepFormat::kCsv);
     benchmark::DoNotOptimize(text.data());
   }
 }
@@ -79,7 +79,7 @@ void BM_FindWorkedCase(benchmark::State& bench) {
     std::ifstream in{std::string(name), std::ios::binary};
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  tools::DesignArray array;
+  engine::DesignArray array;
   array.ant1_field =
       LoadAntenna1(StartAntenna1(),
                    ReadPattern(bytes(kFile1), PatternParts::kHorizontalAndVertical), {90, 0})
@@ -89,14 +89,14 @@ void BM_FindWorkedCase(benchmark::State& bench) {
   array.spacing = {30, 270};
   array.split = {1, 1};
   array.azimuth2 = {90, 90};
-  const std::vector<tools::DesignGoal> goals = {tools::ParseGoal("--null", "270"),
-                                                tools::ParseGoal("--max", "90")};
+  const std::vector<engine::DesignGoal> goals = {engine::ParseGoal("--null", "270"),
+                                                 engine::ParseGoal("--max", "90")};
   const auto threads = static_cast<unsigned>(bench.range(0));
   std::size_t evaluated = 0;
   for (auto _ : bench) {
-    const tools::DesignOutcome outcome =
-        tools::SearchDesign(array, goals, 5, threads == 0 ? tools::AllCores() : threads,
-                            [](std::size_t, std::size_t) {});
+    const engine::DesignOutcome outcome =
+        engine::SearchDesign(array, goals, 5, threads == 0 ? engine::AllCores() : threads,
+                             [](std::size_t, std::size_t) {});
     evaluated = outcome.evaluated;
     benchmark::DoNotOptimize(outcome.best.data());
   }

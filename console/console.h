@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "console/display.h"
-#include "console/file_channel.h"
 #include "console/font.h"
 #include "console/key_buffer.h"
 #include "console/pixel_line.h"
 #include "console/plotter.h"
 #include "console/screen.h"
 #include "console/text_printer.h"
+#include "files/file_channel.h"
 
 namespace lobemap {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "console/text_functions.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 

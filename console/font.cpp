@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/input_file.h"
+#include "files/input_file.h"
+#include "model/code_page.h"
 
 #ifndef LOBEMAP_FONT_PATH
 #define LOBEMAP_FONT_PATH "/usr/share/consolefonts/Uni2-VGA16.psf.gz"

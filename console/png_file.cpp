@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/replacing_file.h"
+#include "files/replacing_file.h"
 #include "model/program_error.h"
 
 namespace lobemap {

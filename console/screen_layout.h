@@ -4,8 +4,6 @@
 
 namespace lobemap {
 
-class Console;
-
 // The sixteen colours of the palette, by their index.
 enum Color : int {
   kBlack = 0,
@@ -30,16 +28,6 @@ enum Color : int {
 inline constexpr int kPromptRow = 12;
 inline constexpr int kPanelColumn = 2;
 inline constexpr int kPanelWidth = 20;
-
-// Where a blanking leaves the cursor: after the last blank, or at the start of the next row.
-enum class CursorAfter { kBlanks, kNextRow };
-
-// Writes the panel's 20 blanks from column 2 of `row`.
-void BlankPanelRow(Console& console, int row, CursorAfter after);
-// The cursor at the start of the prompt line.
-void MoveToPrompt(Console& console);
-// Blanks the prompt line.
-void ClearPrompt(Console& console, CursorAfter after);
 
 // The centre of the polar diagram in pixels.
 inline constexpr float kPolarCentreX = 400.0f;

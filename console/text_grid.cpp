@@ -1,6 +1,6 @@
 #include "console/text_grid.h"
 
-#include "console/code_page.h"
+#include "model/code_page.h"
 
 namespace lobemap {
 

@@ -16,13 +16,13 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/input_file.h"
-#include "console/program_state.h"
+#include "files/input_file.h"
+#include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
-#include "frontend/cli/standard_stream.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/headless/key_script.h"
+#include "program/program_state.h"
 
 namespace {
 
@@ -96,8 +96,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   for (const std::string& file : options.keys_files) {
     if (file.empty()) throw UsageError("option --keys-file needs a value");
   }
-  if (lobemap::cli::IsStandardStream(options.screenshot) &&
-      lobemap::cli::IsStandardStream(options.text)) {
+  if (lobemap::IsStandardStream(options.screenshot) && lobemap::IsStandardStream(options.text)) {
     throw UsageError("--screenshot and --text cannot both go to standard output");
   }
   return std::nullopt;
@@ -129,7 +128,7 @@ std::vector<ScriptEvent> ReadScript(const Options& options) {
 // Paths given on the command line or in markers name files where lobemap-script was started,
 // whatever directory the program runs in.
 std::string FromStartDirectory(const std::string& path) {
-  if (path.empty() || lobemap::cli::IsStandardStream(path)) return path;
+  if (path.empty() || lobemap::IsStandardStream(path)) return path;
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
@@ -170,7 +169,7 @@ int Run(int argc, char** argv) {
   const auto save = [&](const std::string& path, auto write) {
     if (path.empty()) return;
     try {
-      lobemap::cli::OutputPath output(path, std::cout);
+      lobemap::OutputPath output(path, std::cout);
       write(console.screen(), output.path());
       output.Finish();
     } catch (const std::exception& e) {
@@ -180,7 +179,7 @@ int Run(int argc, char** argv) {
   save(screenshot, lobemap::WriteScreenPng);
   save(text, lobemap::WriteScreenText);
   // Standard output holds the screen file alone when one goes there.
-  if (!lobemap::cli::IsStandardStream(screenshot) && !lobemap::cli::IsStandardStream(text)) {
+  if (!lobemap::IsStandardStream(screenshot) && !lobemap::IsStandardStream(text)) {
     lobemap::LeaveTextScreen(console);
   }
   // The closing screen, or a screen file, on standard output is one of the run's outputs too.

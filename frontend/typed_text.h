@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/code_page.h"
+#include "model/code_page.h"
 
 namespace lobemap {
 

@@ -7,10 +7,10 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/program_state.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/front_end.h"
 #include "frontend/window/sdl_display.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/png_file.h"
-#include "console/replacing_file.h"
+#include "files/replacing_file.h"
 
 namespace lobemap::fuzz {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/text_functions.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_support.h"
 #include "model/program_error.h"
+#include "model/text_functions.h"
 #include "tests/support/scripted_display.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/code_page.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/headless/key_script.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/start_up_snapshot.h"
+#include "model/code_page.h"
 
 namespace {
 

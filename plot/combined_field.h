@@ -3,7 +3,7 @@
 // degree, drawn on the polar frame, with the maximum gain and the deepest null reported.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

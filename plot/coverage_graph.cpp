@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/screen_layout.h"
-#include "console/text_functions.h"
 #include "model/coverage_curve.h"
 #include "model/number_format.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 

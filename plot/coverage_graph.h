@@ -3,7 +3,7 @@
 // and the tilts typed at its prompt.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

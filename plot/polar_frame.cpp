@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "console/antenna_panel.h"
 #include "console/screen_layout.h"
-#include "console/text_functions.h"
 #include "model/checked_math.h"
+#include "model/text_functions.h"
+#include "program/antenna_panel.h"
 
 namespace lobemap {
 

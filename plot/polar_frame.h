@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

@@ -2,7 +2,7 @@
 // The vertical diagram behind F8: antenna 1's vertical section as a trace on the polar frame.
 
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 
 namespace lobemap {
 

@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/array_pattern_file.h"
+#include "engine/array_search.h"
+#include "engine/array_site_file.h"
+#include "engine/design_search.h"
+#include "engine/ordered_work.h"
+#include "engine/pattern_convert.h"
+#include "engine/sweep.h"
+#include "engine/tool_error.h"
 #include "model/antenna_pattern.h"
 #include "model/array_diagram.h"
 #include "model/array_pattern.h"
@@ -22,14 +30,6 @@
 #include "model/phasor_sum.h"
 #include "model/program_error.h"
 #include "model/saved_result.h"
-#include "tools/array_pattern_file.h"
-#include "tools/array_search.h"
-#include "tools/array_site_file.h"
-#include "tools/design_search.h"
-#include "tools/ordered_work.h"
-#include "tools/pattern_convert.h"
-#include "tools/sweep.h"
-#include "tools/tool_error.h"
 
 namespace py = pybind11;
 
@@ -133,7 +133,7 @@ PYBIND11_MODULE(_lobemap, m) {
       // An instance that carries the number, raised as it is.
       const int number = static_cast<int>(e.number());
       const std::string message =
-          tools::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
+          engine::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
       py::object error = py::handle(program_error.ptr())(py::str(message));
       error.attr("number") = number;
       PyErr_SetObject(program_error.ptr(), error.ptr());
@@ -141,7 +141,7 @@ PYBIND11_MODULE(_lobemap, m) {
       PyErr_SetString(PyExc_ValueError, e.what());
     } catch (const ArraySiteError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const tools::ToolError& e) {
+    } catch (const engine::ToolError& e) {
       // A file that cannot be read (status 1) or holds what it must not (2).
       PyErr_SetString(e.status() == 1 ? PyExc_OSError : PyExc_ValueError, e.what());
     }
@@ -295,7 +295,7 @@ PYBIND11_MODULE(_lobemap, m) {
       "load_pattern",
       [](const std::string& path, GainUnit unit) {
         std::vector<std::string> warnings;
-        AntennaPattern pattern = tools::LoadPatternFile(path, unit, std::nullopt, warnings);
+        AntennaPattern pattern = engine::LoadPatternFile(path, unit, std::nullopt, warnings);
         Warn(warnings);
         return pattern;
       },
@@ -341,7 +341,7 @@ PYBIND11_MODULE(_lobemap, m) {
       .def_static(
           "from_toml",
           [](const std::string& path, const std::vector<std::string>& overrides) {
-            tools::SiteFile file = tools::ReadSiteFile(path, overrides);
+            engine::SiteFile file = engine::ReadSiteFile(path, overrides);
             Warn(file.warnings);
             return file.site;
           },
@@ -400,8 +400,8 @@ PYBIND11_MODULE(_lobemap, m) {
          py::array_t<float, py::array::c_style | py::array::forcecast> spacings,
          py::array_t<float, py::array::c_style | py::array::forcecast> phases, bool physical,
          unsigned threads) {
-        const tools::SweepArray array{base.ant1.field, base.ant2.field, base.settings.freq_mhz,
-                                      base.settings.split_step, physical};
+        const engine::SweepArray array{base.ant1.field, base.ant2.field, base.settings.freq_mhz,
+                                       base.settings.split_step, physical};
         const std::vector<float> sp(spacings.data(), spacings.data() + spacings.size());
         const std::vector<float> ph(phases.data(), phases.data() + phases.size());
         const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(sp.size()),
@@ -414,11 +414,11 @@ PYBIND11_MODULE(_lobemap, m) {
           // threads, without the interpreter's lock.
           py::gil_scoped_release release;
           constexpr float kNoLevel = std::numeric_limits<float>::quiet_NaN();
-          tools::RunInOrder(
-              sp.size(), threads == 0 ? tools::AllCores() : threads,
+          engine::RunInOrder(
+              sp.size(), threads == 0 ? engine::AllCores() : threads,
               [&](std::size_t k, std::string&) {
                 for (std::size_t j = 0; j < ph.size(); ++j) {
-                  const tools::SweepRow row = tools::SweepSetting(array, sp[k], ph[j]);
+                  const engine::SweepRow row = engine::SweepSetting(array, sp[k], ph[j]);
                   const std::size_t at = k * ph.size() + j;
                   out[0][at] = row.max_db.value_or(kNoLevel);
                   out[1][at] = row.max_azimuth;
@@ -447,33 +447,33 @@ PYBIND11_MODULE(_lobemap, m) {
          std::optional<std::pair<double, double>> split,
          std::optional<std::pair<double, double>> azimuth2, bool physical, std::size_t top,
          unsigned threads) {
-        std::vector<tools::DesignGoal> goals;
-        for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
+        std::vector<engine::DesignGoal> goals;
+        for (const auto& [kind, text] : goal_texts) goals.push_back(engine::ParseGoal(kind, text));
         // A value without a range is held at the base run's; the phase is searched over the
         // whole turn unless a range is given.
         const auto range = [](const std::optional<std::pair<double, double>>& given, double held) {
-          return given ? tools::SearchRange{given->first, given->second}
-                       : tools::SearchRange{held, held};
+          return given ? engine::SearchRange{given->first, given->second}
+                       : engine::SearchRange{held, held};
         };
-        tools::DesignArray array;
+        engine::DesignArray array;
         array.ant1_field = base.ant1.field;
         array.ant2_pattern = ant2_pattern;
         array.freq_mhz = base.settings.freq_mhz;
         array.physical = physical;
         array.phase =
-            phase ? tools::SearchRange{phase->first, phase->second} : tools::SearchRange{0, 360};
+            phase ? engine::SearchRange{phase->first, phase->second} : engine::SearchRange{0, 360};
         array.spacing = range(spacing, static_cast<double>(base.settings.spacing_deg));
         array.split = range(split, static_cast<double>(base.settings.split_step));
         array.azimuth2 = range(azimuth2, static_cast<double>(base.azimuth2));
-        tools::DesignOutcome outcome;
+        engine::DesignOutcome outcome;
         {
           py::gil_scoped_release release;
           outcome =
-              tools::SearchDesign(array, goals, top, threads == 0 ? tools::AllCores() : threads,
-                                  [](std::size_t, std::size_t) {});
+              engine::SearchDesign(array, goals, top, threads == 0 ? engine::AllCores() : threads,
+                                   [](std::size_t, std::size_t) {});
         }
         py::list best;
-        for (const tools::DesignResult& r : outcome.best) {
+        for (const engine::DesignResult& r : outcome.best) {
           py::dict d;
           d["phase"] = r.setting.phase2_deg;
           d["spacing"] = r.setting.spacing_deg;
@@ -507,19 +507,19 @@ PYBIND11_MODULE(_lobemap, m) {
       [](const std::string& path, const std::vector<std::string>& overrides,
          const std::vector<std::pair<std::string, std::string>>& goal_texts, double elevation,
          std::size_t top, unsigned threads) {
-        std::vector<tools::DesignGoal> goals;
-        for (const auto& [kind, text] : goal_texts) goals.push_back(tools::ParseGoal(kind, text));
-        const tools::SiteFile site = tools::ReadSiteFile(path, overrides);
+        std::vector<engine::DesignGoal> goals;
+        for (const auto& [kind, text] : goal_texts) goals.push_back(engine::ParseGoal(kind, text));
+        const engine::SiteFile site = engine::ReadSiteFile(path, overrides);
         Warn(site.warnings);
-        tools::ArrayDesignOutcome outcome;
+        engine::ArrayDesignOutcome outcome;
         {
           py::gil_scoped_release release;
-          outcome = tools::SearchArrayDesign(site, goals, elevation, top,
-                                             threads == 0 ? tools::AllCores() : threads,
-                                             [](std::size_t, std::size_t) {});
+          outcome = engine::SearchArrayDesign(site, goals, elevation, top,
+                                              threads == 0 ? engine::AllCores() : threads,
+                                              [](std::size_t, std::size_t) {});
         }
         py::list best;
-        for (const tools::ArrayDesignResult& r : outcome.best) {
+        for (const engine::ArrayDesignResult& r : outcome.best) {
           py::dict d;
           d["settings"] = r.settings;
           d["figures"] = FiguresDict(r.figures);
@@ -541,7 +541,7 @@ PYBIND11_MODULE(_lobemap, m) {
       [](py::bytes data, const std::string& file) {
         std::vector<std::string> warnings;
         const std::string bytes =
-            tools::AntennaFileFromPattern(std::string_view(data), file, {}, warnings);
+            engine::AntennaFileFromPattern(std::string_view(data), file, {}, warnings);
         return py::make_tuple(Bytes(bytes), warnings);
       },
       py::arg("data"), py::arg("file"),

@@ -17,7 +17,7 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scripted_display.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/text_functions.h"
 #include "frontend/headless/key_script.h"
+#include "model/text_functions.h"
 #include "support/screen_rows.h"
 #include "support/scripted_display.h"
 

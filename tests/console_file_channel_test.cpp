@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_channel.h"
+#include "files/file_channel.h"
 #include "model/program_error.h"
 #include "support/file_bytes.h"
 #include "support/program_error_number.h"

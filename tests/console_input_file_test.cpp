@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/input_file.h"
+#include "files/input_file.h"
 #include "support/file_bytes.h"
 
 namespace lobemap::testing {

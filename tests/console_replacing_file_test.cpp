@@ -15,9 +15,9 @@
 #include <string>
 
 #include "console/png_file.h"
-#include "console/replacing_file.h"
-#include "console/unfinished_files.h"
 #include "faults_support.h"
+#include "files/replacing_file.h"
+#include "files/unfinished_files.h"
 
 namespace lobemap::testing {
 namespace {

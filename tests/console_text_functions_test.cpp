@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "console/code_page.h"
-#include "console/text_functions.h"
 #include "model/checked_math.h"
+#include "model/code_page.h"
 #include "model/program_error.h"
+#include "model/text_functions.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {

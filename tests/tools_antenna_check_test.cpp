@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "tools/antenna_check.h"
-#include "tools/tool_error.h"
+#include "engine/antenna_check.h"
+#include "engine/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 // The 37 figures of a full file, one per line.

@@ -10,19 +10,21 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "engine/array_pattern_file.h"
+#include "engine/array_site_file.h"
+#include "engine/pattern_convert.h"
+#include "engine/tool_error.h"
 #include "model/array_antenna_file.h"
 #include "model/array_diagram.h"
 #include "model/msi_format.h"
 #include "support/file_bytes.h"
 #include "tools/array_command.h"
-#include "tools/array_pattern_file.h"
-#include "tools/array_site_file.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
-#include "tools/pattern_convert.h"
-#include "tools/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::InTempDir;

@@ -13,6 +13,8 @@
 #include "tools/convert_command.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::InTempDir;

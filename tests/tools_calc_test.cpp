@@ -13,17 +13,19 @@
 
 #include "antenna_test_support.h"
 #include "app/program.h"
-#include "console/text_functions.h"
+#include "engine/pattern_convert.h"
+#include "engine/sweep.h"
+#include "engine/tool_error.h"
 #include "model/msi_format.h"
 #include "model/phasor_sum.h"
+#include "model/text_functions.h"
 #include "support/calc_tool.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
-#include "tools/pattern_convert.h"
-#include "tools/sweep.h"
-#include "tools/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::Calc;

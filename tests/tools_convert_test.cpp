@@ -14,12 +14,14 @@
 #include "antenna/antenna_file.h"
 #include "antenna/load_antennas.h"
 #include "antenna_test_support.h"
+#include "engine/pattern_convert.h"
 #include "model/field_db.h"
 #include "model/msi_format.h"
 #include "tools/convert_command.h"
-#include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::InTempDir;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "engine/tool_error.h"
 #include "support/calc_tool.h"
 #include "tools/array_command.h"
-#include "tools/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::Calc;

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "engine/design_search.h"
+#include "engine/tool_error.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "support/calc_tool.h"
-#include "tools/design_search.h"
-#include "tools/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::Calc;

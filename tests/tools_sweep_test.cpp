@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "antenna_test_support.h"
+#include "engine/ordered_work.h"
+#include "engine/tool_error.h"
 #include "support/calc_tool.h"
 #include "tools/calc_command.h"
-#include "tools/ordered_work.h"
-#include "tools/tool_error.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::Calc;

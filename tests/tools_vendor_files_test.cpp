@@ -15,16 +15,18 @@
 
 #include "antenna/antenna_file.h"
 #include "antenna_test_support.h"
+#include "engine/f4_name.h"
+#include "engine/pattern_convert.h"
 #include "model/field_db.h"
 #include "model/msi_format.h"
 #include "model/orientation.h"
 #include "model/pattern_convert.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
-#include "tools/f4_name.h"
-#include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::InTempDir;

@@ -7,17 +7,19 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/array_report.h"
+#include "engine/array_site_file.h"
+#include "engine/array_svg.h"
+#include "engine/output_file.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/pattern_convert.h"
-#include "tools/array_report.h"
-#include "tools/array_site_file.h"
-#include "tools/array_svg.h"
-#include "tools/output_file.h"
-#include "tools/tool_error.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 constexpr const char* kName = "lobemap-array";

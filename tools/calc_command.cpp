@@ -8,27 +8,29 @@
 #include <ostream>
 
 #include "app/program.h"
-#include "console/code_page.h"
 #include "console/png_file.h"
-#include "console/text_functions.h"
-#include "frontend/cli/standard_stream.h"
+#include "engine/antenna_check.h"
+#include "engine/diagram_report.h"
+#include "engine/f4_name.h"
+#include "engine/output_file.h"
+#include "engine/pattern_convert.h"
+#include "engine/physical_model.h"
+#include "files/standard_stream.h"
 #include "model/checked_math.h"
 #include "model/classic_run.h"
+#include "model/code_page.h"
 #include "model/number_format.h"
 #include "model/program_error.h"
+#include "model/text_functions.h"
 #include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
-#include "tools/antenna_check.h"
 #include "tools/calc_options.h"
-#include "tools/diagram_report.h"
-#include "tools/f4_name.h"
-#include "tools/output_file.h"
-#include "tools/pattern_convert.h"
-#include "tools/physical_model.h"
 #include "tools/polar_svg.h"
-#include "tools/tool_error.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 std::string Shown(float value) {
@@ -60,7 +62,7 @@ std::string ProgramFileError(const std::string& path, const ProgramError& e) {
 }
 
 void WritePngFile(const Screen& screen, const std::string& path, std::ostream& out) {
-  cli::OutputPath output(path, out);
+  OutputPath output(path, out);
   try {
     WritePng(screen.raster, output.path());
   } catch (const ProgramError& e) {
@@ -144,7 +146,7 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
   const SweepArray array{run.ant1.field, run.ant2.field, run.settings.freq_mhz,
                          run.settings.split_step, options.physical};
   const SweepFormat format = options.csv.empty() ? SweepFormat::kTable : SweepFormat::kCsv;
-  if (options.csv.empty() || cli::IsStandardStream(options.csv)) {
+  if (options.csv.empty() || IsStandardStream(options.csv)) {
     StreamSweep(array, spacings, phases, format, options.threads, [&](std::string_view text) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
     });
@@ -205,7 +207,7 @@ OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
     d.extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
   }
   const Extremes& e = d.extremes;
-  d.report = ReportLines(e.max_field, e.max_az, e.min_field, e.min_az, split);
+  d.report = engine::ReportLines(e.max_field, e.max_az, e.min_field, e.min_az, split);
   if (!options.out.empty()) {
     d.saved =
         SavedResultBytes(ResultToSave(run, d.field, TypedDescription(options.inputs.description)));
@@ -240,9 +242,8 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.csv.empty())
     WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
   // Standard output holds the one file that goes there alone.
-  const bool file_to_output =
-      cli::IsStandardStream(options.out) || cli::IsStandardStream(options.csv) ||
-      cli::IsStandardStream(options.svg) || cli::IsStandardStream(options.png);
+  const bool file_to_output = IsStandardStream(options.out) || IsStandardStream(options.csv) ||
+                              IsStandardStream(options.svg) || IsStandardStream(options.png);
   if (!file_to_output) {
     for (const std::string& line : d.report) out << line << "\n";
   }
@@ -261,7 +262,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const int status = RunOne(options, out, err);
     // A result F4 could not load again is said so (it is written all the same).
     const std::string problem =
-        options.out.empty() || cli::IsStandardStream(options.out)
+        options.out.empty() || IsStandardStream(options.out)
             ? ""
             : F4NameProblem(std::filesystem::path(options.out).filename().string());
     if (!problem.empty()) {

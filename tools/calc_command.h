@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ordered_work.h"
+#include "engine/sweep.h"
 #include "tools/calc_session.h"
 #include "tools/find_command.h"
-#include "tools/ordered_work.h"
-#include "tools/sweep.h"
 
 namespace lobemap::tools {
+
+// The command lines are written on the engine's names.
+using namespace lobemap::engine;
 
 struct CalcOptions {
   CalcInputs inputs;  // plot and save are set by the run, from the options below

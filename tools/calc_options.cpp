@@ -6,15 +6,17 @@
 #include <map>
 #include <memory>
 
-#include "console/text_functions.h"
+#include "engine/design_search.h"
+#include "engine/sweep.h"
+#include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
-#include "frontend/cli/standard_stream.h"
 #include "model/number_format.h"
-#include "tools/design_search.h"
-#include "tools/sweep.h"
-#include "tools/tool_error.h"
+#include "model/text_functions.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 const cli::HelpText kHelp = {
@@ -262,7 +264,7 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   }
   int to_standard_output = 0;
   for (const std::string* path : {&options.out, &options.csv, &options.svg, &options.png}) {
-    if (cli::IsStandardStream(*path)) ++to_standard_output;
+    if (IsStandardStream(*path)) ++to_standard_output;
   }
   if (to_standard_output > 1) {
     throw BadCall("only one of --out, --csv, --svg and --png can go to standard output (\"-\")");

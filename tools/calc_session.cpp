@@ -6,14 +6,16 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "console/text_functions.h"
+#include "engine/output_file.h"
+#include "engine/pattern_convert.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
-#include "tools/output_file.h"
-#include "tools/pattern_convert.h"
-#include "tools/tool_error.h"
+#include "model/text_functions.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,63 +6,22 @@
 #include <ostream>
 #include <set>
 
-#include "frontend/cli/standard_stream.h"
+#include "engine/f4_name.h"
+#include "engine/output_file.h"
+#include "engine/pattern_convert.h"
+#include "files/standard_stream.h"
 #include "model/program_error.h"
 #include "tools/convert_options.h"
-#include "tools/f4_name.h"
-#include "tools/output_file.h"
-#include "tools/pattern_convert.h"
-#include "tools/tool_error.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProgramErrorMessage(const std::string& path, const ProgramError& e) {
-  return FileErrorMessage(path, static_cast<int>(e.number()));
-}
-
-// What messages and comments call a file: its name, or standard input for "-".
-std::string Shown(const std::string& path) {
-  return cli::IsStandardStream(path) ? "standard input" : path;
-}
-
 }  // namespace
-
-MsiPattern ReadPattern(const std::string& path) {
-  std::string text;
-  if (cli::IsStandardStream(path)) {
-    try {
-      text = cli::ReadInput(path, std::cin);
-    } catch (const std::runtime_error& e) {
-      throw ToolError(kExitFailure, e.what());
-    }
-  } else {
-    text = ReadWholeFile(path);
-  }
-  try {
-    return ParseMsi(text, Shown(path));
-  } catch (const MsiError& e) {
-    throw ToolError(kExitBadInput, e.what());
-  }
-}
-
-LoadedAntenna LoadAntenna(const std::string& path) {
-  const cli::InputPath input(path, std::cin);
-  if (!cli::IsStandardStream(path)) CheckInputFile(path);
-  try {
-    return LoadAntennaFile(input.path());
-  } catch (const ProgramError& e) {
-    throw ToolError(e.number() == kInputPastEnd ? kExitBadInput : kExitFailure,
-                    ProgramErrorMessage(Shown(path), e));
-  } catch (const ToolError& e) {
-    // The message names the temporary file that held standard input.
-    std::string message = e.what();
-    if (message.rfind(input.path(), 0) == 0) message.replace(0, input.path().size(), Shown(path));
-    throw ToolError(e.status(), message);
-  }
-}
 
 namespace {
 
@@ -87,11 +46,11 @@ void MsiToAntenna(const ConvertOptions& options, const std::string& input,
   const AntennaConversion conversion = AntennaFromMsi(pattern, options.settings, BaseName(input));
   CheckFiguresFit(conversion.figures, pattern, input);
   AddWarnings(Shown(input), conversion.warnings, warnings);
-  cli::OutputPath written(output, out);
+  OutputPath written(output, out);
   try {
     WriteAntennaFigures(conversion.figures, fs::absolute(written.path()).string());
   } catch (const ProgramError& e) {
-    throw ToolError(kExitFailure, ProgramErrorMessage(output, e));
+    throw ToolError(kExitFailure, FileErrorMessage(output, static_cast<int>(e.number())));
   }
   written.Finish();
 }
@@ -225,7 +184,7 @@ void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) 
 
 // An antenna file written under a name F4 cannot load is said so, with a name it can.
 void CheckF4Name(const std::string& output, std::vector<std::string>& warnings) {
-  if (cli::IsStandardStream(output) || KindOfPath(output) != PatternFileKind::kAntenna) return;
+  if (IsStandardStream(output) || KindOfPath(output) != PatternFileKind::kAntenna) return;
   const fs::path path(output);
   const std::string problem = F4NameProblem(path.filename().string());
   if (problem.empty()) return;

@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/pattern_convert.h"
 #include "model/msi_format.h"
 #include "model/pattern_convert.h"
-#include "tools/pattern_convert.h"
 
 namespace lobemap::tools {
 
-// A pattern file (.msi, .pln) read whole. Throws ToolError: failure (status 1) when it cannot
-// be read, bad input (status 2) with "FILE:LINE: ..." when it is malformed. "-" reads standard
-// input, which messages call so.
-MsiPattern ReadPattern(const std::string& path);
-// An antenna file loaded as the program loads antenna 1, with the same statuses; "-" likewise.
-LoadedAntenna LoadAntenna(const std::string& path);
+// The command lines are written on the engine's names.
+using namespace lobemap::engine;
 
 struct ConvertOptions {
   std::vector<std::string> inputs;  // one with OUT ("-": standard input), any number with -d

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
-#include "frontend/cli/standard_stream.h"
-#include "tools/tool_error.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 // The options as typed; ConvertOptions is made from them once each is checked.
@@ -98,7 +100,7 @@ std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
 std::optional<PatternFileKind> NamedKind(const std::string& option, const std::string& name,
                                          const std::string& path) {
   if (name.empty()) {
-    if (cli::IsStandardStream(path)) {
+    if (IsStandardStream(path)) {
       throw BadCall(option + " names the format of " +
                     (option == "--from" ? "standard input" : "standard output") +
                     ": msi, pln or ant");
@@ -134,7 +136,7 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
       throw BadCall("--from and --to go with IN OUT, not with -d");
     }
     for (const std::string& file : a.files) {
-      if (cli::IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
+      if (IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
     }
     options.inputs = a.files;
     return std::nullopt;

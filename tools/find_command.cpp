@@ -4,13 +4,15 @@
 #include <chrono>
 #include <ostream>
 
-#include "tools/array_report.h"
-#include "tools/array_search.h"
-#include "tools/array_site_file.h"
-#include "tools/diagram_report.h"
-#include "tools/tool_error.h"
+#include "engine/array_report.h"
+#include "engine/array_search.h"
+#include "engine/array_site_file.h"
+#include "engine/diagram_report.h"
+#include "tools/run_tool.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 SearchRange Held(float value) {
@@ -81,8 +83,8 @@ int RunFind(const FindOptions& find, const ClassicRun& run, const Pattern& ant2_
     out << rank + 1 << ". --phase " << s.phase_text << " --spacing " << s.spacing_text
         << " --split " << s.split << " --az2 " << s.azimuth2_text << "\n";
     const CombinedField& f = r.field;
-    for (const std::string& line :
-         ReportLines(f.max_field, f.max_az, f.min_field, f.min_az, static_cast<float>(s.split))) {
+    for (const std::string& line : engine::ReportLines(f.max_field, f.max_az, f.min_field, f.min_az,
+                                                       static_cast<float>(s.split))) {
       out << "   " << line << "\n";
     }
     for (const std::string& line : r.goal_lines) out << "   " << line << "\n";

@@ -7,11 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "engine/design_search.h"
 #include "model/antenna_pattern.h"
 #include "model/classic_run.h"
-#include "tools/design_search.h"
 
 namespace lobemap::tools {
+
+// The command lines are written on the engine's names.
+using namespace lobemap::engine;
 
 struct FindOptions {
   bool on = false;

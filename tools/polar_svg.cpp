@@ -2,14 +2,16 @@
 
 #include <cmath>
 
-#include "console/text_functions.h"
+#include "engine/svg_text.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "model/phasor_sum.h"
+#include "model/text_functions.h"
 #include "plot/polar_trace.h"
-#include "tools/svg_text.h"
 
 namespace lobemap::tools {
+
+using namespace lobemap::engine;
 namespace {
 
 constexpr double kCentreX = 400;

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "console/program_state.h"
-#include "tools/diagram_report.h"
+#include "engine/diagram_report.h"
+#include "program/program_state.h"
 
 namespace lobemap::tools {
+
+// The command lines are written on the engine's names.
+using namespace lobemap::engine;
 
 struct SvgDiagram {
   const AzimuthArray* field = nullptr;  // the values drawn, at the indices 0, step, ... 360

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "console/png_file.h"
-#include "console/replacing_file.h"
+#include "files/replacing_file.h"
 
 namespace lobemap {
 

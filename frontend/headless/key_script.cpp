@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "console/text_functions.h"
 #include "frontend/typed_text.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "console/code_page.h"
 #include "console/raster.h"
+#include "model/code_page.h"
 
 // The page's side (page.js). The pixels are colour indices; the palette is 16 RGB triples.
 EM_JS(void, lobemap_page_show, (const std::uint8_t* pixels, const std::uint8_t* palette), {

@@ -13,11 +13,11 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/file_channel.h"
-#include "console/program_state.h"
+#include "files/file_channel.h"
 #include "frontend/front_end.h"
 #include "frontend/web/web_display.h"
 #include "model/program_error.h"
+#include "program/program_state.h"
 
 EM_JS(void, lobemap_page_ended, (int status), { lobemapPage.ended(status); });
 

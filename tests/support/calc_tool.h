@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/pattern_convert.h"
 #include "model/msi_format.h"
 #include "support/file_bytes.h"
 #include "tools/calc_command.h"
-#include "tools/pattern_convert.h"
 
 namespace lobemap::testing {
 

@@ -9,7 +9,7 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/program_state.h"
+#include "program/program_state.h"
 #include "tests/support/scripted_display.h"
 
 namespace lobemap::testing {

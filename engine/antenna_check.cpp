@@ -1,0 +1,65 @@
+#include "engine/antenna_check.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/pattern_convert.h"
+#include "engine/tool_error.h"
+#include "model/antenna_pattern.h"
+#include "model/number_format.h"
+#include "model/text_functions.h"
+
+namespace lobemap::engine {
+namespace {
+
+// The lines of the text up to a Ctrl-Z; a line end is CR LF, a lone LF or a lone CR.
+std::vector<std::string_view> Lines(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string Quoted(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = Trim(line);
+  if (shown.size() > kShown) shown = shown.substr(0, kShown) + "...";
+  return "(\"" + shown + "\")";
+}
+
+}  // namespace
+
+void CheckAntennaFigures(const std::string& path, std::string_view bytes) {
+  const std::vector<std::string_view> lines = Lines(bytes);
+  if (lines.empty() || lines[0].find_first_of(",\"") != std::string_view::npos) return;
+  std::size_t figures = 0;
+  for (std::size_t n = 1; n < lines.size() && figures < kHorizontalFigures; ++n) {
+    const std::string_view line = lines[n];
+    if (line.find('"') != std::string_view::npos) return;
+    std::size_t start = 0;
+    while (figures < kHorizontalFigures) {
+      const std::size_t comma = line.find(',', start);
+      const std::string_view item = line.substr(start, comma - start);
+      if (!IsWholeNumber(item)) {
+        std::string message = path + ": not an antenna file: line " + std::to_string(n + 1) + " " +
+                              Quoted(line) + " is not a number";
+        if (KindOfPath(path) == PatternFileKind::kMsi) {
+          message += " (a planning-tool pattern: lobemap-convert makes an antenna file of it)";
+        }
+        throw ToolError(kExitBadInput, message);
+      }
+      ++figures;
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+  }
+}
+
+}  // namespace lobemap::engine

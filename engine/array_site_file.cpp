@@ -1,0 +1,345 @@
+#include "engine/array_site_file.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "engine/array_pattern_file.h"
+#include "engine/output_file.h"
+#include "engine/tool_error.h"
+
+namespace lobemap::engine {
+namespace {
+
+constexpr std::string_view kOverride = "--set ";
+
+// Where a value stands, for messages: "FILE:LINE: KEY", or "--set KEY=VALUE: KEY" for a value
+// from the command line; a table that only an override made has no place of its own.
+std::string Where(const toml::node& node, const std::string& key) {
+  const toml::source_region& at = node.source();
+  if (!at.path) return key + " (added by --set)";
+  const std::string file(*at.path);
+  if (file.rfind(kOverride, 0) == 0) return file + ": " + key;
+  return file + ":" + std::to_string(at.begin.line) + ": " + key;
+}
+
+[[noreturn]] void Fail(const toml::node& node, const std::string& key, const std::string& what) {
+  throw ToolError(kExitBadInput, Where(node, key) + ": " + what);
+}
+
+// A table's keys must all be known, so that a misspelt one is not passed over.
+void CheckKeys(const toml::table& table, const std::string& prefix,
+               const std::set<std::string>& known) {
+  for (const auto& [key, node] : table) {
+    if (known.count(std::string(key.str())) == 0) {
+      std::string list;
+      for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+      Fail(node, prefix + std::string(key.str()), "unknown key (known: " + list + ")");
+    }
+  }
+}
+
+std::optional<double> Number(const toml::table& table, const std::string& key,
+                             const std::string& prefix) {
+  const toml::node* node = table.get(key);
+  if (!node) return std::nullopt;
+  const std::optional<double> value = node->value<double>();
+  if (!value || !std::isfinite(*value)) Fail(*node, prefix + key, "expected a number");
+  return *value;
+}
+
+std::optional<std::string> Text(const toml::table& table, const std::string& key,
+                                const std::string& prefix) {
+  const toml::node* node = table.get(key);
+  if (!node) return std::nullopt;
+  if (!node->is_string()) Fail(*node, prefix + key, "expected a text in quotes");
+  return std::string(*node->value<std::string_view>());
+}
+
+// A text that must be one of a few words.
+template <typename T>
+std::optional<T> Choice(const toml::table& table, const std::string& key, const std::string& prefix,
+                        const std::vector<std::pair<std::string, T>>& words) {
+  const std::optional<std::string> text = Text(table, key, prefix);
+  if (!text) return std::nullopt;
+  std::string list;
+  for (const auto& [word, value] : words) {
+    if (*text == word) return value;
+    list += (list.empty() ? "\"" : ", \"") + word + "\"";
+  }
+  Fail(*table.get(key), prefix + key, "expected one of " + list);
+}
+
+bool Flag(const toml::table& table, const std::string& key) {
+  const toml::node* node = table.get(key);
+  if (!node) return false;
+  if (!node->is_boolean()) Fail(*node, key, "expected true or false");
+  return *node->value<bool>();
+}
+
+// The value text of an override as TOML, or as a text when it is not a TOML value (a file
+// name without quotes).
+toml::table OverrideValue(const std::string& value, const std::string& source) {
+  try {
+    return toml::parse("v = " + value, source);
+  } catch (const toml::parse_error&) {
+    std::string quoted = "v = \"";
+    for (char c : value) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    try {
+      return toml::parse(quoted + "\"", source);
+    } catch (const toml::parse_error& e) {
+      throw ToolError(kExitBadInput, source + ": " + std::string(e.description()));
+    }
+  }
+}
+
+void ApplyOverride(toml::table& root, const std::string& text) {
+  const std::string source = std::string(kOverride) + text;
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw ToolError(kExitBadInput, source + ": expected KEY=VALUE");
+  }
+  const std::string path = text.substr(0, equals);
+  toml::table value = OverrideValue(text.substr(equals + 1), source);
+  // Walk the dotted key: a number after an array picks its element, counting from 1; one past
+  // the last adds a table.
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const auto dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  toml::table* table = &root;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    toml::node* next = table->get(parts[i]);
+    if (next && next->is_array()) {
+      toml::array& array = *next->as_array();
+      std::size_t index = 0;
+      const std::string& n = parts[i + 1];
+      if (i + 2 >= parts.size() || n.empty() ||
+          n.find_first_not_of("0123456789") != std::string::npos || (index = std::stoul(n)) < 1 ||
+          index > array.size() + 1) {
+        throw ToolError(kExitBadInput, source + ": " + parts[i] + " needs a number from 1 to " +
+                                           std::to_string(array.size() + 1) + " and a key");
+      }
+      if (index == array.size() + 1) array.push_back(toml::table{});
+      table = array[index - 1].as_table();
+      ++i;
+    } else {
+      if (!next) next = &table->insert_or_assign(parts[i], toml::table{}).first->second;
+      table = next->as_table();
+    }
+    if (!table) throw ToolError(kExitBadInput, source + ": " + parts[i] + " is not a table");
+  }
+  // Moved, not copied: a node keeps its source (the override's text) only when it is moved.
+  value.get("v")->visit(
+      [&](auto&& node) { table->insert_or_assign(parts.back(), std::move(node)); });
+}
+
+// Files named in the site file are relative to its folder, those named on the command line
+// to the current one.
+std::filesystem::path Folder(const toml::node& node, const std::string& site_path) {
+  const auto& at = node.source().path;
+  if (!at || at->rfind(kOverride, 0) == 0) return {};
+  return std::filesystem::path(site_path).parent_path();
+}
+
+// The antenna's `free` table: each value LOW to HIGH, LOW below HIGH.
+std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
+                                const std::string& prefix) {
+  std::vector<FreeValue> out;
+  const toml::node* node = t.get("free");
+  if (!node) return out;
+  const toml::table* free = node->as_table();
+  if (!free) Fail(*node, prefix + "free", "expected a table of [LOW, HIGH] ranges");
+  CheckKeys(*free, prefix + "free.", {"phase", "power_db", "east", "north", "up"});
+  const std::pair<const char*, FreeValue::What> whats[] = {{"phase", FreeValue::What::kPhase},
+                                                           {"power_db", FreeValue::What::kPowerDb},
+                                                           {"east", FreeValue::What::kEast},
+                                                           {"north", FreeValue::What::kNorth},
+                                                           {"up", FreeValue::What::kUp}};
+  for (const auto& [key, what] : whats) {
+    const toml::node* range = free->get(key);
+    if (!range) continue;
+    const std::string name = prefix + "free." + key;
+    const toml::array* ends = range->as_array();
+    const std::optional<double> low =
+        ends && ends->size() == 2 ? (*ends)[0].value<double>() : std::nullopt;
+    const std::optional<double> high =
+        ends && ends->size() == 2 ? (*ends)[1].value<double>() : std::nullopt;
+    if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
+      Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
+    }
+    if (what == FreeValue::What::kPowerDb && number == 1) {
+      Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
+    }
+    out.push_back({number - 1, what, *low, *high, prefix + key});
+  }
+  return out;
+}
+
+// What the site reads of each antenna beside its own values.
+struct AntennaContext {
+  const ArraySite& site;
+  const std::string& site_path;
+  const std::optional<double>& spacing;
+  double axis;
+  double reference_power;
+  std::optional<VerticalReference> reference;  // from the command line, over `vertical`
+  std::vector<std::string>& warnings;
+};
+
+ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const AntennaContext& c) {
+  const std::string prefix = "antenna." + std::to_string(number) + ".";
+  CheckKeys(t, prefix,
+            {"pattern", "vertical", "bearing", "mechanical_tilt", "position", "power", "power_db",
+             "phase", "free"});
+  ArrayAntenna a;
+  const toml::node* pattern = t.get("pattern");
+  if (!pattern) Fail(t, prefix + "pattern", "missing: the antenna's pattern file");
+  const std::string file = *Text(t, "pattern", prefix);
+  const std::filesystem::path full = Folder(*pattern, c.site_path) / file;
+  const std::optional<VerticalReference> vertical = Choice<VerticalReference>(
+      t, "vertical", prefix,
+      {{"horizon", VerticalReference::kHorizon}, {"zenith", VerticalReference::kZenith}});
+  if (vertical && KindOfPath(full.string()) != PatternFileKind::kMsi) {
+    Fail(*t.get("vertical"), prefix + "vertical",
+         "is for a .msi or .pln pattern, whose VERTICAL block it reads");
+  }
+  std::vector<std::string> warnings;
+  try {
+    a.pattern =
+        LoadPatternFile(full.string(), c.site.unit, c.reference ? c.reference : vertical, warnings);
+  } catch (const ToolError& e) {
+    throw ToolError(e.status(),
+                    std::string(e.what()) + " (" + Where(*pattern, prefix + "pattern") + ")");
+  }
+  // A file that several antennas share is warned about once.
+  for (std::string& w : warnings) {
+    if (std::find(c.warnings.begin(), c.warnings.end(), w) == c.warnings.end()) {
+      c.warnings.push_back(std::move(w));
+    }
+  }
+  a.bearing = Number(t, "bearing", prefix).value_or(0);
+  a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
+  a.phase = Number(t, "phase", prefix).value_or(0);
+  if (const toml::node* position = t.get("position")) {
+    const toml::array* xyz = position->as_array();
+    if (!xyz || xyz->size() != 3) {
+      Fail(*position, prefix + "position", "expected [east, north, up] in metres");
+    }
+    double v[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::optional<double> x = (*xyz)[k].value<double>();
+      if (!x || !std::isfinite(*x)) {
+        Fail(*position, prefix + "position", "expected [east, north, up] in metres");
+      }
+      v[k] = *x;
+    }
+    a.position = {v[0], v[1], v[2]};
+  } else if (c.spacing) {
+    // Along the site's axis, the first antenna at the origin.
+    const double along = *c.spacing * static_cast<double>(number - 1);
+    const Vector3 d = DirectionVector(c.axis, 0);
+    a.position = {along * d.east, along * d.north, 0};
+  }
+  const std::optional<double> power = Number(t, "power", prefix);
+  const std::optional<double> power_db = Number(t, "power_db", prefix);
+  if (power && power_db) Fail(*t.get("power_db"), prefix + "power_db", "give power or power_db");
+  if (power && *power <= 0) Fail(*t.get("power"), prefix + "power", "must be above 0");
+  if (power_db && number == 1 && *power_db != 0) {
+    Fail(*t.get("power_db"), prefix + "power_db", "is relative to antenna 1, so 0 here");
+  }
+  a.power = power ? *power : power_db ? c.reference_power * std::pow(10.0, *power_db / 10) : 1;
+  return a;
+}
+
+}  // namespace
+
+SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
+                      std::optional<VerticalReference> reference) {
+  const std::string text = ReadWholeFile(path);
+  toml::table root;
+  try {
+    root = toml::parse(text, path);
+  } catch (const toml::parse_error& e) {
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(e.source().begin.line) + ": " +
+                                       std::string(e.description()));
+  }
+  for (const std::string& o : overrides) ApplyOverride(root, o);
+  CheckKeys(root, "",
+            {"name", "frequency", "unit", "method", "classic_sum", "axis", "spacing", "spacing_deg",
+             "antenna"});
+  SiteFile out;
+  out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
+  ArraySite& site = out.site;
+  const std::optional<double> frequency = Number(root, "frequency", "");
+  if (!frequency) Fail(root, "frequency", "missing: the frequency in MHz");
+  if (*frequency <= 0) Fail(*root.get("frequency"), "frequency", "must be above 0 MHz");
+  site.frequency_mhz = *frequency;
+  site.unit = Choice<GainUnit>(root, "unit", "", {{"dBd", GainUnit::kDbd}, {"dBi", GainUnit::kDbi}})
+                  .value_or(GainUnit::kDbd);
+  site.method =
+      Choice<CombineMethod>(root, "method", "",
+                            {{"weighted", CombineMethod::kWeighted}, {"sum", CombineMethod::kSum}})
+          .value_or(CombineMethod::kWeighted);
+  site.sum = Flag(root, "classic_sum") ? SumConvention::kClassic : SumConvention::kPhysical;
+  const double axis = Number(root, "axis", "").value_or(90);
+  std::optional<double> spacing = Number(root, "spacing", "");
+  if (const std::optional<double> degrees = Number(root, "spacing_deg", "")) {
+    if (spacing) Fail(*root.get("spacing_deg"), "spacing_deg", "give spacing or spacing_deg");
+    spacing = DegreesToMetres(*degrees, site.frequency_mhz);
+  }
+  const toml::node* antennas = root.get("antenna");
+  if (!antennas) Fail(root, "antenna", "missing: one [[antenna]] table per antenna");
+  const toml::array* list = antennas->as_array();
+  if (!list || list->empty() || list->size() > kMaxArrayAntennas) {
+    Fail(*antennas, "antenna", "expected 1 to 32 [[antenna]] tables");
+  }
+  double reference_power = 1;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const toml::table* t = (*list)[i].as_table();
+    if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
+    const AntennaContext context{site,      path,        spacing, axis, reference_power,
+                                 reference, out.warnings};
+    site.antennas.push_back(ReadAntenna(*t, i + 1, context));
+    if (i == 0) reference_power = site.antennas[0].power;
+    const std::vector<FreeValue> free =
+        ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");
+    out.free.insert(out.free.end(), free.begin(), free.end());
+  }
+  out.reference_power = reference_power;
+  return out;
+}
+
+void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double reference_power) {
+  ArrayAntenna& a = site.antennas[free.antenna];
+  switch (free.what) {
+    case FreeValue::What::kPhase:
+      a.phase = value;
+      break;
+    case FreeValue::What::kPowerDb:
+      a.power = reference_power * std::pow(10.0, value / 10);
+      break;
+    case FreeValue::What::kEast:
+      a.position.east = value;
+      break;
+    case FreeValue::What::kNorth:
+      a.position.north = value;
+      break;
+    case FreeValue::What::kUp:
+      a.position.up = value;
+      break;
+  }
+}
+
+}  // namespace lobemap::engine

@@ -1,0 +1,189 @@
+#include "engine/design_goals.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/tool_error.h"
+
+namespace lobemap::engine {
+namespace {
+
+constexpr double kShortWeight = 1000;  // a dB short of a goal weighs as much as 1000 dB of null
+
+std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t colon = text.find(':', from);
+    fields.push_back(text.substr(from, colon - from));
+    if (colon == std::string::npos) return fields;
+    from = colon + 1;
+  }
+}
+
+std::optional<double> Number(const std::string& text) {
+  double value = 0;
+  const char* begin = text.data();
+  if (!text.empty() && *begin == '+') ++begin;
+  const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Degrees as a bearing from 0 up to 360.
+double Bearing(double degrees) {
+  const double b = std::fmod(degrees, 360.0);
+  return b < 0 ? b + 360.0 : b;
+}
+
+std::string Degrees(double value) {
+  char text[32];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+  return std::string(text, end) + "\xC2\xB0";
+}
+
+// A level or a difference of levels to two decimals, with its unit.
+std::string Db(double value) {
+  if (value <= -999) return "-Inf dB";
+  if (value >= 999) return "Inf dB";
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
+  return std::string(text, end) + " dB";
+}
+
+// The whole degrees of bearing of a sector, 0 to 359, or the one nearest a bearing.
+template <class Visit>
+void Sector(double bearing, double width, Visit&& visit) {
+  const long first =
+      width > 0 ? static_cast<long>(std::ceil(bearing - width / 2 - 1e-9)) : std::lround(bearing);
+  const long last = width > 0 ? static_cast<long>(std::floor(bearing + width / 2 + 1e-9)) : first;
+  for (long b = first; b <= last; ++b) visit(((b % 360) + 360) % 360);
+}
+
+}  // namespace
+
+DesignGoal ParseGoal(const std::string& option, const std::string& text) {
+  const auto bad = [&](const std::string& why) {
+    return ToolError(kExitBadInput, option + " " + text + ": " + why);
+  };
+  const std::vector<std::string> fields = Fields(text);
+  std::vector<double> numbers;
+  for (const std::string& f : fields) {
+    const std::optional<double> n = Number(f);
+    if (!n) throw bad("\"" + f + "\" is not a number");
+    numbers.push_back(*n);
+  }
+  DesignGoal goal;
+  goal.text = option.substr(2) + " " + text;
+  if (option == "--null") {
+    if (numbers.size() > 2) throw bad("a null is BEARING or BEARING:WIDTH");
+    goal.kind = DesignGoal::Kind::kNull;
+    goal.width = numbers.size() == 2 ? numbers[1] : 0;
+  } else if (option == "--max") {
+    if (numbers.size() != 1) throw bad("the main lobe is one BEARING");
+    goal.kind = DesignGoal::Kind::kMax;
+  } else if (option == "--floor") {
+    if (numbers.size() != 3) throw bad("a floor is BEARING:WIDTH:DB");
+    goal.kind = DesignGoal::Kind::kFloor;
+    goal.width = numbers[1];
+    goal.db = numbers[2];
+  } else {
+    if (numbers.size() != 3) throw bad("a ratio is A:B:DB");
+    goal.kind = DesignGoal::Kind::kRatio;
+    goal.other = Bearing(numbers[1]);
+    goal.db = numbers[2];
+  }
+  if (goal.width < 0 || goal.width > 360) throw bad("the width is 0 to 360 degrees");
+  goal.bearing = Bearing(numbers[0]);
+  return goal;
+}
+
+SearchRange ParseSearchRange(const std::string& option, const std::string& text) {
+  const std::vector<std::string> fields = Fields(text);
+  const std::optional<double> low = fields.size() == 2 ? Number(fields[0]) : std::nullopt;
+  const std::optional<double> high = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
+  if (!low || !high || !(*low < *high)) {
+    throw ToolError(kExitBadInput,
+                    option + " " + text + ": a search range is LOW:HIGH, LOW below HIGH");
+  }
+  if (std::fabs(*low) > 1e6 || std::fabs(*high) > 1e6) {
+    throw ToolError(kExitBadInput, option + " " + text + ": a search range lies within 1e6");
+  }
+  return {*low, *high};
+}
+
+double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,
+                  std::vector<std::string>* lines) {
+  const auto& level = diagram.level;
+  const double peak = diagram.peak;
+  // A diagram without a level anywhere (every term cancelled) meets no goal.
+  if (!(peak > kNoLevel)) {
+    if (lines) lines->push_back("no level in any direction: the antennas cancel everywhere");
+    return std::numeric_limits<double>::infinity();
+  }
+  double score = 0;
+  for (const DesignGoal& g : goals) {
+    switch (g.kind) {
+      case DesignGoal::Kind::kNull: {
+        double worst = kNoLevel;
+        Sector(g.bearing, g.width, [&](long b) { worst = std::max(worst, level(b)); });
+        score += worst;
+        if (lines) {
+          lines->push_back(g.text + ": " + (g.width > 0 ? "at most " : "") + Db(worst) +
+                           (g.width > 0 ? " across the sector" : "") + ", " + Db(peak - worst) +
+                           " below the peak");
+        }
+        break;
+      }
+      case DesignGoal::Kind::kMax: {
+        double there = kNoLevel;
+        Sector(g.bearing, 0, [&](long b) { there = std::max(there, level(b)); });
+        const double short_by = std::max(0.0, peak - there);
+        score += kShortWeight * short_by - 1e-3 * there;
+        if (lines) {
+          const double at = diagram.peak_bearing;
+          lines->push_back(g.text + ": main lobe at " + Degrees(at) +
+                           (short_by <= 0 ? ", met"
+                                          : ", " + Degrees(g.bearing) + " is " + Db(short_by) +
+                                                " below the peak"));
+        }
+        break;
+      }
+      case DesignGoal::Kind::kFloor: {
+        double weakest = 1e9;
+        Sector(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, level(b)); });
+        const double short_by = std::max(0.0, g.db - weakest);
+        score += kShortWeight * short_by;
+        if (lines) {
+          lines->push_back(g.text + ": weakest " + Db(weakest) +
+                           (short_by <= 0 ? ", met" : ", " + Db(short_by) + " short"));
+        }
+        break;
+      }
+      case DesignGoal::Kind::kRatio: {
+        double a = kNoLevel;
+        double b = kNoLevel;
+        Sector(g.bearing, 0, [&](long d) { a = std::max(a, level(d)); });
+        Sector(g.other, 0, [&](long d) { b = std::max(b, level(d)); });
+        const double ratio = a - b;
+        const double short_by = std::max(0.0, g.db - ratio);
+        score += kShortWeight * short_by;
+        if (lines) {
+          lines->push_back(g.text + ": " + Db(ratio) +
+                           (short_by <= 0 ? ", met" : ", " + Db(short_by) + " short"));
+        }
+        break;
+      }
+    }
+  }
+  return score;
+}
+
+}  // namespace lobemap::engine

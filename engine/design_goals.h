@@ -1,0 +1,54 @@
+#pragma once
+// The goals of the design search in the engineer's words, and how far a diagram meets them: a
+// null as deep as possible toward a bearing or across a sector, the main lobe on a bearing, at
+// least so many dB across a sector, a ratio between two bearings.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lobemap::engine {
+
+struct DesignGoal {
+  enum class Kind { kNull, kMax, kFloor, kRatio };
+  Kind kind = Kind::kNull;
+  double bearing = 0;  // the null's, the main lobe's, the floor's centre, the ratio's A
+  double width = 0;    // the sector's full width in degrees (0: the bearing alone)
+  double other = 0;    // the ratio's B
+  double db = 0;       // the floor, or the ratio in dB
+  std::string text;    // as given, for the report
+};
+
+// Throws ToolError (bad input): --null BEARING[:WIDTH], --max BEARING, --floor
+// BEARING:WIDTH:DB, --ratio A:B:DB.
+DesignGoal ParseGoal(const std::string& option, const std::string& text);
+
+// A value searched between two ends, or held.
+struct SearchRange {
+  double low = 0;
+  double high = 0;
+  bool searched() const { return high > low; }
+};
+
+// Throws ToolError (bad input) for anything but LOW:HIGH with LOW below HIGH.
+SearchRange ParseSearchRange(const std::string& option, const std::string& text);
+
+// The level of a direction that has none (a field of 0).
+inline constexpr double kNoLevel = -999;
+
+// A diagram as the goals see it: the level in dB toward each whole degree of bearing (0 to
+// 359, kNoLevel where there is none), and its peak and the peak's bearing.
+struct BearingLevels {
+  std::function<double(long bearing)> level;
+  double peak = 0;
+  double peak_bearing = 0;
+};
+
+// The score of a diagram, smaller better: the levels of the nulls, and a thousand times every
+// dB short of a floor, a ratio or the main lobe's bearing; infinity for a diagram without a
+// level anywhere. With `lines`, how far each goal is
+// met, a line each.
+double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,
+                  std::vector<std::string>* lines);
+
+}  // namespace lobemap::engine

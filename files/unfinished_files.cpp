@@ -1,0 +1,175 @@
+#include "files/unfinished_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+
+namespace lobemap {
+namespace {
+
+constexpr std::string_view kMarker = ".lobemap-";
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemp
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A recorded path is read by the signal handler, so it lives in fixed storage.
+struct Slot {
+  volatile std::sig_atomic_t used = 0;
+  char path[PATH_MAX] = {};
+};
+
+std::array<Slot, 16> slots;
+int recorded = 0;
+struct sigaction previous[std::size(kSignals)];
+bool handled[std::size(kSignals)] = {};
+std::mutex registry;
+
+void RemoveAndEnd(int signal_number) {
+  for (Slot& s : slots) {
+    if (s.used != 0) ::unlink(s.path);
+  }
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  ::sigaction(signal_number, &plain, nullptr);
+  ::raise(signal_number);  // delivered with the usual effect once this handler returns
+}
+
+// Blocks the three signals for the calling thread while the registry changes.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void InstallHandlers() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int s : kSignals) sigaddset(&action.sa_mask, s);
+    handled[i] = false;
+    if (::sigaction(kSignals[i], nullptr, &previous[i]) != 0) continue;
+    // A signal the process was told to ignore (nohup, a shell's background job) stays ignored.
+    if (previous[i].sa_handler == SIG_IGN) continue;
+    handled[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+  }
+}
+
+void RestoreHandlers() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (handled[i]) ::sigaction(kSignals[i], &previous[i], nullptr);
+    handled[i] = false;
+  }
+}
+
+bool IsRandomCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+std::string UnfinishedFileTemplate(const std::string& dir, std::string_view base) {
+  const std::string tail =
+      std::string(kMarker) + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
+  const std::size_t room = NAME_MAX - 1 - tail.size();
+  return dir + "." + std::string(base.substr(0, room)) + tail;
+}
+
+long UnfinishedFileOwner(std::string_view name) {
+  if (name.size() < 1 + 1 + kMarker.size() + 1 + 1 + kRandomPart || name.front() != '.') return 0;
+  std::size_t end = name.size() - kRandomPart;
+  for (std::size_t i = end; i < name.size(); ++i) {
+    if (!IsRandomCharacter(name[i])) return 0;
+  }
+  if (name[--end] != '-') return 0;
+  std::size_t first = end;
+  while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9') --first;
+  if (first == end || end - first > 9 || first < 1 + 1 + kMarker.size()) return 0;
+  if (name.substr(first - kMarker.size(), kMarker.size()) != kMarker) return 0;
+  long pid = 0;
+  for (std::size_t i = first; i < end; ++i) pid = pid * 10 + (name[i] - '0');
+  return pid;
+}
+
+int CreateUnfinishedFile(std::string& path_template, int& slot) {
+  slot = -1;
+  std::string prefix;
+  if (path_template.empty() || path_template.front() != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) prefix = std::string(cwd) + "/";
+  }
+  const std::lock_guard<std::mutex> lock(registry);
+  const SignalsHeld held;
+  const int fd = ::mkostemp(path_template.data(), O_CLOEXEC);
+  if (fd < 0) return fd;
+  const std::string absolute = prefix + path_template;
+  if (absolute.size() >= PATH_MAX) return fd;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].used != 0) continue;
+    std::memcpy(slots[i].path, absolute.c_str(), absolute.size() + 1);
+    slots[i].used = 1;
+    if (recorded++ == 0) InstallHandlers();
+    slot = static_cast<int>(i);
+    break;
+  }
+  return fd;
+}
+
+void ForgetUnfinishedFile(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
+  const std::lock_guard<std::mutex> lock(registry);
+  const SignalsHeld held;
+  if (slots[static_cast<std::size_t>(slot)].used == 0) return;
+  slots[static_cast<std::size_t>(slot)].used = 0;
+  if (--recorded == 0) RestoreHandlers();
+}
+
+void RemoveStaleUnfinishedFiles(const std::string& dir) {
+  const int dir_fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return;
+  DIR* d = ::fdopendir(dir_fd);
+  if (d == nullptr) {
+    ::close(dir_fd);
+    return;
+  }
+  const long self = static_cast<long>(::getpid());
+  while (const dirent* e = ::readdir(d)) {
+    const long pid = UnfinishedFileOwner(e->d_name);
+    if (pid <= 0 || pid == self) continue;
+    // A process of that number still runs (or belongs to another user): its file may be live.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const int fd = ::openat(dir_fd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // The lock is held by a save still in progress, even one of another process namespace.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dir_fd, e->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+}  // namespace lobemap

@@ -21,8 +21,8 @@ constexpr int kGraphicsRows = 30;
 
 }  // namespace
 
-Console::Console(Display& display, const Font& font)
-    : display_(display), text_(screen_, font), plotter_(screen_.raster) {
+Console::Console(Display& display, const Font& font, std::string folder)
+    : display_(display), text_(screen_, font), plotter_(screen_.raster), file_(std::move(folder)) {
   reset_screen(ScreenMode::kText, kTextModeRows);
 }
 
@@ -31,7 +31,8 @@ Console::Console(const Console& other, Display& display)
       screen_(other.screen_),
       text_(other.text_, screen_),
       plotter_(other.plotter_, screen_.raster),
-      keys_(other.keys_) {
+      keys_(other.keys_),
+      file_(other.file_.folder()) {
   if (other.file_.is_open()) throw std::logic_error("a console with a file open is not copied");
 }
 

@@ -26,7 +26,8 @@ inline constexpr int kForeground = -1;
 
 class Console {
  public:
-  explicit Console(Display& display, const Font& font = Font::Default());
+  // `folder` is where the program's files are ("" for the current directory).
+  explicit Console(Display& display, const Font& font = Font::Default(), std::string folder = {});
   // A console that shows what `other` shows, with its cursor, colour, world window, last
   // point and key bindings, on `display`, which has been shown nothing yet: for runs that start
   // many sessions from one start-up screen. `other` must have no file open (std::logic_error).
@@ -70,7 +71,9 @@ class Console {
   void Beep();
 
   // Files, on the one channel.
-  std::string FileExists(std::string_view name) { return lobemap::FileExists(name); }
+  std::string FileExists(std::string_view name) {
+    return lobemap::FileExists(name, file_.folder());
+  }
   FileChannel& file() { return file_; }
 
   // For front ends, tests and tools.

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace lobemap {
 
 namespace {
 
-bool fast_compression = false;
+std::atomic<bool> fast_compression{false};
 
 // Where the encoder's bytes go: memory, so that the file is written whole in one place.
 struct Sink {
@@ -96,8 +97,10 @@ std::string EncodePng(const Raster& raster) {
   return bytes;
 }
 
-void SetPngFastCompression(bool fast) {
-  fast_compression = fast;
+FastPngCompression::FastPngCompression() : previous_(fast_compression.exchange(true)) {}
+
+FastPngCompression::~FastPngCompression() {
+  fast_compression = previous_;
 }
 
 void WritePng(const Raster& raster, const std::string& path) {

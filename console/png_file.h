@@ -14,10 +14,19 @@ std::string EncodePng(const Raster& raster);
 // written (75 for a name that is not a regular file), the old file of the name intact.
 void WritePng(const Raster& raster, const std::string& path);
 
-// Whether pictures are compressed at zlib's fastest level instead of its best; off unless
-// turned on, which only the fuzz targets do: the pixels are the same, the file larger and made
+// Pictures are compressed at zlib's best level except while a FastPngCompression lives, which
+// only the fuzz targets and the soak hold: the pixels are the same, the file larger and made
 // many times faster (at the best level the compression is most of the time of a run that
-// takes a screenshot).
-void SetPngFastCompression(bool fast);
+// takes a screenshot). Its end restores what held before it.
+class FastPngCompression {
+ public:
+  FastPngCompression();
+  FastPngCompression(const FastPngCompression&) = delete;
+  FastPngCompression& operator=(const FastPngCompression&) = delete;
+  ~FastPngCompression();
+
+ private:
+  bool previous_;
+};
 
 }  // namespace lobemap

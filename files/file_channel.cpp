@@ -89,6 +89,13 @@ SplitName Split(std::string_view name) {
   return s;
 }
 
+// Where a directory part of a name lies on the disk: under `folder` (the channel's folder, ""
+// for the current directory) unless it is absolute.
+std::string OnDisk(const std::string& folder, const std::string& dir) {
+  if (folder.empty() || (!dir.empty() && dir.front() == '/')) return dir;
+  return folder + "/" + dir;
+}
+
 // A short name: one to eight characters, optionally a point and at most three more.
 bool IsShortName(std::string_view base) {
   const std::size_t dot = base.rfind('.');
@@ -129,12 +136,13 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
 }
 
 // The path a name is opened under: the file that answers to it without regard to letter
-// case, or the name as typed when none does.
-std::string ResolveExisting(std::string_view name) {
+// case, or the name as typed when none does; under `folder` unless the name is absolute.
+std::string ResolveExisting(std::string_view name, const std::string& folder) {
   const SplitName s = Split(name);
-  if (s.base.empty()) return s.dir;
-  const auto found = FindIgnoringCase(s.dir, s.base);
-  return s.dir + (found ? *found : s.base);
+  const std::string dir = OnDisk(folder, s.dir);
+  if (s.base.empty()) return dir;
+  const auto found = FindIgnoringCase(dir, s.base);
+  return dir + (found ? *found : s.base);
 }
 
 // The error of a failed open: a missing file is 53 while its directory exists, 76 otherwise.
@@ -159,26 +167,27 @@ void CheckOpenName(std::string_view name) {
 
 }  // namespace
 
-std::string FileExists(std::string_view name) {
+std::string FileExists(std::string_view name, const std::string& folder) {
   CheckNameCharacters(name);
   if (HasDrive(name)) return {};
   const SplitName s = Split(name);
+  const std::string dir = OnDisk(folder, s.dir);
   if (s.base.empty()) {
-    const std::vector<std::string> files = OrdinaryFiles(s.dir);
+    const std::vector<std::string> files = OrdinaryFiles(dir);
     return files.empty() ? std::string() : files.front();
   }
   if (HasWildcard(s.base)) {
-    for (const std::string& n : OrdinaryFiles(s.dir)) {
+    for (const std::string& n : OrdinaryFiles(dir)) {
       if (n != name && ::fnmatch(s.base.c_str(), n.c_str(), FNM_CASEFOLD) == 0) return n;
     }
     return {};
   }
   if (!IsShortName(s.base)) {
     const std::string cut = ShortFileName(s.base);
-    if (!IsShortName(cut) || !FindIgnoringCase(s.dir, cut)) return {};
+    if (!IsShortName(cut) || !FindIgnoringCase(dir, cut)) return {};
     return cut;  // never the name itself: the name is longer
   }
-  const auto found = FindIgnoringCase(s.dir, s.base);
+  const auto found = FindIgnoringCase(dir, s.base);
   if (!found) return {};
   if (!s.dir.empty()) return *found;  // the bare name, without the directory typed
   return std::string(name);
@@ -199,7 +208,7 @@ FileChannel::~FileChannel() = default;  // an unfinished file is discarded with 
 void FileChannel::OpenForRead(std::string_view name) {
   if (is_open()) CloseFile();
   CheckOpenName(name);
-  const std::string path = ResolveExisting(name);
+  const std::string path = ResolveExisting(name, folder_);
   std::string text;
   try {
     text = ReadInputFile(path);
@@ -221,7 +230,7 @@ void FileChannel::OpenForRead(std::string_view name) {
 void FileChannel::OpenForWrite(std::string_view name) {
   if (is_open()) CloseFile();
   CheckOpenName(name);
-  const std::string path = ResolveExisting(ShortFileName(name));
+  const std::string path = ResolveExisting(ShortFileName(name), folder_);
   try {
     out_ = std::make_unique<ReplacingFile>(path);
   } catch (const FileWriteError& e) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/replacing_file.h"
 #include "model/item_reader.h"
@@ -26,7 +27,8 @@ namespace lobemap {
 //   the directory, in name order (hidden files left out), or "" when it has none.
 // Raises 64 for a control character or one of " + , : ; < = > [ ] | (a colon is allowed only
 // after a drive letter).
-std::string FileExists(std::string_view name);
+// The names are looked up in `folder` where one is given, in the current directory otherwise.
+std::string FileExists(std::string_view name, const std::string& folder = {});
 
 // The name a file is created under: a longer name is cut to eight characters before the (last)
 // point and three after it, so that what is saved can be found again; a name with a directory
@@ -35,9 +37,13 @@ std::string ShortFileName(std::string_view name);
 
 class FileChannel {
  public:
-  FileChannel() = default;
+  // Names without an absolute directory part are those of `folder` ("" for the current
+  // directory): a run of the program can work in a folder of its own without changing the
+  // process's current directory.
+  explicit FileChannel(std::string folder = {}) : folder_(std::move(folder)) {}
   FileChannel(const FileChannel&) = delete;
   FileChannel& operator=(const FileChannel&) = delete;
+  const std::string& folder() const { return folder_; }
   ~FileChannel();  // an open file is closed; an unfinished file being written is discarded
 
   // Opens `name` for reading: the file of exactly that name, else the one that matches it
@@ -77,6 +83,7 @@ class FileChannel {
   void CloseFile();
 
  private:
+  std::string folder_;
   ItemReader& reader();  // 52 when no file is open for reading
   void write_raw(std::string_view s);
 

@@ -73,8 +73,10 @@ std::string FileKindName(mode_t mode) {
   return "not a regular file";
 }
 
-void SetSavesSyncToDisk(bool sync) {
-  sync_to_disk = sync;
+UnsyncedSaves::UnsyncedSaves() : previous_(sync_to_disk.exchange(false)) {}
+
+UnsyncedSaves::~UnsyncedSaves() {
+  sync_to_disk = previous_;
 }
 
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path), target_(path) {

@@ -45,9 +45,19 @@ ErrorNumber ErrorNumberOfWrite(const FileWriteError& e);
 // "a directory", "a FIFO", "a character device", ... for the file type bits of `mode`.
 std::string FileKindName(mode_t mode);
 
-// Whether saves are flushed to the disk (fsync of the file and of its folder); on unless
-// turned off, which only the fuzz targets do, trading durability for speed.
-void SetSavesSyncToDisk(bool sync);
+// Saves are flushed to the disk (fsync of the file and of its folder) except while an
+// UnsyncedSaves lives: the fuzz targets and the soak hold one, trading durability for speed in
+// folders they throw away. Its end restores what held before it.
+class UnsyncedSaves {
+ public:
+  UnsyncedSaves();
+  UnsyncedSaves(const UnsyncedSaves&) = delete;
+  UnsyncedSaves& operator=(const UnsyncedSaves&) = delete;
+  ~UnsyncedSaves();
+
+ private:
+  bool previous_;
+};
 
 class ReplacingFile {
  public:

@@ -55,14 +55,17 @@ inline void RemoveTree(const std::string& dir) {
   rmdir(dir.c_str());
 }
 
+// What a run in a folder that is thrown away afterwards can skip: saves are not synced to the
+// disk (a sync per save would be most of the time of a short run on a disk), and screenshots
+// are compressed at the fastest level, for the same reason. Both are restored when it ends.
+struct ThrowawayOutput {
+  UnsyncedSaves unsynced;
+  FastPngCompression fast_png;
+};
+
 // Makes a fresh directory under TMPDIR (or /tmp) and makes it the current directory; returns
-// its path. The program reads and writes its files in the current directory. Saves there are
-// not synced to the disk: the directory is thrown away, and a sync per save would be most of
-// the time of a short run on a disk. Screenshots are compressed at the fastest level, for the
-// same reason.
+// its path. The program reads and writes its files in the current directory.
 inline std::string EnterWorkDirectory(const char* tag) {
-  SetSavesSyncToDisk(false);
-  SetPngFastCompression(true);
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lobemap-" + tag + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -74,6 +77,7 @@ inline std::string EnterWorkDirectory(const char* tag) {
 
 // The work directory of a fuzz target: made on the first input, removed when the process ends.
 inline void EnterFuzzDirectory(const char* tag) {
+  static const ThrowawayOutput throwaway;
   static const std::string dir = EnterWorkDirectory(tag);
   static const bool registered = std::atexit([] { RemoveTree(dir); }) == 0;
   (void)registered;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,10 @@ struct SessionCase {
   const char* name;
   const char* keys;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const SessionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StartUpCopy : public ::testing::TestWithParam<SessionCase> {};
 

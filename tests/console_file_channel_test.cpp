@@ -18,6 +18,7 @@
 #include "files/file_channel.h"
 #include "model/program_error.h"
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/program_error_number.h"
 
 namespace lobemap {
@@ -272,11 +273,41 @@ TEST_F(FileChannelTest, OpenErrors) {
 }
 
 TEST_F(FileChannelTest, UnreadableFileIsPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   Put("secret.ant", "x");
+  fs::permissions(".", fs::perms::all);  // the ordinary user may look in the folder
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown("secret.ant", testing::kNobody, testing::kNobody), 0);
+  }
   fs::permissions("secret.ant", fs::perms::none);
-  FileChannel f;
-  EXPECT_EQ(ErrorNumberOf([&] { f.OpenForRead("secret.ant"); }), kPermissionDenied);
+  bool skipped = false;
+  const int error = testing::AsOrdinaryUser(
+      [] { return ErrorNumberOf([] { FileChannel().OpenForRead("secret.ant"); }); }, &skipped);
+  if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(error, kPermissionDenied);
+}
+
+// A run in a folder of its own: the channel finds, reads and writes its short names there,
+// while the process's current directory (and a file of the same name in it) is left alone. An
+// absolute name is used as it stands.
+TEST_F(FileChannelTest, AFolderGivenIsWhereShortNamesAre) {
+  fs::create_directory("work");
+  const std::string work = (dir_ / "work").string();
+  Put("work/ant1.ant", "Inside\r\n");
+  Put("ANT1.ANT", "Outside\r\n");
+  EXPECT_EQ(FileExists("ANT1.ANT", work), "ANT1.ANT");
+  EXPECT_EQ(FileExists("OTHER.ANT", work), "");
+  EXPECT_EQ(FileExists("", work), "ant1.ant");  // the folder's first file
+  FileChannel f(work);
+  f.OpenForRead("ANT1.ANT");
+  EXPECT_EQ(f.ReadItemText(), "Inside");
+  f.OpenForWrite("RESULT.ANT");
+  f.WriteLine("Saved");
+  f.CloseFile();
+  EXPECT_EQ(Get("work/RESULT.ANT"), "Saved\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"ANT1.ANT", "work"}));
+  f.OpenForRead((dir_ / "ANT1.ANT").string());
+  EXPECT_EQ(f.ReadItemText(), "Outside");
+  EXPECT_EQ(fs::current_path(), dir_);
 }
 
 TEST_F(FileChannelTest, WritesLinesWithCarriageReturns) {
@@ -356,12 +387,18 @@ TEST_F(FileChannelTest, AnUnfinishedFileIsDiscarded) {
 }
 
 TEST_F(FileChannelTest, AReadOnlyDirectoryKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   fs::create_directory("ro");
   Put("ro/OLD.ANT", "old\r\n");
+  fs::permissions(".", fs::perms::all);  // the ordinary user may look in the folder
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown("ro", testing::kNobody, testing::kNobody), 0);
+  }
   fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-  FileChannel f;
-  EXPECT_EQ(ErrorNumberOf([&] { f.OpenForWrite("ro/OLD.ANT"); }), kPermissionDenied);
+  bool skipped = false;
+  const int error = testing::AsOrdinaryUser(
+      [] { return ErrorNumberOf([] { FileChannel().OpenForWrite("ro/OLD.ANT"); }); }, &skipped);
+  if (skipped) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(error, kPermissionDenied);
   EXPECT_EQ(Get("ro/OLD.ANT"), "old\r\n");
   EXPECT_EQ(Entries("ro"), std::set<std::string>{"OLD.ANT"});
 }

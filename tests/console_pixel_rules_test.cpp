@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct LineCase {
   int x1, y1, x2, y2;
   unsigned style;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineSteps : public ::testing::TestWithParam<LineCase> {};
 
@@ -147,6 +152,10 @@ struct SpanCase {
   int x, y;
   int first_set, last_set;  // the columns that take the colours; none when first > last
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RasterSpan : public ::testing::TestWithParam<SpanCase> {};
 
@@ -180,6 +189,10 @@ struct ScrollCase {
   const char* name;
   int top, bottom, rows;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RasterScroll : public ::testing::TestWithParam<ScrollCase> {};
 

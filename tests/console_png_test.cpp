@@ -98,9 +98,10 @@ TEST_F(ConsolePngTest, ReadsBackAsTheSameIndicesAndPaletteAtBothCompressions) {
   const std::string best_path = Path("round_trip_best.png");
   const std::string fast_path = Path("round_trip_fast.png");
   WritePng(raster, best_path);
-  SetPngFastCompression(true);
-  WritePng(raster, fast_path);
-  SetPngFastCompression(false);
+  {
+    const FastPngCompression fast;
+    WritePng(raster, fast_path);
+  }
   EXPECT_NE(Slurp(fast_path), Slurp(best_path));
   for (const std::string& path : {best_path, fast_path}) {
     SCOPED_TRACE(path);

@@ -248,11 +248,11 @@ TEST_F(ReplacingFileTest, ConcurrentWritersLeaveOneWholeFile) {
   const std::string a(20000, 'a');
   const std::string b(30000, 'b');
   Put("Z", a);
-  SetSavesSyncToDisk(false);
   std::vector<pid_t> writers;
   for (const std::string* bytes : {&a, &b}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+      const UnsyncedSaves unsynced;  // in the writer's own process, gone with it
       int failures = 0;
       for (int i = 0; i < 200; ++i) {
         try {
@@ -265,7 +265,6 @@ TEST_F(ReplacingFileTest, ConcurrentWritersLeaveOneWholeFile) {
     }
     writers.push_back(pid);
   }
-  SetSavesSyncToDisk(true);
   int torn = 0;
   for (int i = 0; i < 400; ++i) {
     const std::string seen = Get("Z");

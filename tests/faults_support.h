@@ -21,14 +21,12 @@
 
 #include "app/program.h"
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/scripted_display.h"
 
 namespace lobemap::testing {
 
 namespace fs = std::filesystem;
-
-// The user and group an ordinary run takes when the tests run as root.
-inline constexpr uid_t kNobody = 65534;
 
 // How a run of the program ended, in one small number that a child process can hand back:
 // the error number after the error handler, or one of these.
@@ -107,29 +105,6 @@ class FaultTest : public ::testing::Test {
       std::remove((dir / "PROBE").c_str());
       EXPECT_FALSE(fits) << "the file system is not full";
     }
-  }
-
-  // Runs `body` as an ordinary user: directly when the tests run as one, else in a child that
-  // gives up root for the user nobody. The child's crash counts as -1; a child that cannot give
-  // up root makes the test skip.
-  static int AsOrdinaryUser(const std::function<int()>& body, bool* skipped) {
-    *skipped = false;
-    if (::geteuid() != 0) return body();
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-      *skipped = true;
-      return 0;
-    }
-    if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        ::_exit(255);
-      ::_exit(body() & 0xFF);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) == 255) *skipped = true;
-    return WEXITSTATUS(status);
   }
 
   fs::path old_dir_;

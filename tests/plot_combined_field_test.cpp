@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ struct SumCase {
   std::vector<std::pair<int, float>> fields;  // {index, expected field_mag}
   float max_field, max_az, min_field, min_az;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const SumCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CombinedFieldSum : public ::testing::TestWithParam<SumCase> {};
 
@@ -278,6 +283,10 @@ struct CurveCase {
   std::vector<Pixel> lit;   // colour 15
   std::vector<Pixel> dark;  // not touched
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CombinedFieldCurve : public ::testing::TestWithParam<CurveCase> {};
 
@@ -326,6 +335,10 @@ struct ReportCase {
   std::function<void(ProgramState&)> setup;
   std::string rows[4];  // rows 6 to 9 from column 1
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CombinedFieldReport : public ::testing::TestWithParam<ReportCase> {};
 

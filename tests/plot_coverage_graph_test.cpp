@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct CurveCase {
   bool first_joined;
   float units_per_foot;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CoverageCurveShape : public ::testing::TestWithParam<CurveCase> {};
 
@@ -229,6 +234,10 @@ struct EndsCase {
   int first_col, last_col;
   bool line_drawn;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const EndsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CoverageGraphEnds : public ::testing::TestWithParam<EndsCase> {};
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "model/checked_math.h"
@@ -129,6 +130,10 @@ struct TraceCase {
   int error;     // what both raise, 0 for none
   float end_az;  // the azimuth both leave behind
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const TraceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CombinedFieldTrace : public ::testing::TestWithParam<TraceCase> {};
 

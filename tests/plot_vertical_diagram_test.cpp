@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct TraceCase {
   std::vector<Pixel> lit;
   std::vector<Pixel> dark;
 };
+// A case is named by its name alone: test names and failures stay readable and stable.
+void PrintTo(const TraceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class VerticalDiagramTrace : public ::testing::TestWithParam<TraceCase> {};
 

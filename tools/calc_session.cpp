@@ -20,28 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory that is the current one while the object lives; removed afterwards.
-class WorkingDirectory {
+// A fresh folder for the program's files while the object lives; removed afterwards. The
+// process's current directory stays where it is.
+class WorkingFolder {
  public:
-  WorkingDirectory() : previous_(fs::current_path()) {
+  WorkingFolder() {
     std::string pattern = (fs::temp_directory_path() / "lobemap-calc-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       throw ToolError(kExitFailure,
                       "cannot make a working directory in " + fs::temp_directory_path().string());
     }
     dir_ = pattern;
-    fs::current_path(dir_);
   }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-  ~WorkingDirectory() {
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  ~WorkingFolder() {
     std::error_code ignored;
-    fs::current_path(previous_, ignored);
     fs::remove_all(dir_, ignored);
   }
+  const fs::path& path() const { return dir_; }
 
  private:
-  fs::path previous_;
   fs::path dir_;
 };
 
@@ -125,15 +124,13 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
 
 Screen RunCalcSession(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys = CalcKeys(inputs);
-  const std::string ant1 = fs::absolute(inputs.ant1_path).string();
-  const std::string ant2 = fs::absolute(inputs.ant2_path).string();
-  const WorkingDirectory work;
-  CopyInto(ant1, "ANT1.ANT");
-  CopyInto(ant2, "ANT2.ANT");
+  const WorkingFolder work;
+  CopyInto(inputs.ant1_path, work.path() / "ANT1.ANT");
+  CopyInto(inputs.ant2_path, work.path() / "ANT2.ANT");
 
   std::ostringstream beeps;
   HeadlessDisplay display(std::move(keys), beeps);
-  Console console(display);
+  Console console(display, Font::Default(), work.path().string());
   ProgramState state;
   const ProgramEnd end = RunProgram(state, console, "");
   if (end == ProgramEnd::kFailed) {

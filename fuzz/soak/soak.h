@@ -453,6 +453,7 @@ class SoakDirectory {
   bool keep = false;
 
  private:
+  fuzz::ThrowawayOutput throwaway_;
   std::string previous_;
   std::string path_;
 };

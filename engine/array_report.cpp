@@ -5,19 +5,6 @@
 
 namespace lobemap::engine {
 
-std::string Level(double level) {
-  if (!std::isfinite(level)) return level < 0 ? "-inf" : "inf";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", level);
-  return buffer;
-}
-
-std::string Angle(double angle) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", angle);
-  return buffer;
-}
-
 std::string FiguresText(const DiagramFigures& f, const std::string& unit, const char* where) {
   std::string s;
   s += "  maximum                " + Level(f.max_level) + " " + unit + " at " + where + " " +

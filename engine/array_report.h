@@ -5,14 +5,10 @@
 #include <string>
 
 #include "model/array_diagram.h"
+#include "model/figure_format.h"
 
 namespace lobemap::engine {
 
-inline constexpr const char* kDegree = "\xC2\xB0";
-
-// "-inf" and "inf" for levels without a finite value.
-std::string Level(double level);
-std::string Angle(double angle);
 // Four lines, each starting with two blanks; `where` names the angle ("bearing", "angle").
 std::string FiguresText(const DiagramFigures& f, const std::string& unit, const char* where);
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/tool_error.h"
+#include "model/figure_format.h"
 
 namespace lobemap::engine {
 namespace {
@@ -46,7 +47,7 @@ std::string Degrees(double value) {
   char text[32];
   const auto end =
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
-  return std::string(text, end) + "\xC2\xB0";
+  return std::string(text, end) + kDegree;
 }
 
 // A level or a difference of levels to two decimals, with its unit.

@@ -4,6 +4,7 @@
 
 #include "model/array_result.h"
 #include "model/code_page.h"
+#include "model/figure_format.h"
 #include "model/phasor_sum.h"
 
 namespace lobemap::engine {
@@ -46,24 +47,13 @@ std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_
   return lines;
 }
 
-std::string CsvNumber(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-  return buffer;
-}
-
-std::string CsvLevel(float level) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(level));
-  return buffer;
-}
-
 std::string DiagramCsv(const AzimuthArray& field, int step, float split_step) {
   std::string csv = "index,azimuth,field,level_db\n";
   for (std::size_t i = 0; i < field.size(); i += static_cast<std::size_t>(step)) {
     const std::optional<float> level = field[i] > 0 ? LevelDb(field[i], split_step) : std::nullopt;
-    csv += std::to_string(i) + "," + std::to_string(360 - i) + "," + CsvNumber(field[i]) + "," +
-           (level ? CsvLevel(*level) : std::string()) + "\n";
+    csv += std::to_string(i) + "," + std::to_string(360 - i) + "," +
+           CsvNumber(static_cast<double>(field[i])) + "," +
+           (level ? Level(static_cast<double>(*level)) : std::string()) + "\n";
   }
   return csv;
 }

@@ -32,9 +32,4 @@ std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_
 // split (empty where the field has no level). A header line first; lines end in "\n".
 std::string DiagramCsv(const AzimuthArray& field, int step, float split_step);
 
-// A number as the tables write it: up to 9 significant digits, enough to give the single back.
-std::string CsvNumber(float value);
-// A level to two decimals.
-std::string CsvLevel(float level);
-
 }  // namespace lobemap::engine

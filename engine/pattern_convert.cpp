@@ -12,6 +12,7 @@
 #include "files/standard_stream.h"
 #include "model/antenna_pattern.h"
 #include "model/code_page.h"
+#include "model/figure_format.h"
 #include "model/number_format.h"
 #include "model/orientation.h"
 #include "model/program_error.h"
@@ -168,8 +169,7 @@ void CheckBlock(const float* figures, std::size_t count, float (*angle_of)(std::
   for (std::size_t n = 0; n < count; ++n) {
     if (Fits(figures[n])) continue;
     const PatternSample& row = CulpritRow(block, gain, angle_of(n));
-    char figure[64];
-    std::snprintf(figure, sizeof figure, "%g", static_cast<double>(figures[n]));
+    const std::string figure = PlainNumber(static_cast<double>(figures[n]));
     throw ToolError(kExitBadInput, path + ":" + std::to_string(row.line) + ": " + name_of(n) +
                                        " comes to " + figure +
                                        " dB, outside what an antenna file holds (-999.99 to "

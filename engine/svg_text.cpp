@@ -1,13 +1,11 @@
 #include "engine/svg_text.h"
 
-#include <cstdio>
+#include "model/figure_format.h"
 
 namespace lobemap::engine {
 
 std::string SvgNumber(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
+  return Level(v);  // two decimals
 }
 
 std::string SvgEscape(std::string_view text) {

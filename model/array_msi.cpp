@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/array_diagram.h"
+#include "model/figure_format.h"
 
 namespace lobemap {
 namespace {
@@ -39,8 +40,7 @@ MsiPattern ArrayAsMsi(const Array& array, double elevation_deg, const std::strin
   std::snprintf(buffer, sizeof buffer, "Main direction: bearing %.0f, elevation %.0f degrees",
                 std::fmod(peak.bearing, 360), peak.elevation);
   msi.comments.push_back(buffer);
-  std::snprintf(buffer, sizeof buffer, "%g", array.site().frequency_mhz);
-  msi.frequency = buffer;
+  msi.frequency = PlainNumber(array.site().frequency_mhz);
   // The vertical cut through the main direction's bearing; behind the nadir it is the bearing
   // opposite, so it is taken from the main direction's own bearing when that is the opposite.
   const Diagram cut = peak.bearing == bearing ? vertical : VerticalDiagram(array, peak.bearing, 1);

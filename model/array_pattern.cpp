@@ -7,6 +7,12 @@
 namespace lobemap {
 
 PatternCut::PatternCut(std::vector<CutSample> samples) : samples_(std::move(samples)) {
+  // A row may be given at any angle (-90 from Python, 360 from a file): each stands where it
+  // points, 0 up to 360, so the look-up's neighbours are its neighbours round the circle.
+  for (CutSample& s : samples_) {
+    s.angle = std::fmod(s.angle, 360.0);
+    if (s.angle < 0) s.angle += 360.0;
+  }
   std::sort(samples_.begin(), samples_.end(),
             [](const CutSample& a, const CutSample& b) { return a.angle < b.angle; });
   ahead_ = At(0);

@@ -13,7 +13,7 @@
 namespace lobemap {
 
 struct CutSample {
-  double angle = 0;        // degrees, 0 up to (not including) 360
+  double angle = 0;        // degrees; a cut keeps it modulo 360, 0 up to (not including) 360
   double attenuation = 0;  // dB below the antenna's gain
 };
 
@@ -22,7 +22,8 @@ struct CutSample {
 class PatternCut {
  public:
   PatternCut() = default;
-  explicit PatternCut(std::vector<CutSample> samples);  // sorts them by angle
+  // Takes each sample's angle modulo 360 and sorts them by angle.
+  explicit PatternCut(std::vector<CutSample> samples);
 
   double At(double angle_deg) const;         // any angle; taken modulo 360
   double ahead() const { return ahead_; }    // At(0), worked out once

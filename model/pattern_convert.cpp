@@ -8,6 +8,7 @@
 
 #include "model/decimal_chars.h"
 #include "model/field_db.h"
+#include "model/figure_format.h"
 #include "model/vertical_trace.h"
 
 namespace lobemap {
@@ -18,7 +19,6 @@ constexpr float kNearDeg = 10;
 // Two figures closer than this are the same at the two decimals the files keep.
 constexpr float kSameDb = 0.005f;
 
-constexpr std::string_view kDegree = "\xC2\xB0";
 constexpr std::string_view kTiltLabel = "Electrical tilt";
 constexpr std::string_view kConvertedFrom = "Converted from ";
 
@@ -35,15 +35,11 @@ constexpr Label kCarriedLabels[] = {
 };
 
 std::string FormatDb(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
-  return buffer;
+  return Level(static_cast<double>(value));
 }
 
 std::string FormatDegrees(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(value == 0 ? 0 : value));
-  return buffer;
+  return ShortNumber(static_cast<double>(value));
 }
 
 std::string_view Trim(std::string_view s) {

@@ -52,6 +52,29 @@ struct LineCase {
 // The closed form for equal amplitudes and a progressive phase: with psi = kd sin(bearing) -
 // beta, the array factor is |sin(N psi / 2) / (N sin(psi / 2))| (e.g. Balanis, Antenna Theory,
 // 6-10c), and the gain of N isotropic elements sharing the power is N AF^2.
+// A cut looked up between its rows: straight lines in dB, round the circle, whatever angles the
+// rows were given at. Hand values: rows 0 dB at 0, 10 dB at 90 and 10 dB at -90 (= 270), so
+// 315 lies half way from 270 to 360 and 45 half way from 0 to 90.
+TEST(ArrayEngineCut, RowsAtAnyAngleStandWhereTheyPoint) {
+  const struct {
+    std::vector<CutSample> rows;
+    double angle;
+    double expected;
+  } cases[] = {
+      {{{0, 0}, {90, 10}, {-90, 10}}, 315, 5},
+      {{{0, 0}, {90, 10}, {-90, 10}}, -45, 5},
+      {{{0, 0}, {90, 10}, {-90, 10}}, 45, 5},
+      {{{0, 0}, {90, 10}, {270, 10}}, 315, 5},
+      {{{360, 0}, {90, 10}, {270, 10}}, 0, 0},  // a row at 360 is the row at 0
+      {{{350, 2}, {10, 4}}, 0, 3},              // between the last row and the first
+      {{{45, 7}}, 200, 7},                      // one row: the same all round
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(PatternCut(c.rows).At(c.angle), c.expected, 1e-12)
+        << "at " << c.angle << " of " << c.rows.size() << " rows";
+  }
+}
+
 TEST(ArrayEngineTextbook, UniformLineFollowsTheArrayFactorAtEveryDegree) {
   const LineCase cases[] = {
       {2, 180, 0},   {3, 180, 0}, {4, 180, 0}, {8, 180, 0},  // broadside, half a wave apart

@@ -67,12 +67,6 @@ struct Options {
   std::string msi;
 };
 
-std::string Number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", value);
-  return buffer;
-}
-
 std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
   std::string s = std::string(angle_name) + ",level_" + unit + "\n";
   for (std::size_t i = 0; i < d.levels.size(); ++i) {
@@ -129,8 +123,8 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
     const std::string header = file.name + ": " + std::to_string(site.antennas.size()) +
                                " antenna" + (site.antennas.size() == 1 ? "" : "s") + ", " +
-                               Number(site.frequency_mhz) + " MHz, " + method + " cuts, " + sum +
-                               " sum, levels in " + unit;
+                               PlainNumber(site.frequency_mhz) + " MHz, " + method + " cuts, " +
+                               sum + " sum, levels in " + unit;
     const std::string h_title = "Horizontal diagram at elevation " + Angle(o.elevation) + kDegree +
                                 ", step " + Angle(horizontal.step) + kDegree;
     const std::string v_title = "Vertical diagram at bearing " + Angle(bearing) + kDegree +

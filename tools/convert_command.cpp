@@ -11,6 +11,7 @@
 #include "engine/pattern_convert.h"
 #include "files/standard_stream.h"
 #include "model/program_error.h"
+#include "model/text_functions.h"
 #include "tools/convert_options.h"
 #include "tools/run_tool.h"
 
@@ -27,13 +28,6 @@ namespace {
 
 std::string BaseName(const std::string& path) {
   return fs::path(Shown(path)).filename().string();
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
 }
 
 void MsiToAntenna(const ConvertOptions& options, const std::string& input,

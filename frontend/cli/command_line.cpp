@@ -3,12 +3,49 @@
 #include <algorithm>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace lobemap::cli {
 namespace {
 
+// The widest a line of --help may be.
+constexpr std::size_t kHelpColumns = 100;
+
+// A value's name as the help shows it: the name an option declares (DEG, MHZ, FILE), or for one
+// that declares none a plain word in place of the parser's type ("FLOAT", "TEXT:{a,b}").
+std::string ValueName(const std::string& type) {
+  if (type == "FLOAT" || type == "INT" || type == "UINT") return "NUMBER";
+  if (type == "TEXT") return "VALUE";
+  const std::string choices = "TEXT:{";
+  if (type.rfind(choices, 0) == 0 && type.back() == '}') {
+    std::string names = type.substr(choices.size(), type.size() - choices.size() - 1);
+    std::replace(names.begin(), names.end(), ',', '|');
+    return names;
+  }
+  return type;
+}
+
+// `text` broken at blanks into lines of at most `width` characters (a longer word stands alone).
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  std::string line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 // The usage line first, and the option list with each description's further lines indented under
-// its first.
+// its first, every line within kHelpColumns. An option shows its value's name alone: which
+// options exclude each other is said in the descriptions, not in the parser's words.
 class Formatter : public CLI::Formatter {
  public:
   explicit Formatter(std::string usage) : usage_(std::move(usage)) {}
@@ -19,22 +56,30 @@ class Formatter : public CLI::Formatter {
     return usage_ + "\n\n" + app->get_description() + "\n";
   }
 
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+    if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return "";
+    return " " + ValueName(opt->get_type_name());
+  }
+
   std::string make_option(const CLI::Option* opt, bool is_positional) const override {
     std::string left = "  " + make_option_name(opt, is_positional) + make_option_opts(opt);
     const std::size_t width = get_column_width();
     std::string out = left;
     std::istringstream desc(make_option_desc(opt));
-    std::string line;
+    std::string paragraph;
     bool first = true;
-    while (std::getline(desc, line)) {
-      if (!first || out.size() >= width) {
-        out += "\n";
-        out.append(width, ' ');
-      } else {
-        out.append(width - out.size(), ' ');
+    while (std::getline(desc, paragraph)) {
+      for (const std::string& line : Wrapped(paragraph, kHelpColumns - width)) {
+        if (!first || out.size() >= width) {
+          out += "\n";
+          out.append(width, ' ');
+        } else {
+          out.append(width - out.size(), ' ');
+        }
+        out += line;
+        first = false;
       }
-      out += line;
-      first = false;
     }
     return out + "\n";
   }

@@ -59,6 +59,29 @@ void PlotSolidLineOnRaster(Raster& raster, int x1, int y1, int x2, int y2, std::
   raster.touch();
 }
 
+// One axis of a line's steps: where step 0 lies on it, the way the steps go and the raster's size.
+struct StepAxis {
+  std::int64_t start;
+  int sign;
+  std::int64_t size;
+};
+
+// Narrows the steps lo to hi of a line to those that can land on the raster; false when none
+// can (a line along a row or column off the raster).
+bool KeepStepsOnRaster(const StepAxis& along, const StepAxis& across, std::int64_t major,
+                       std::int64_t minor, std::int64_t& lo, std::int64_t& hi) {
+  KeepStepsOnAxis(along.start, along.sign, along.size, lo, hi);
+  // The minor offset of step i lies within half a pixel of i * minor / major, so the steps
+  // whose minor coordinate is on the raster lie inside these bounds, with a margin.
+  std::int64_t offset_lo = 0;
+  std::int64_t offset_hi = major;
+  KeepStepsOnAxis(across.start, across.sign, across.size, offset_lo, offset_hi);
+  if (minor == 0) return offset_lo <= 0;
+  lo = std::max(lo, FloorDiv((offset_lo - 1) * major, minor));
+  hi = std::min(hi, FloorDiv((offset_hi + 1) * major, minor) + 1);
+  return true;
+}
+
 // The general line: only the steps that can land on the raster are visited; the style mask
 // keeps its phase (bit 15 for step 0, bit 14 for step 1, and so on, repeating every 16 steps).
 // Kept out of line, so that the solid lines on the raster, by far the most, are drawn without
@@ -83,18 +106,9 @@ void PlotSolidLineOnRaster(Raster& raster, int x1, int y1, int x2, int y2, std::
   std::int64_t hi = major;
   // A line whose two ends lie on the raster lies on it all along; only other lines are cut.
   if (!OnRaster(x1, y1) || !OnRaster(x2, y2)) {
-    KeepStepsOnAxis(major_start, major_sign, major_size, lo, hi);
-    // The minor offset of step i lies within half a pixel of i * minor / major, so the steps
-    // whose minor coordinate is on the raster lie inside these bounds, with a margin.
-    std::int64_t offset_lo = 0;
-    std::int64_t offset_hi = major;
-    KeepStepsOnAxis(minor_start, minor_sign, minor_size, offset_lo, offset_hi);
-    if (minor == 0) {
-      if (offset_lo > 0) return;  // the line runs along a row or column off the raster
-    } else {
-      lo = std::max(lo, FloorDiv((offset_lo - 1) * major, minor));
-      hi = std::min(hi, FloorDiv((offset_hi + 1) * major, minor) + 1);
-    }
+    const StepAxis along{major_start, major_sign, major_size};
+    const StepAxis across{minor_start, minor_sign, minor_size};
+    if (!KeepStepsOnRaster(along, across, major, minor, lo, hi)) return;
   }
 
   // The minor offset of step i is floor((2 i minor + major) / (2 major)). It is worked out

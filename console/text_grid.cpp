@@ -13,19 +13,28 @@ std::string_view WithoutTrailingBlanks(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// Where the cell of `row` and `col` (both counted from 1, both on the grid) is kept.
+std::size_t Index(int row, int col) {
+  return static_cast<std::size_t>(row - 1) * TextGrid::kColumns + static_cast<std::size_t>(col - 1);
+}
+
+}  // namespace
+
 void TextGrid::reset(int rows) {
   rows_ = rows > 0 ? rows : 1;
-  cells_.assign(static_cast<std::size_t>(rows_ * kColumns), ' ');
+  cells_.assign(static_cast<std::size_t>(rows_) * kColumns, ' ');
 }
 
 unsigned char TextGrid::at(int row, int col) const {
   if (row < 1 || row > rows_ || col < 1 || col > kColumns) return ' ';
-  return cells_[static_cast<std::size_t>((row - 1) * kColumns + (col - 1))];
+  return cells_[Index(row, col)];
 }
 
 void TextGrid::put(int row, int col, unsigned char ch) {
   if (row < 1 || row > rows_ || col < 1 || col > kColumns) return;
-  cells_[static_cast<std::size_t>((row - 1) * kColumns + (col - 1))] = ch;
+  cells_[Index(row, col)] = ch;
 }
 
 void TextGrid::scroll_up() {
@@ -35,7 +44,7 @@ void TextGrid::scroll_up() {
 
 std::string TextGrid::row_cp437(int row) const {
   if (row < 1 || row > rows_) return std::string(kColumns, ' ');
-  auto first = cells_.begin() + (row - 1) * kColumns;
+  auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, 1));
   return std::string(first, first + kColumns);
 }
 

@@ -44,13 +44,14 @@ void TextPrinter::draw_cell(int row, int col, unsigned char ch) {
     // The whole cell lies on the raster: each glyph row goes in as eight bytes at once, the
     // masks of its set bits taken with the colour in every byte.
     const std::uint64_t fg_bytes = fg * 0x0101010101010101ull;
-    std::uint8_t* cell = screen_.raster.mutable_pixels() + top * Raster::kWidth + left;
+    std::uint8_t* cell =
+        screen_.raster.mutable_pixels() + static_cast<std::ptrdiff_t>(top) * Raster::kWidth + left;
 #pragma GCC unroll 16
     for (int y = 0; y < kCellHeight; ++y) {
       std::uint64_t lit = 0;
       std::memcpy(&lit, kGlyphRowMasks[font.row_bits(ch, y)].data(), sizeof lit);
       lit &= fg_bytes;
-      std::memcpy(cell + y * Raster::kWidth, &lit, sizeof lit);
+      std::memcpy(cell + static_cast<std::ptrdiff_t>(y) * Raster::kWidth, &lit, sizeof lit);
     }
     screen_.raster.touch();
     screen_.text.put(row, col, ch);

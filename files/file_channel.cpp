@@ -139,7 +139,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
 // case, or the name as typed when none does; under `folder` unless the name is absolute.
 std::string ResolveExisting(std::string_view name, const std::string& folder) {
   const SplitName s = Split(name);
-  const std::string dir = OnDisk(folder, s.dir);
+  std::string dir = OnDisk(folder, s.dir);
   if (s.base.empty()) return dir;
   const auto found = FindIgnoringCase(dir, s.base);
   return dir + (found ? *found : s.base);
@@ -183,7 +183,7 @@ std::string FileExists(std::string_view name, const std::string& folder) {
     return {};
   }
   if (!IsShortName(s.base)) {
-    const std::string cut = ShortFileName(s.base);
+    std::string cut = ShortFileName(s.base);
     if (!IsShortName(cut) || !FindIgnoringCase(dir, cut)) return {};
     return cut;  // never the name itself: the name is longer
   }

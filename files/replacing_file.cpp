@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<bool> sync_to_disk{true};
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 
 std::string Reason(int err) {
   return err == 0 ? std::string("input or output error") : std::string(std::strerror(err));

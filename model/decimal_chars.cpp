@@ -25,28 +25,27 @@ bool StartsWithWord(const char* p, const char* last, const char* word) {
   return true;
 }
 
+// The end of "inf", "infinity", "nan" or "nan(chars)" at `p`, or nothing when none starts there.
+const char* SpecialEnd(const char* p, const char* last) {
+  if (StartsWithWord(p, last, "inf")) return p + (StartsWithWord(p, last, "infinity") ? 8 : 3);
+  if (!StartsWithWord(p, last, "nan")) return nullptr;
+  const char* q = p + 3;
+  if (q == last || *q != '(') return q;
+  const char* r = q + 1;
+  while (r != last && (IsDigit(*r) || (Lower(*r) >= 'a' && Lower(*r) <= 'z') || *r == '_')) ++r;
+  return r != last && *r == ')' ? r + 1 : q;
+}
+
 // The end of the number that starts at `p` (after any minus sign), or `p` when none does;
 // `nonzero` tells whether a digit of its mantissa is not 0, `special` whether it is an
 // infinity or a NaN.
 const char* NumberEnd(const char* p, const char* last, bool& nonzero, bool& special) {
   nonzero = false;
+  if (const char* end = SpecialEnd(p, last)) {
+    special = true;
+    return end;
+  }
   special = false;
-  if (StartsWithWord(p, last, "inf")) {
-    special = true;
-    return p + (StartsWithWord(p, last, "infinity") ? 8 : 3);
-  }
-  if (StartsWithWord(p, last, "nan")) {
-    special = true;
-    const char* q = p + 3;
-    if (q != last && *q == '(') {
-      const char* r = q + 1;
-      while (r != last && (IsDigit(*r) || (Lower(*r) >= 'a' && Lower(*r) <= 'z') || *r == '_')) {
-        ++r;
-      }
-      if (r != last && *r == ')') return r + 1;
-    }
-    return q;
-  }
   const char* q = p;
   int digits = 0;
   for (; q != last && IsDigit(*q); ++q, ++digits) nonzero = nonzero || *q != '0';

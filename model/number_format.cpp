@@ -120,6 +120,20 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The exponent that starts at t[i] (a letter E or D, a sign, at least one digit) written for
+// strtod as "e..." and `i` moved past it; nothing, and `i` where it was, when none does.
+std::string ExponentAt(const std::string& t, std::size_t& i) {
+  if (i >= t.size() || !(t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) return {};
+  std::size_t j = i + 1;
+  std::string exponent = "e";
+  if (j < t.size() && (t[j] == '+' || t[j] == '-')) exponent += t[j++];
+  const std::size_t first_digit = j;
+  while (j < t.size() && IsDigit(t[j])) exponent += t[j++];
+  if (j == first_digit) return {};
+  i = j;
+  return exponent;
+}
+
 // The blanks of s removed, then the longest leading part that forms a number, written for
 // strtod: optional sign, digits, point, digits, and an exponent with at least one digit.
 // `whole` tells whether that part is all of the text.
@@ -141,17 +155,7 @@ std::string NumberPrefix(std::string_view s, bool& whole) {
     whole = t.empty();
     return {};
   }
-  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) exponent += t[j++];
-    const std::size_t first_digit = j;
-    while (j < t.size() && IsDigit(t[j])) exponent += t[j++];
-    if (j > first_digit) {
-      out += exponent;
-      i = j;
-    }
-  }
+  out += ExponentAt(t, i);
   whole = i == t.size();
   return out;
 }

@@ -99,7 +99,7 @@ std::string Version() {
   return LOBEMAP_VERSION;
 }
 
-std::unique_ptr<CLI::App> MakeApp(const std::string& name, HelpText help) {
+std::unique_ptr<CLI::App> MakeApp(const std::string& name, const HelpText& help) {
   auto app = std::make_unique<CLI::App>(help.description, name);
   app->formatter(std::make_shared<Formatter>(help.usage));
   app->get_formatter()->column_width(24);

@@ -33,7 +33,7 @@ struct HelpText {
 };
 
 // An app with the program's name, its help text, --help (-h) and --version.
-std::unique_ptr<CLI::App> MakeApp(const std::string& name, HelpText help);
+std::unique_ptr<CLI::App> MakeApp(const std::string& name, const HelpText& help);
 
 // Reads `args` (without the program name) into the options declared on `app`. Returns 0
 // after printing the help or the version on `out`, or nothing when the program goes on.

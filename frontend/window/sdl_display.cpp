@@ -156,9 +156,11 @@ void SdlDisplay::Sdl::Upload(const Raster& raster) {
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   const std::vector<std::uint8_t>& source = raster.pixels();
   for (int y = 0; y < kHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint8_t* indices = source.data() + static_cast<std::ptrdiff_t>(y) * kWidth;
     for (int x = 0; x < kWidth; ++x) {
-      const Rgb& c = kPalette[source[static_cast<std::size_t>(y * kWidth + x)] & 0x0F];
+      const Rgb& c = kPalette[indices[x] & 0x0F];
       row[x] = 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
                static_cast<std::uint32_t>(c.g) << 8 | c.b;
     }

@@ -187,6 +187,14 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
   return out;
 }
 
+// A pattern file as read for the site, by its path and the reading of its VERTICAL block: a file
+// that several antennas share is read and prepared once, and they share its cuts.
+struct LoadedPattern {
+  std::string path;
+  std::optional<VerticalReference> reference;
+  AntennaPattern pattern;
+};
+
 // What the site reads of each antenna beside its own values.
 struct AntennaContext {
   const ArraySite& site;
@@ -196,7 +204,27 @@ struct AntennaContext {
   double reference_power;
   std::optional<VerticalReference> reference;  // from the command line, over `vertical`
   std::vector<std::string>& warnings;
+  std::vector<LoadedPattern>& loaded;
 };
+
+const AntennaPattern& PatternOf(const std::string& path, std::optional<VerticalReference> reference,
+                                const AntennaContext& c, const std::string& where) {
+  for (const LoadedPattern& p : c.loaded) {
+    if (p.path == path && p.reference == reference) return p.pattern;
+  }
+  std::vector<std::string> warnings;
+  try {
+    c.loaded.push_back({path, reference, LoadPatternFile(path, c.site.unit, reference, warnings)});
+  } catch (const ToolError& e) {
+    throw ToolError(e.status(), std::string(e.what()) + " (" + where + ")");
+  }
+  for (std::string& w : warnings) {
+    if (std::find(c.warnings.begin(), c.warnings.end(), w) == c.warnings.end()) {
+      c.warnings.push_back(std::move(w));
+    }
+  }
+  return c.loaded.back().pattern;
+}
 
 ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const AntennaContext& c) {
   const std::string prefix = "antenna." + std::to_string(number) + ".";
@@ -215,20 +243,8 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
     Fail(*t.get("vertical"), prefix + "vertical",
          "is for a .msi or .pln pattern, whose VERTICAL block it reads");
   }
-  std::vector<std::string> warnings;
-  try {
-    a.pattern =
-        LoadPatternFile(full.string(), c.site.unit, c.reference ? c.reference : vertical, warnings);
-  } catch (const ToolError& e) {
-    throw ToolError(e.status(),
-                    std::string(e.what()) + " (" + Where(*pattern, prefix + "pattern") + ")");
-  }
-  // A file that several antennas share is warned about once.
-  for (std::string& w : warnings) {
-    if (std::find(c.warnings.begin(), c.warnings.end(), w) == c.warnings.end()) {
-      c.warnings.push_back(std::move(w));
-    }
-  }
+  a.pattern = PatternOf(full.string(), c.reference ? c.reference : vertical, c,
+                        Where(*pattern, prefix + "pattern"));
   a.bearing = Number(t, "bearing", prefix).value_or(0);
   a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
   a.phase = Number(t, "phase", prefix).value_or(0);
@@ -306,11 +322,12 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     Fail(*antennas, "antenna", "expected 1 to 32 [[antenna]] tables");
   }
   double reference_power = 1;
+  std::vector<LoadedPattern> loaded;
   for (std::size_t i = 0; i < list->size(); ++i) {
     const toml::table* t = (*list)[i].as_table();
     if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
-    const AntennaContext context{site,      path,        spacing, axis, reference_power,
-                                 reference, out.warnings};
+    const AntennaContext context{site,      path,         spacing, axis, reference_power,
+                                 reference, out.warnings, loaded};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =

@@ -21,10 +21,6 @@ struct Slot {
 
 }  // namespace
 
-unsigned AllCores() {
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void RunInOrder(std::size_t pieces, unsigned threads,
                 const std::function<void(std::size_t, std::string&)>& make,
                 const std::function<void(const std::string&)>& write) {

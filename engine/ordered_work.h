@@ -7,10 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "model/parallel_blocks.h"
+
 namespace lobemap::engine {
 
-// The processor count, at least 1.
-unsigned AllCores();
+using lobemap::AllCores;
 
 // make(k, text) appends piece k's result to text (empty on entry), on one of `threads`
 // threads; write(text) gets the pieces 0, 1, 2, ... in order, on the calling thread. When make

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <span>
 #include <utility>
+
+#include "model/parallel_blocks.h"
 
 namespace lobemap {
 namespace {
@@ -25,42 +28,152 @@ std::size_t StepsRound(double step_deg) {
   return static_cast<std::size_t>(whole);
 }
 
-template <typename LevelAt>
-Diagram Sampled(double step_deg, const LevelAt& level_at) {
+// The index of the first level below `edge` walking from `start` in `dir` (+1 or -1) steps, and
+// the number of steps; none when the levels never go below it.
+struct Crossing {
+  std::size_t index = 0;
+  long steps = 0;
+};
+std::optional<Crossing> FirstBelow(const std::vector<double>& levels, std::size_t start, int dir,
+                                   double edge) {
+  const auto n = static_cast<long>(levels.size());
+  for (long k = 1; k <= n; ++k) {
+    const auto index = static_cast<std::size_t>(((static_cast<long>(start) + dir * k) % n + n) % n);
+    if (levels[index] < edge) return Crossing{index, k};
+  }
+  return std::nullopt;
+}
+
+std::size_t StepBack(std::size_t index, int dir, std::size_t n) {
+  return (index + n - static_cast<std::size_t>(dir > 0 ? 1 : n - 1)) % n;
+}
+
+// The first index of the largest level and of the smallest.
+std::pair<std::size_t, std::size_t> Extremes(const std::vector<double>& levels) {
+  std::size_t max_index = 0;
+  std::size_t null_index = 0;
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    if (levels[i] > levels[max_index]) max_index = i;
+    if (levels[i] < levels[null_index]) null_index = i;
+  }
+  return {max_index, null_index};
+}
+
+// The samples opposite the maximum: half way round, and the one after when the number is odd.
+std::pair<std::size_t, std::size_t> Opposite(std::size_t max_index, std::size_t n) {
+  const std::size_t half = n / 2;
+  return {(max_index + half) % n, (max_index + half + (n % 2)) % n};
+}
+
+// Directions a thread takes at a time.
+constexpr std::size_t kBlock = 512;
+
+// True when a level within `bound` dB of `level` may print otherwise to two decimals.
+bool NearPrintedStep(double level, double bound) {
+  if (bound == 0) return false;
+  if (!std::isfinite(bound) || !std::isfinite(level)) return true;
+  const double hundredths = level * 100;
+  return std::fabs(hundredths - (std::floor(hundredths) + 0.5)) <= bound * 100 + 1e-6;
+}
+
+// Levels from the vector unit (Array::GainsDb), made the single-direction ones (Array::GainDb)
+// wherever a printed figure could hang on their last bits: a level that might round otherwise
+// to two decimals, and with `figures` every candidate for the maximum and the deepest null, a
+// level near the half-power edge, the samples on either side of each crossing of it, and those
+// opposite the maximum. So every figure printed of them is the single-direction one.
+struct Levels {
+  std::vector<double> bearings;
+  std::vector<double> elevations;
+  std::vector<double> levels;
+  std::vector<double> bounds;
+
+  explicit Levels(std::size_t n) : bearings(n), elevations(n), levels(n), bounds(n) {}
+
+  void Exact(const Array& array, std::size_t i) {
+    if (bounds[i] == 0) return;
+    levels[i] = array.GainDb(bearings[i], elevations[i]);
+    bounds[i] = 0;
+  }
+
+  void Evaluate(const Array& array, bool figures, unsigned threads) {
+    const std::size_t n = levels.size();
+    ForBlocks(n, kBlock, threads, [&](std::size_t first, std::size_t last) {
+      const auto part = [first, last](std::vector<double>& v) {
+        return std::span<double>(v.data() + first, last - first);
+      };
+      array.GainsDb(part(bearings), part(elevations), part(levels), part(bounds));
+      for (std::size_t i = first; i < last; ++i) {
+        if (NearPrintedStep(levels[i], bounds[i])) Exact(array, i);
+      }
+    });
+    if (!figures || n == 0) return;
+    // Every bound is finite now. A level that cannot be above every other's lowest reach, nor
+    // below every other's highest, is neither the maximum nor the null.
+    double high = -HUGE_VAL;
+    double low = HUGE_VAL;
+    for (std::size_t i = 0; i < n; ++i) {
+      high = std::max(high, levels[i] - bounds[i]);
+      low = std::min(low, levels[i] + bounds[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (levels[i] + bounds[i] >= high || levels[i] - bounds[i] <= low) Exact(array, i);
+    }
+    const std::size_t max_index = Extremes(levels).first;
+    const double edge = levels[max_index] - kHalfPowerDb;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (std::fabs(levels[i] - edge) <= bounds[i]) Exact(array, i);
+    }
+    for (const int dir : {+1, -1}) {
+      if (const std::optional<Crossing> c = FirstBelow(levels, max_index, dir, edge)) {
+        Exact(array, c->index);
+        Exact(array, StepBack(c->index, dir, n));
+      }
+    }
+    const auto [back, after] = Opposite(max_index, n);
+    Exact(array, back);
+    Exact(array, after);
+  }
+};
+
+// A diagram of `step_deg` whose angle i has the direction direction(angle i).
+template <typename DirectionOf>
+Diagram Sampled(const Array& array, double step_deg, unsigned threads,
+                const DirectionOf& direction) {
   const std::size_t n = StepsRound(step_deg);
   Diagram d;
   d.step = 360.0 / static_cast<double>(n);
   d.angles.resize(n);
-  d.levels.resize(n);
+  Levels at(n);
   for (std::size_t i = 0; i < n; ++i) {
     d.angles[i] = static_cast<double>(i) * d.step;
-    d.levels[i] = level_at(d.angles[i]);
+    const Direction towards = direction(d.angles[i]);
+    at.bearings[i] = towards.bearing;
+    at.elevations[i] = towards.elevation;
   }
+  at.Evaluate(array, true, threads);
+  d.levels = std::move(at.levels);
   return d;
 }
 
 // The angle at which the level crosses `edge` walking from the maximum at `start` in `dir`
 // (+1 or -1) steps, as its distance from the maximum; none when it never goes below it.
 std::optional<double> EdgeDistance(const Diagram& d, std::size_t start, int dir, double edge) {
-  const auto n = static_cast<long>(d.levels.size());
-  double previous = d.levels[start];
-  for (long k = 1; k <= n; ++k) {
-    const long index = ((static_cast<long>(start) + dir * k) % n + n) % n;
-    const double level = d.levels[static_cast<std::size_t>(index)];
-    if (level < edge) {
-      // The straight line between the last sample above the edge and this one.
-      const double fraction = std::isfinite(level) ? (previous - edge) / (previous - level) : 0;
-      return (static_cast<double>(k - 1) + fraction) * d.step;
-    }
-    previous = level;
-  }
-  return std::nullopt;
+  const std::optional<Crossing> c = FirstBelow(d.levels, start, dir, edge);
+  if (!c) return std::nullopt;
+  const double level = d.levels[c->index];
+  const double previous = d.levels[StepBack(c->index, dir, d.levels.size())];
+  // The straight line between the last sample above the edge and this one.
+  const double fraction = std::isfinite(level) ? (previous - edge) / (previous - level) : 0;
+  return (static_cast<double>(c->steps - 1) + fraction) * d.step;
 }
 
 }  // namespace
 
-Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg) {
-  return Sampled(step_deg, [&](double bearing) { return array.GainDb(bearing, elevation_deg); });
+Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg,
+                          unsigned threads) {
+  return Sampled(array, step_deg, threads, [&](double bearing) {
+    return Direction{bearing, elevation_deg};
+  });
 }
 
 Direction VerticalAngleDirection(double bearing_deg, double angle_deg) {
@@ -71,21 +184,14 @@ Direction VerticalAngleDirection(double bearing_deg, double angle_deg) {
   return d;
 }
 
-Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg) {
-  return Sampled(step_deg, [&](double angle) {
-    const Direction d = VerticalAngleDirection(bearing_deg, angle);
-    return array.GainDb(d.bearing, d.elevation);
-  });
+Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg, unsigned threads) {
+  return Sampled(array, step_deg, threads,
+                 [&](double angle) { return VerticalAngleDirection(bearing_deg, angle); });
 }
 
 DiagramFigures FiguresOf(const Diagram& d) {
   DiagramFigures f;
-  std::size_t max_index = 0;
-  std::size_t null_index = 0;
-  for (std::size_t i = 1; i < d.levels.size(); ++i) {
-    if (d.levels[i] > d.levels[max_index]) max_index = i;
-    if (d.levels[i] < d.levels[null_index]) null_index = i;
-  }
+  const auto [max_index, null_index] = Extremes(d.levels);
   f.max_level = d.levels[max_index];
   f.max_angle = d.angles[max_index];
   f.null_level = d.levels[null_index];
@@ -97,38 +203,53 @@ DiagramFigures FiguresOf(const Diagram& d) {
   // The level opposite the maximum: the sample half way round, or the mean in dB of the two
   // beside that angle when the number of samples is odd.
   const std::size_t n = d.levels.size();
-  const std::size_t half = n / 2;
-  double back = d.levels[(max_index + half) % n];
-  if (n % 2 == 1) back = 0.5 * (back + d.levels[(max_index + half + 1) % n]);
+  const auto [opposite, next] = Opposite(max_index, n);
+  double back = d.levels[opposite];
+  if (n % 2 == 1) back = 0.5 * (back + d.levels[next]);
   f.front_to_back = f.max_level - back;
   return f;
 }
 
 ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
-                           std::optional<double> vertical_bearing_deg) {
+                           std::optional<double> vertical_bearing_deg, unsigned threads) {
   ArrayAnalysis a;
-  a.horizontal = HorizontalDiagram(array, elevation_deg, step_deg);
+  a.horizontal = HorizontalDiagram(array, elevation_deg, step_deg, threads);
   a.horizontal_figures = FiguresOf(a.horizontal);
   a.vertical_bearing = vertical_bearing_deg.value_or(a.horizontal_figures.max_angle);
-  a.vertical = VerticalDiagram(array, a.vertical_bearing, step_deg);
+  a.vertical = VerticalDiagram(array, a.vertical_bearing, step_deg, threads);
   a.vertical_figures = FiguresOf(a.vertical);
   return a;
 }
 
-Grid AzimuthElevationGrid(const Array& array, double step_deg) {
+GridAxes GridAxesOf(double step_deg) {
   const std::size_t n = StepsRound(step_deg);
   const double step = 360.0 / static_cast<double>(n);
-  Grid g;
+  GridAxes g;
   for (std::size_t i = 0; i < n; ++i) g.bearings.push_back(static_cast<double>(i) * step);
   const auto rows = static_cast<std::size_t>(std::floor(180 / step + 1e-9));
   for (std::size_t k = 0; k <= rows; ++k)
     g.elevations.push_back(-90 + static_cast<double>(k) * step);
-  for (double e : g.elevations) {
-    std::vector<double> row;
-    row.reserve(n);
-    for (double b : g.bearings) row.push_back(array.GainDb(b, e));
-    g.levels.push_back(std::move(row));
-  }
+  return g;
+}
+
+void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
+             std::vector<double>& levels) {
+  Levels at(axes.bearings.size());
+  at.bearings = axes.bearings;
+  std::fill(at.elevations.begin(), at.elevations.end(), axes.elevations.at(row));
+  at.Evaluate(array, false, 1);
+  levels = std::move(at.levels);
+}
+
+Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads) {
+  GridAxes axes = GridAxesOf(step_deg);
+  Grid g;
+  g.levels.resize(axes.elevations.size());
+  ForBlocks(axes.elevations.size(), 1, threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t r = first; r < last; ++r) GridRow(array, axes, r, g.levels[r]);
+  });
+  g.bearings = std::move(axes.bearings);
+  g.elevations = std::move(axes.elevations);
   return g;
 }
 

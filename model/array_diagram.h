@@ -20,9 +20,13 @@ struct Diagram {
 };
 
 // Throws ArraySiteError for a step that is not between 0.1 and 90 degrees or does not go into
-// 360 a whole number of times.
-Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg);
-Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg);
+// 360 a whole number of times. The directions are spread over `threads` threads; the levels
+// are the same on any number. Every figure printed of them (to two decimals, and the figures of
+// FiguresOf) is that of Array::GainDb direction by direction.
+Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg,
+                          unsigned threads = 1);
+Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg,
+                        unsigned threads = 1);
 
 // The direction of a vertical-diagram angle as a bearing and an elevation.
 struct Direction {
@@ -53,14 +57,24 @@ struct ArrayAnalysis {
   DiagramFigures vertical_figures;
 };
 ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
-                           std::optional<double> vertical_bearing_deg = std::nullopt);
+                           std::optional<double> vertical_bearing_deg = std::nullopt,
+                           unsigned threads = 1);
 
 // Levels at every bearing step (columns) for every elevation from -90 to 90 (rows).
+struct GridAxes {
+  std::vector<double> bearings;
+  std::vector<double> elevations;
+};
+GridAxes GridAxesOf(double step_deg);  // throws as the diagrams do
+// The levels of row `row` (at elevations[row]) into `levels`, one for each bearing.
+void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
+             std::vector<double>& levels);
+
 struct Grid {
   std::vector<double> bearings;
   std::vector<double> elevations;
   std::vector<std::vector<double>> levels;  // [elevation][bearing]
 };
-Grid AzimuthElevationGrid(const Array& array, double step_deg);
+Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads = 1);
 
 }  // namespace lobemap

@@ -43,10 +43,12 @@ MsiPattern ArrayAsMsi(const Array& array, double elevation_deg, const std::strin
   msi.frequency = PlainNumber(array.site().frequency_mhz);
   // The vertical cut through the main direction's bearing; behind the nadir it is the bearing
   // opposite, so it is taken from the main direction's own bearing when that is the opposite.
-  const Diagram cut = peak.bearing == bearing ? vertical : VerticalDiagram(array, peak.bearing, 1);
+  // Its levels are the single-direction ones, as each is written to the file's precision.
   for (std::size_t i = 0; i < 360; ++i) {
+    const Direction at = VerticalAngleDirection(peak.bearing, static_cast<double>(i));
     msi.horizontal.push_back({static_cast<float>(i), Attenuation(gain, horizontal[i])});
-    msi.vertical.push_back({static_cast<float>(i), Attenuation(gain, cut.levels[i])});
+    msi.vertical.push_back(
+        {static_cast<float>(i), Attenuation(gain, array.GainDb(at.bearing, at.elevation))});
   }
   return msi;
 }

@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ class Array {
   // cancel, 150 dB below them, counts as one).
   double GainDb(double bearing_deg, double elevation_deg) const;
 
+  // The same for many directions at once, each antenna over a batch of them in the vector unit
+  // (model/vector_math.h): out[i] for bearings[i] and elevations[i], the arrays of one size.
+  // Each direction's figure depends on that direction alone, wherever it stands in the arrays,
+  // and is the single-direction figure within `bound[i]` dB (bound given: of the same size),
+  // +infinity where that cannot be bounded (near a null). Safe from several threads at once.
+  void GainRatios(std::span<const double> bearings, std::span<const double> elevations,
+                  std::span<double> out) const;
+  void GainsDb(std::span<const double> bearings, std::span<const double> elevations,
+               std::span<double> out, std::span<double> bound = {}) const;
+
   const ArraySite& site() const { return site_; }
   GainUnit unit() const { return site_.unit; }
   const std::vector<double>& shares() const { return shares_; }  // normalised to sum 1
@@ -77,7 +88,12 @@ class Array {
     double weight;      // sqrt(share), or share x N for the classic sum
     double wave_phase;  // radians per metre of path: 2 pi / lambda
     double feed;        // radians, positive lagging
+    double error;       // the largest relative error of the term in the vector unit
   };
+  // A batch of at most kBatch directions (array_site.cpp): the ratios, and the relative error
+  // of each ratio's square root (of the ratio itself for the classic sum), +infinity in a null.
+  void BatchRatios(const double* bearings, const double* elevations, std::size_t count, double* out,
+                   double* error) const;
   ArraySite site_;
   std::vector<double> shares_;
   std::vector<Element> elements_;

@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,38 @@ void Warn(const std::vector<std::string>& warnings) {
 
 py::bytes Bytes(const std::string& s) {
   return py::bytes(s.data(), s.size());
+}
+
+bool SameCut(const PatternCut& a, const PatternCut& b) {
+  return &a.samples() == &b.samples();  // copies of a cut share its samples
+}
+
+bool SameSite(const ArraySite& a, const ArraySite& b) {
+  if (a.frequency_mhz != b.frequency_mhz || a.method != b.method || a.sum != b.sum ||
+      a.unit != b.unit || a.antennas.size() != b.antennas.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.antennas.size(); ++i) {
+    const ArrayAntenna& x = a.antennas[i];
+    const ArrayAntenna& y = b.antennas[i];
+    if (x.bearing != y.bearing || x.mechanical_tilt != y.mechanical_tilt ||
+        x.position.east != y.position.east || x.position.north != y.position.north ||
+        x.position.up != y.position.up || x.power != y.power || x.phase != y.phase ||
+        x.pattern.gain != y.pattern.gain || x.pattern.unit != y.pattern.unit ||
+        !SameCut(x.pattern.horizontal, y.pattern.horizontal) ||
+        !SameCut(x.pattern.vertical, y.pattern.vertical)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The array of a site prepared once and kept (one a thread) while the site's values stay the
+// same, so that gain_db asked direction by direction does not prepare every antenna each time.
+const Array& PreparedArray(const ArraySite& site) {
+  thread_local std::optional<Array> kept;
+  if (!kept || !SameSite(kept->site(), site)) kept.emplace(site);
+  return *kept;
 }
 
 }  // namespace
@@ -356,10 +389,36 @@ PYBIND11_MODULE(_lobemap, m) {
       .def(
           "gain_db",
           [](const ArraySite& site, double bearing, double elevation) {
-            return Array(site).GainDb(bearing, elevation);
+            return PreparedArray(site).GainDb(bearing, elevation);
           },
           py::arg("bearing"), py::arg("elevation") = 0.0,
           "The array's gain in dB of the site's unit towards a bearing and an elevation.")
+      .def(
+          "gain_db",
+          [](const ArraySite& site, py::array_t<double, py::array::forcecast> bearings,
+             py::array_t<double, py::array::forcecast> elevations) {
+            py::buffer_info b = bearings.request();
+            py::buffer_info e = elevations.request();
+            if (b.size != e.size && e.size != 1) {
+              throw py::value_error("gain_db: bearings and elevations differ in size");
+            }
+            py::array_t<double> levels(b.shape);
+            const auto n = static_cast<std::size_t>(b.size);
+            const std::vector<double> bearing(bearings.data(), bearings.data() + n);
+            const std::vector<double> elevation =
+                e.size == 1 ? std::vector<double>(n, *elevations.data())
+                            : std::vector<double>(elevations.data(), elevations.data() + n);
+            const Array& array = PreparedArray(site);
+            {
+              py::gil_scoped_release unlocked;
+              array.GainsDb(bearing, elevation, std::span<double>(levels.mutable_data(), n));
+            }
+            return levels;
+          },
+          py::arg("bearings"), py::arg("elevations"),
+          "The same for arrays of directions (elevations one value or one per bearing), each "
+          "antenna over many directions at once in the vector unit: each level within 1e-9 dB "
+          "of the single call's, away from nulls.")
       .def(
           "horizontal",
           [](const ArraySite& site, double elevation, double step) {

@@ -10,6 +10,7 @@
 #include "engine/array_report.h"
 #include "engine/array_site_file.h"
 #include "engine/array_svg.h"
+#include "engine/ordered_work.h"
 #include "engine/output_file.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
@@ -65,6 +66,7 @@ struct Options {
   std::string grid;
   double grid_step = 1;
   std::string msi;
+  unsigned threads = AllCores();
 };
 
 std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
@@ -86,16 +88,34 @@ std::string DiagramTable(const Diagram& d, const char* angle_name, const std::st
   return s;
 }
 
-std::string GridCsv(const Grid& g, const std::string& unit) {
-  std::string s = "elevation_deg\\bearing_deg (level " + unit + ")";
-  for (double b : g.bearings) (s += ',') += Angle(b);
-  s += "\n";
-  for (std::size_t r = 0; r < g.elevations.size(); ++r) {
-    s += Angle(g.elevations[r]);
-    for (double level : g.levels[r]) (s += ',') += Level(level);
-    s += "\n";
-  }
-  return s;
+// The grid streamed to its file (or standard output) row by row as the rows are done, the rows
+// spread over the threads, so that memory does not grow with the grid.
+void WriteGrid(const Options& o, const Array& array, const std::string& unit, std::ostream& out) {
+  const GridAxes axes = GridAxesOf(o.grid_step);
+  std::string header = "elevation_deg\\bearing_deg (level " + unit + ")";
+  for (double b : axes.bearings) (header += ',') += Angle(b);
+  header += "\n";
+  std::optional<StreamedFile> file;
+  if (o.grid != "-") file.emplace(o.grid);
+  const auto write = [&](const std::string& text) {
+    if (file) {
+      file->Write(text);
+    } else {
+      WriteStandardOutput(out, text);
+    }
+  };
+  write(header);
+  RunInOrder(
+      axes.elevations.size(), o.threads,
+      [&](std::size_t row, std::string& text) {
+        std::vector<double> levels;
+        GridRow(array, axes, row, levels);
+        text += Angle(axes.elevations[row]);
+        for (double level : levels) (text += ',') += Level(level);
+        text += "\n";
+      },
+      write);
+  if (file) file->Commit();
 }
 
 int Work(const Options& o, std::ostream& out, std::ostream& err) {
@@ -113,7 +133,7 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   const std::string unit(GainUnitName(site.unit));
   try {
     const Array array(site);
-    const ArrayAnalysis analysis = AnalyseArray(array, o.elevation, o.step, o.bearing);
+    const ArrayAnalysis analysis = AnalyseArray(array, o.elevation, o.step, o.bearing, o.threads);
     const Diagram& horizontal = analysis.horizontal;
     const DiagramFigures& hf = analysis.horizontal_figures;
     const double bearing = analysis.vertical_bearing;
@@ -141,8 +161,7 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.vertical_csv.empty()) {
       WriteOutput(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
     }
-    if (!o.grid.empty())
-      WriteOutput(o.grid, GridCsv(AzimuthElevationGrid(array, o.grid_step), unit), out);
+    if (!o.grid.empty()) WriteGrid(o, array, unit, out);
     if (!o.svg.empty()) {
       PolarPlot plot{
           &horizontal,
@@ -209,6 +228,11 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
     app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
         ->type_name("FILE");
+    app->add_option("-j,--jobs", o.threads,
+                    "threads for the diagrams and the grid (default: one per core); the "
+                    "figures are the same on any number")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     return Work(o, out, err);
   });

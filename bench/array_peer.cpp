@@ -11,6 +11,7 @@
 // straightforward program does. vector: the floor, each antenna over four or eight directions
 // at once with SLEEF's vector functions (as the engine), the directions split over THREADS
 // threads in equal runs, the grid's rows in batches of 4 x THREADS written in order.
+#include <immintrin.h>
 #include <sleef.h>
 
 #include <algorithm>
@@ -93,10 +94,9 @@ Site Read(const char* path, int count) {
     Antenna a{{std::sin(b) * std::cos(t), std::cos(b) * std::cos(t), -std::sin(t)},
               {std::cos(b), -std::sin(b), 0},
               {std::sin(b) * std::sin(t), std::cos(b) * std::sin(t), std::cos(t)},
-              {0.4 * std::sin(b), 0.4 * std::cos(b), 0.6 * level},
-              20 * level * kRad};
-    // The site file holds the position to 4 decimals.
-    for (double& x : a.p) x = std::round(x * 1e4) / 1e4;
+              {std::round(4000 * std::sin(b)) / 1e4, std::round(4000 * std::cos(b)) / 1e4,
+               std::round(600 * level) / 1e3},
+              20 * level * kRad};  // the site file's positions: 4 and 3 decimals
     site.antennas.push_back(a);
   }
   return site;

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
-#include "engine/ordered_work.h"
+#include "model/parallel_blocks.h"
 
 namespace lobemap::engine {
 namespace {
 
-constexpr std::size_t kGridBlock = 64;
+constexpr std::size_t kGridBlock = 1024;  // grid points a thread takes at a time, at most
 // Steps a refinement may take at the most.
 constexpr std::size_t kMostSteps = 200;
 // Up to this many axes a step tries every combination of moves; beyond, one axis at a time.
@@ -163,14 +164,17 @@ std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
   const std::size_t planned = points + budget.refined * 100;
   const auto report = [&](const std::string&) { progress(scored.load(), planned); };
 
+  // Each score goes to its own place, so the grid is handed out in large blocks in any order;
+  // progress is shown from the calling thread, which takes blocks too.
   std::vector<double> scores(points);
-  RunInOrder((points + kGridBlock - 1) / kGridBlock, threads,
-             [&](std::size_t block, std::string&) {
-               const std::size_t last = std::min(points, (block + 1) * kGridBlock);
-               for (std::size_t k = block * kGridBlock; k < last; ++k)
-                 scores[k] = counted(grid.At(k));
-             },
-             report);
+  const std::thread::id caller = std::this_thread::get_id();
+  const std::size_t block =
+      std::clamp<std::size_t>(points / (8 * std::max(threads, 1u)), 1, kGridBlock);
+  ForBlocks(points, block, threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) scores[k] = counted(grid.At(k));
+    if (std::this_thread::get_id() == caller) report("");
+  });
+  report("");
 
   // The best grid points, each a twentieth of a range (and two grid steps) or more from those
   // taken before it on some axis, so that the points refined lie in different valleys.
@@ -200,12 +204,11 @@ std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
   }
 
   std::vector<std::pair<Ticks, double>> refined(seeds.size());
-  RunInOrder(
-      seeds.size(), threads,
-      [&](std::size_t k, std::string&) {
-        refined[k] = Refine(axes, grid, seeds[k], seed_scores[k], counted);
-      },
-      report);
+  ForBlocks(seeds.size(), 1, threads, [&](std::size_t k, std::size_t) {
+    refined[k] = Refine(axes, grid, seeds[k], seed_scores[k], counted);
+    if (std::this_thread::get_id() == caller) report("");
+  });
+  report("");
   std::stable_sort(refined.begin(), refined.end(),
                    [](const auto& a, const auto& b) { return a.second < b.second; });
   std::vector<std::pair<Ticks, double>> distinct;

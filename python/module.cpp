@@ -417,8 +417,8 @@ PYBIND11_MODULE(_lobemap, m) {
           },
           py::arg("bearings"), py::arg("elevations"),
           "The same for arrays of directions (elevations one value or one per bearing), each "
-          "antenna over many directions at once in the vector unit: each level within 1e-9 dB "
-          "of the single call's, away from nulls.")
+          "antenna over many directions at once in the vector unit: each level the single "
+          "call's but for its last digits (within 1e-7 dB away from nulls).")
       .def(
           "horizontal",
           [](const ArraySite& site, double elevation, double step) {

@@ -13,9 +13,10 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -
   -DLOBEMAP_BENCH=ON -DLOBEMAP_TESTS=OFF >/dev/null
 echo "$(nproc) cores"
 # The bench target builds the benchmarks and both programs, then runs lobemap_bench.
-cmake --build "$dir" -j "$(nproc)" --target bench lobemap-calc
+cmake --build "$dir" -j "$(nproc)" --target bench lobemap-calc lobemap-array
 bench/session.sh "$dir/lobemap-script"
 bench/sweep.sh "$dir"
+bench/array.sh "$dir"
 status=0
 bench/idle.sh "$dir/lobemap" || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 77 ]

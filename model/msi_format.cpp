@@ -123,6 +123,7 @@ struct Block {
   int header_line = 0;
   int declared = 0;
   std::vector<PatternSample>* rows = nullptr;
+  bool rising = true;  // each row's angle above the one before, so far: none can repeat
 };
 
 std::string FormatFixed(double value, int decimals) {
@@ -221,9 +222,14 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       if (*angle < 0 || *angle >= 360) {
         fail(line_number, "angle out of range (0 up to 360): " + std::string(words.first));
       }
-      for (const PatternSample& row : *open->rows) {
-        if (row.angle == *angle)
-          fail(line_number, "angle given twice: " + std::string(words.first));
+      if (open->rising && !open->rows->empty() && !(*angle > open->rows->back().angle)) {
+        open->rising = false;
+      }
+      if (!open->rising) {
+        for (const PatternSample& row : *open->rows) {
+          if (row.angle == *angle)
+            fail(line_number, "angle given twice: " + std::string(words.first));
+        }
       }
       open->rows->push_back({*angle, *value, line_number});
       if (static_cast<int>(open->rows->size()) == open->declared) {
@@ -247,7 +253,7 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       }
       blocks_seen.push_back(key);
       open = Block{key, line_number, static_cast<int>(*count),
-                   key == "HORIZONTAL" ? &pattern.horizontal : &pattern.vertical};
+                   key == "HORIZONTAL" ? &pattern.horizontal : &pattern.vertical, true};
     } else if (key == "NAME") {
       pattern.name = std::string(words.rest);
       name_seen = true;

@@ -116,6 +116,8 @@ TEST(ToolsMsiRead, BadInputNamesTheFileAndTheLine) {
       {"GAIN 3\nHORIZONTAL 2\n0 0\n360 1\n", "p.msi:4: angle out of range (0 up to 360): 360"},
       {"GAIN 3\nVERTICAL 2\n0 0\n-5 1\n", "p.msi:4: angle out of range (0 up to 360): -5"},
       {"GAIN 3\nHORIZONTAL 2\n10 0\n10 1\n", "p.msi:4: angle given twice: 10"},
+      // Rows out of order: a repeat of one before the last is found too.
+      {"GAIN 3\nHORIZONTAL 4\n10 0\n5 1\n20 2\n10 3\n", "p.msi:6: angle given twice: 10"},
       {"GAIN high\nHORIZONTAL 1\n0 0\n", "p.msi:1: GAIN is not a number: high"},
       {"GAIN 3 dBm\nHORIZONTAL 1\n0 0\n", "p.msi:1: GAIN unit must be dBd or dBi, not: dBm"},
       {"GAIN 3\nHORIZONTAL 360.5\n", "p.msi:2: HORIZONTAL needs a row count, not: 360.5"},

@@ -5,6 +5,7 @@ import os
 import pathlib
 import subprocess
 
+import numpy
 import pytest
 
 import lobemap
@@ -77,6 +78,29 @@ def test_site_built_from_python_objects():
     assert grid[list(elevations).index(0.0), list(bearings).index(90.0)] == pytest.approx(
         site.gain_db(90.0), abs=1e-9
     )
+
+
+def test_gain_db_over_arrays_of_directions(fixtures):
+    # The quadrature pair: arrays of directions give the single calls' levels but for their
+    # last digits, elevations one value for all or one a bearing; a changed site is prepared
+    # anew.
+    site = lobemap.Site.from_toml(str(fixtures / "array" / "quadrature_pair.toml"))
+    bearings = numpy.arange(0.0, 360.0, 7.5)
+    elevations = numpy.linspace(-80.0, 80.0, len(bearings))
+    levels = site.gain_db(bearings, elevations)
+    assert levels.shape == bearings.shape
+    for b, e, level in zip(bearings, elevations, levels):
+        assert level == pytest.approx(site.gain_db(b, e), abs=1e-9)
+    horizon = site.gain_db(bearings, 0.0)
+    # The README's worked example: 12.83 dBi at bearing 30 on the horizon.
+    assert horizon[4] == pytest.approx(12.83, abs=0.005)
+    antennas = site.antennas
+    antennas[1].phase = 45.0  # 0 would give bearing 30 the same level: its path leads by 45
+    site.antennas = antennas
+    assert site.gain_db(30.0, 0.0) != pytest.approx(horizon[4], abs=0.01)
+    assert site.gain_db(bearings, 0.0)[4] == pytest.approx(site.gain_db(30.0, 0.0), abs=1e-9)
+    with pytest.raises(ValueError, match="differ in size"):
+        site.gain_db(bearings, elevations[:3])
 
 
 def test_bad_sites_name_what_is_wrong(tmp_path, fixtures):

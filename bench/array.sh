@@ -62,9 +62,10 @@ mast 32 >mast32.toml
 
 check() {
   local antennas=$1 step=$2
-  "$tool" "mast$antennas.toml" --step "$step" --csv h.csv --vertical-csv v.csv >/dev/null 2>warn.txt
+  # Both CSVs to standard output, as the peers write them: a file is synced to the disk before
+  # it is renamed into place, which would time the disk.
+  "$tool" "mast$antennas.toml" --step "$step" --csv - --vertical-csv - >tool.csv 2>warn.txt
   [ ! -s warn.txt ] || { echo "array.sh: the tool warns:" >&2; cat warn.txt >&2; exit 1; }
-  cat h.csv v.csv >tool.csv
   "$peer" plain panel.msi "$antennas" "$step" >plain.csv
   "$peer" vector panel.msi "$antennas" "$step" "$threads" >floor.csv
   echo "$antennas antennas at $step deg: $(($(wc -l <tool.csv) - 2)) rows," \
@@ -87,9 +88,9 @@ for spec in "16 0.5" "32 0.1"; do
   set -- $spec
   check "$1" "$2"
   compare "diagrams, $1 antennas at $2 deg: the tool on 1 thread, the plain peer, the tool on $threads, the floor on 1 and $threads" "$runs" \
-    "$(q "$tool" -j 1 "mast$1.toml" --step "$2" --csv h.csv --vertical-csv v.csv)" \
+    "$(q "$tool" -j 1 "mast$1.toml" --step "$2" --csv - --vertical-csv -)" \
     "$(q "$peer" plain panel.msi "$1" "$2")" \
-    "$(q "$tool" -j "$threads" "mast$1.toml" --step "$2" --csv h.csv --vertical-csv v.csv)" \
+    "$(q "$tool" -j "$threads" "mast$1.toml" --step "$2" --csv - --vertical-csv -)" \
     "$(q "$peer" vector panel.msi "$1" "$2" 1)" \
     "$(q "$peer" vector panel.msi "$1" "$2" "$threads")"
 done
@@ -98,17 +99,17 @@ done
 "$peer" plain panel.msi 32 1 1 --grid >plain_grid.csv
 echo "grid at 1 deg: $(diff tool_grid.csv plain_grid.csv | grep -c '^<' || true) rows differ from the plain peer's"
 compare "grid, 32 antennas at 1 deg: the tool on 1 and $threads threads, the floor on 1 and $threads" "$runs" \
-  "$(q "$tool" -j 1 mast32.toml --grid g.csv)" "$(q "$tool" -j "$threads" mast32.toml --grid g.csv)" \
+  "$(q "$tool" -j 1 mast32.toml --grid -)" "$(q "$tool" -j "$threads" mast32.toml --grid -)" \
   "$(q "$peer" vector panel.msi 32 1 1 --grid)" "$(q "$peer" vector panel.msi 32 1 "$threads" --grid)"
 compare "grid, 32 antennas at 0.1 deg: the tool on 1 and $threads threads, the floor on 1 and $threads" 3 \
-  "$(q "$tool" -j 1 mast32.toml --grid g.csv --grid-step 0.1)" \
-  "$(q "$tool" -j "$threads" mast32.toml --grid g.csv --grid-step 0.1)" \
+  "$(q "$tool" -j 1 mast32.toml --grid - --grid-step 0.1)" \
+  "$(q "$tool" -j "$threads" mast32.toml --grid - --grid-step 0.1)" \
   "$(q "$peer" vector panel.msi 32 0.1 1 --grid)" "$(q "$peer" vector panel.msi 32 0.1 "$threads" --grid)"
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.1f", $1 * 1024 / 1e6 }'; }
 echo "== peak memory, MB (10^6 bytes)"
 for step in 1 0.5 0.1; do
   printf '  grid at %-4s deg: the tool %6s, the floor %6s\n' "$step" \
-    "$(peak "$tool" -j "$threads" mast32.toml --grid g.csv --grid-step "$step")" \
+    "$(peak "$tool" -j "$threads" mast32.toml --grid - --grid-step "$step")" \
     "$(peak "$peer" vector panel.msi 32 "$step" "$threads" --grid)"
 done

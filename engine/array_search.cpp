@@ -69,10 +69,10 @@ std::vector<std::string> SettingTexts(const SiteFile& site, const Ticks& p) {
 
 }  // namespace
 
-ArrayDesignOutcome SearchArrayDesign(
-    const SiteFile& site, const std::vector<DesignGoal>& goals, double elevation_deg,
-    std::size_t keep, unsigned threads,
-    const std::function<void(std::size_t, std::size_t)>& progress) {
+ArrayDesignOutcome SearchArrayDesign(const SiteFile& site, const std::vector<DesignGoal>& goals,
+                                     double elevation_deg, std::size_t keep, unsigned threads,
+                                     const std::function<void(std::size_t, std::size_t)>& progress,
+                                     const StopRequest* stop) {
   const auto start = std::chrono::steady_clock::now();
   if (site.free.empty()) {
     throw ToolError(kExitBadInput,
@@ -121,7 +121,7 @@ ArrayDesignOutcome SearchArrayDesign(
           return std::numeric_limits<double>::infinity();
         }
       },
-      progress);
+      progress, stop);
   ArrayDesignOutcome outcome;
   for (const auto& [p, score] : found) {
     if (outcome.best.size() == keep) break;

@@ -10,6 +10,7 @@
 
 #include "engine/array_site_file.h"
 #include "engine/design_goals.h"
+#include "engine/stop_request.h"
 #include "model/array_diagram.h"
 
 namespace lobemap::engine {
@@ -27,9 +28,11 @@ struct ArrayDesignOutcome {
   std::chrono::duration<double> took{};
 };
 
-// Throws ToolError (bad input) for a site with no free value; ArraySiteError from the engine.
+// Throws ToolError (bad input) for a site with no free value; ArraySiteError from the engine;
+// Stopped once a `stop` given is requested.
 ArrayDesignOutcome SearchArrayDesign(const SiteFile& site, const std::vector<DesignGoal>& goals,
                                      double elevation_deg, std::size_t keep, unsigned threads,
-                                     const std::function<void(std::size_t, std::size_t)>& progress);
+                                     const std::function<void(std::size_t, std::size_t)>& progress,
+                                     const StopRequest* stop = nullptr);
 
 }  // namespace lobemap::engine

@@ -152,9 +152,11 @@ std::pair<Ticks, double> Refine(const std::vector<TickRange>& axes, const Grid& 
 std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
     const std::vector<TickRange>& axes, const SearchBudget& budget, unsigned threads,
     const std::function<double(const Ticks&)>& score,
-    const std::function<void(std::size_t scored, std::size_t planned)>& progress) {
+    const std::function<void(std::size_t scored, std::size_t planned)>& progress,
+    const StopRequest* stop) {
   std::atomic<std::size_t> scored{0};
   const auto counted = [&](const Ticks& p) {
+    if (stop) stop->Check();
     ++scored;
     return score(p);
   };

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/stop_request.h"
+
 namespace lobemap::engine {
 
 // An axis is searched from `low` to `high` ticks; one with high == low is held.
@@ -26,10 +28,12 @@ struct SearchBudget {
 
 // `score` (smaller better, infinity for a point that cannot be computed) is called from
 // `threads` threads at once; `progress(scored)` now and then from the calling thread. Returns
-// the distinct points refined with their scores, best first.
+// the distinct points refined with their scores, best first. A `stop` given is looked at before
+// every point scored: once requested, the search ends with Stopped.
 std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
     const std::vector<TickRange>& axes, const SearchBudget& budget, unsigned threads,
     const std::function<double(const Ticks&)>& score,
-    const std::function<void(std::size_t scored, std::size_t planned)>& progress);
+    const std::function<void(std::size_t scored, std::size_t planned)>& progress,
+    const StopRequest* stop = nullptr);
 
 }  // namespace lobemap::engine

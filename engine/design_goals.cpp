@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/call_checks.h"
 #include "engine/tool_error.h"
 #include "model/figure_format.h"
 
@@ -110,14 +111,10 @@ SearchRange ParseSearchRange(const std::string& option, const std::string& text)
   const std::vector<std::string> fields = Fields(text);
   const std::optional<double> low = fields.size() == 2 ? Number(fields[0]) : std::nullopt;
   const std::optional<double> high = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
-  if (!low || !high || !(*low < *high)) {
-    throw ToolError(kExitBadInput,
-                    option + " " + text + ": a search range is LOW:HIGH, LOW below HIGH");
-  }
-  if (std::fabs(*low) > 1e6 || std::fabs(*high) > 1e6) {
-    throw ToolError(kExitBadInput, option + " " + text + ": a search range lies within 1e6");
-  }
-  return {*low, *high};
+  // Not two numbers: refused as an empty range.
+  const SearchRange range{low.value_or(0), high.value_or(0)};
+  CheckSearchRange(option, range.low, range.high, text);
+  return range;
 }
 
 double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,

@@ -175,7 +175,8 @@ float TickValue(long ticks, int decimals) {
 
 DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoal>& goals,
                            std::size_t keep, unsigned threads,
-                           const std::function<void(std::size_t, std::size_t)>& progress) {
+                           const std::function<void(std::size_t, std::size_t)>& progress,
+                           const StopRequest* stop) {
   const auto start = std::chrono::steady_clock::now();
   const Search search(array, goals);
   std::atomic<std::size_t> evaluated{0};
@@ -185,7 +186,7 @@ DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoa
         ++evaluated;
         return search.Score(p);
       },
-      progress);
+      progress, stop);
   DesignOutcome outcome;
   for (const auto& [p, score] : found) {
     if (outcome.best.size() == keep) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/design_goals.h"
+#include "engine/stop_request.h"
 #include "model/antenna_pattern.h"
 #include "model/diagram_arrays.h"
 #include "model/phasor_sum.h"
@@ -58,9 +59,11 @@ struct DesignOutcome {
   std::chrono::duration<double> took{};
 };
 
-// `progress(done, planned)` is called from the calling thread now and then.
+// `progress(done, planned)` is called from the calling thread now and then; a `stop` requested
+// ends the search with Stopped.
 DesignOutcome SearchDesign(const DesignArray& array, const std::vector<DesignGoal>& goals,
                            std::size_t keep, unsigned threads,
-                           const std::function<void(std::size_t, std::size_t)>& progress);
+                           const std::function<void(std::size_t, std::size_t)>& progress,
+                           const StopRequest* stop = nullptr);
 
 }  // namespace lobemap::engine

@@ -5,8 +5,11 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "engine/tool_error.h"
 
 namespace lobemap::engine {
 namespace {
@@ -63,7 +66,19 @@ void RunInOrder(std::size_t pieces, unsigned threads,
 
   std::vector<std::thread> pool;
   pool.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  try {
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  } catch (const std::system_error& e) {
+    // Too many threads for the machine's limits: those started stop before the call fails.
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : pool) t.join();
+    throw ToolError(kExitFailure, "cannot start thread " + std::to_string(pool.size() + 1) +
+                                      " of " + std::to_string(threads) + ": " + e.what());
+  }
   std::exception_ptr failure;
   {
     std::unique_lock lock(mutex);

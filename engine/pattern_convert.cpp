@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/antenna_check.h"
 #include "engine/output_file.h"
 #include "engine/tool_error.h"
 #include "files/file_channel.h"
@@ -265,6 +266,17 @@ LoadedAntenna LoadAntenna(const std::string& path) {
     if (message.rfind(input.path(), 0) == 0) message.replace(0, input.path().size(), Shown(path));
     throw ToolError(e.status(), message);
   }
+}
+
+std::string AntennaFileBytes(const std::string& path, const ConvertSettings& settings,
+                             std::vector<std::string>& warnings) {
+  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
+  if (KindOfPath(path) == PatternFileKind::kMsi) {
+    return AntennaFileFromPattern(ReadWholeFile(path), path, settings, warnings);
+  }
+  std::string bytes = ReadWholeFile(path);
+  CheckAntennaFigures(path, bytes);
+  return bytes;
 }
 
 }  // namespace lobemap::engine

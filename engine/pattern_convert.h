@@ -53,6 +53,14 @@ MsiPattern ReadPattern(const std::string& path);
 // An antenna file loaded as the program loads antenna 1, with the same statuses; "-" likewise.
 LoadedAntenna LoadAntenna(const std::string& path);
 
+// An antenna file's bytes for the classic engine, read through the bounded reader whatever the
+// file's name and folder: a pattern (.msi, .pln) converted in memory as lobemap-convert
+// converts it with `settings`, its warnings added to `warnings`; an antenna file looked at as
+// CheckAntennaFigures looks. Throws ToolError: failure for a file that cannot be read ("no
+// such file", "is a FIFO, not a regular file", ...), bad input for one that is malformed.
+std::string AntennaFileBytes(const std::string& path, const ConvertSettings& settings,
+                             std::vector<std::string>& warnings);
+
 // A conversion's warnings as the tools print them: "FILE: warning: TEXT".
 void AddWarnings(const std::string& file, const std::vector<std::string>& found,
                  std::vector<std::string>& warnings);

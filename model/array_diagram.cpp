@@ -241,12 +241,16 @@ void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
   levels = std::move(at.levels);
 }
 
-Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads) {
+Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads,
+                          const std::function<void()>& each_row) {
   GridAxes axes = GridAxesOf(step_deg);
   Grid g;
   g.levels.resize(axes.elevations.size());
   ForBlocks(axes.elevations.size(), 1, threads, [&](std::size_t first, std::size_t last) {
-    for (std::size_t r = first; r < last; ++r) GridRow(array, axes, r, g.levels[r]);
+    for (std::size_t r = first; r < last; ++r) {
+      if (each_row) each_row();
+      GridRow(array, axes, r, g.levels[r]);
+    }
   });
   g.bearings = std::move(axes.bearings);
   g.elevations = std::move(axes.elevations);

@@ -3,6 +3,7 @@
 // vertical diagram in the vertical plane of a bearing, an azimuth x elevation grid, and for a
 // diagram its maximum, deepest null, half-power beam width and front-to-back ratio.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,11 +71,14 @@ GridAxes GridAxesOf(double step_deg);  // throws as the diagrams do
 void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
              std::vector<double>& levels);
 
+// `each_row`, when given, is called before every row, from the thread that computes it (a caller's point to stop long work by
+// throwing).
 struct Grid {
   std::vector<double> bearings;
   std::vector<double> elevations;
   std::vector<std::vector<double>> levels;  // [elevation][bearing]
 };
-Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads = 1);
+Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads = 1,
+                          const std::function<void()>& each_row = {});
 
 }  // namespace lobemap

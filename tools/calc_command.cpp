@@ -9,12 +9,11 @@
 
 #include "app/program.h"
 #include "console/png_file.h"
-#include "engine/antenna_check.h"
+#include "engine/classic_diagram.h"
 #include "engine/diagram_report.h"
 #include "engine/f4_name.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
-#include "engine/physical_model.h"
 #include "files/standard_stream.h"
 #include "model/checked_math.h"
 #include "model/classic_run.h"
@@ -22,7 +21,6 @@
 #include "model/number_format.h"
 #include "model/program_error.h"
 #include "model/text_functions.h"
-#include "model/vertical_trace.h"
 #include "plot/polar_frame.h"
 #include "tools/calc_options.h"
 #include "tools/polar_svg.h"
@@ -71,18 +69,6 @@ void WritePngFile(const Screen& screen, const std::string& path, std::ostream& o
   output.Finish();
 }
 
-// An antenna file's bytes, read whatever its name and folder; a pattern (.msi, .pln) is
-// converted in memory as lobemap-convert converts it, its warnings added to `warnings`.
-std::string AntennaBytes(const std::string& path, std::vector<std::string>& warnings) {
-  CheckInputFile(path);  // "no such file", "is a FIFO, not a regular file", ...
-  if (KindOfPath(path) == PatternFileKind::kMsi) {
-    return AntennaFileFromPattern(ReadWholeFile(path), path, {}, warnings);
-  }
-  std::string bytes = ReadWholeFile(path);
-  CheckAntennaFigures(path, bytes);
-  return bytes;
-}
-
 void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
   for (const std::string& w : warnings) err << "lobemap-calc: " << w << "\n";
 }
@@ -108,8 +94,8 @@ Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternPa
 // raises the program's own error, as the program would stop on it.
 ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
   std::vector<std::string> warnings;
-  const std::string bytes1 = AntennaBytes(in.ant1_path, warnings);
-  const std::string bytes2 = AntennaBytes(in.ant2_path, warnings);
+  const std::string bytes1 = AntennaFileBytes(in.ant1_path, {}, warnings);
+  const std::string bytes2 = AntennaFileBytes(in.ant2_path, {}, warnings);
   PrintWarnings(warnings, err);
   const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
   const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
@@ -168,49 +154,26 @@ int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err,
       AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
   const Pattern ant2 = AsTheProgram(options.inputs, [&] {
     std::vector<std::string> given;  // LoadInputs has given its warnings
-    return ReadPattern(AntennaBytes(options.inputs.ant2_path, given), PatternParts::kHorizontal);
+    return ReadPattern(AntennaFileBytes(options.inputs.ant2_path, {}, given),
+                       PatternParts::kHorizontal);
   });
   return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
 
 // What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
-struct OneDiagram {
-  ClassicRun run;
-  AzimuthArray field{};
-  int step = 1;
-  Extremes extremes;
-  std::array<std::string, 4> report;
+struct OneDiagram : ClassicDiagram {
   std::string saved;  // the bytes of --out
 };
 
 OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
-  OneDiagram d;
-  d.run = LoadInputs(options.inputs, err);
-  const ClassicRun& run = d.run;
-  const float split = run.settings.split_step;
-  if (options.physical) {
-    const CombinedField power =
-        ComputePhysicalField(run.ant1.field, run.ant2.field, run.settings.spacing_deg,
-                             run.settings.phase2_deg, run.settings.freq_mhz);
-    d.field = power.result_field;
-    d.extremes = {power.max_field, power.max_az, power.min_field, power.min_az};
-  } else if (options.vertical) {
-    // F8: the trace's magnitudes at the even indices; nothing else has been computed yet.
-    StoreVerticalDiagram(VerticalTraceField(run.ant1.vert_field, run.ant1.vert_ref), d.field);
-    d.step = 2;
-    d.extremes = FindVerticalExtremes(d.field);
-  } else {
-    d.run.result = CombineAntennas(run.ant1.field, run.ant2.field, run.settings);
-    const CombinedField& sum = d.run.result.sum;
-    d.field = sum.result_field;
-    d.extremes = {sum.max_field, sum.max_az, sum.min_field, sum.min_az};
-  }
-  const Extremes& e = d.extremes;
-  d.report = engine::ReportLines(e.max_field, e.max_az, e.min_field, e.min_az, split);
+  const ClassicView view = options.physical   ? ClassicView::kPhysical
+                           : options.vertical ? ClassicView::kVertical
+                                              : ClassicView::kHorizontal;
+  OneDiagram d{ComputeClassicDiagram(LoadInputs(options.inputs, err), view), {}};
   if (!options.out.empty()) {
-    d.saved =
-        SavedResultBytes(ResultToSave(run, d.field, TypedDescription(options.inputs.description)));
+    d.saved = SavedResultBytes(
+        ResultToSave(d.run, d.field, TypedDescription(options.inputs.description)));
   }
   return d;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/call_checks.h"
 #include "engine/design_search.h"
 #include "engine/sweep.h"
 #include "files/standard_stream.h"
@@ -120,9 +121,8 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
 std::string SingleArgument(const std::string& option, const std::string& value) {
   const std::string typed = NumberArgument(option, value);
   const std::optional<double> number = ReadDouble(typed);
-  if (!number || !(std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-    throw BadCall(option + " is beyond the single range: " + value);
-  }
+  if (!number) throw BadCall(option + " is beyond the single range: " + value);
+  CheckSingle(option, *number, value);
   return typed;
 }
 
@@ -146,10 +146,7 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     if (arg == "--spacing") find.spacing = range;
     if (arg == "--az2") find.azimuth2 = range;
     if (arg == "--split") {
-      if (range.low < 1 || range.high > 4 || range.low != std::floor(range.low) ||
-          range.high != std::floor(range.high)) {
-        throw BadCall("--split ranges over whole steps from 1 to 4, not: " + text);
-      }
+      CheckSplitRange(arg, range, text);
       find.split = range;
     }
   } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
@@ -158,9 +155,9 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
   } else if (arg == "--array") {
     find.array_site = text;
   } else if (arg == "--top") {
-    const std::optional<unsigned> top = Count(text, 100);
-    if (!top) throw BadCall("--top is a number of settings from 1 to 100, not: " + text);
-    find.top = *top;
+    const unsigned top = Count(text, static_cast<unsigned>(kMostReported)).value_or(0);
+    CheckTop(arg, static_cast<long>(top), text);
+    find.top = top;
   } else if (arg == "--az1") {
     options.inputs.az1 = SingleArgument(arg, text);
   } else if (arg == "--tilt") {
@@ -180,23 +177,14 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     }
   } else if (arg == "--freq") {
     options.inputs.freq = SingleArgument(arg, text);
-    if (ParseNumber(options.inputs.freq) == 0) {
-      throw BadCall("--freq must not be 0: a frequency of 0 has no wavelength");
-    }
-    // The program holds the frequency as a single: one too small for it is 0 there too.
-    if (static_cast<float>(ParseNumber(options.inputs.freq)) == 0.0f) {
-      throw BadCall("--freq " + options.inputs.freq +
-                    " is 0 as a single: a frequency of 0 has no wavelength");
-    }
+    CheckFrequency(arg, ParseNumber(options.inputs.freq), options.inputs.freq);
   } else if (arg == "--split") {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
-      throw BadCall("--split is 1, 2, 3 or 4, not: " + text);
-    }
+    if (text.size() != 1) CheckSplit(arg, 0, text);
+    CheckSplit(arg, text[0] - '0', text);
     options.inputs.split = text[0] - '0';
   } else if (arg == "--jobs") {
-    const std::optional<unsigned> threads = Count(text, 1024);
-    if (!threads) throw BadCall("-j is a number of threads from 1 to 1024, not: " + text);
-    options.threads = *threads;
+    const std::optional<unsigned> threads = Count(text, static_cast<unsigned>(kMostThreads));
+    options.threads = ThreadCount("-j", threads ? static_cast<long>(*threads) : -1, text);
   } else if (arg == "--out") {
     options.out = text;
   } else if (arg == "--desc") {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "engine/call_checks.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
 #include "frontend/headless/headless_display.h"
@@ -71,9 +72,6 @@ void CopyInto(const std::string& from, const fs::path& to) {
   if (ec) throw ToolError(kExitFailure, from + ": cannot be read (" + ec.message() + ")");
 }
 
-// The most characters the line editor takes on one line.
-constexpr std::size_t kMostTyped = 255;
-
 }  // namespace
 
 std::string TypedDescription(const std::string& utf8) {
@@ -83,16 +81,9 @@ std::string TypedDescription(const std::string& utf8) {
       throw ToolError(kExitBadInput, "the description holds a character the program cannot show: " +
                                          std::string(c.utf8));
     }
-    if (*c.cp437 < 32) {
-      throw ToolError(kExitBadInput, "the description holds a control character");
-    }
     cp437 += static_cast<char>(*c.cp437);
   }
-  if (cp437.size() > kMostTyped) {
-    throw ToolError(kExitBadInput,
-                    "the description is longer than the 255 characters the "
-                    "program takes");
-  }
+  CheckDescription(cp437);
   return cp437;
 }
 

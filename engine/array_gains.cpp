@@ -1,6 +1,7 @@
 #include "engine/array_gains.h"
 
 #include <algorithm>
+#include <span>
 
 namespace lobemap::engine {
 
@@ -10,7 +11,10 @@ void GainsDb(const Array& array, const double* bearings, const double* elevation
   for (std::size_t start = 0; start < count; start += kBlock) {
     if (stop) stop->Check();
     const std::size_t end = std::min(count, start + kBlock);
-    for (std::size_t k = start; k < end; ++k) out[k] = array.GainDb(bearings[k], elevations[k]);
+    const std::size_t n = end - start;
+    // Each antenna over the block of directions at once, in the vector unit.
+    array.GainsDb(std::span<const double>(bearings + start, n),
+                  std::span<const double>(elevations + start, n), std::span<double>(out + start, n));
   }
 }
 

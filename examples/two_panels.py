@@ -9,10 +9,10 @@ polar figure in compass convention (north up, bearings clockwise).
 import argparse
 import pathlib
 
-import matplotlib
+import matplotlib  # type: ignore[import]  # (no type information in Debian's)
 
 matplotlib.use("Agg")  # a file, no window
-import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.pyplot as plt  # type: ignore[import]  # noqa: E402
 import numpy as np  # noqa: E402
 
 import lobemap  # noqa: E402
@@ -20,7 +20,7 @@ import lobemap  # noqa: E402
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "fixtures" / "msi"
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--ant1", default=FIXTURES / "panel_t6.msi", help="antenna 1's pattern")
     parser.add_argument("--ant2", default=FIXTURES / "panel_flat.pln", help="antenna 2's pattern")
@@ -36,8 +36,8 @@ def main():
     spacings = np.arange(30, 271, 1.0)
     sweep = lobemap.sweep(args.ant1, args.ant2, az1=args.az1, az2=args.az2, phases=phases,
                           spacings=spacings)
-    off = np.abs((sweep["null_azimuth"] - args.null + 180) % 360 - 180)
-    depth = np.where(off <= args.within, sweep["null_db"], np.inf)
+    off = np.abs((sweep.null_azimuth - args.null + 180) % 360 - 180)
+    depth = np.where(off <= args.within, sweep.null_db, np.inf)
     if not np.isfinite(depth).any():
         raise SystemExit(f"no setting puts the deepest null within {args.within}° of {args.null}°")
     k, j = np.unravel_index(np.argmin(depth), depth.shape)
@@ -46,7 +46,7 @@ def main():
     run = lobemap.classic(args.ant1, args.ant2, az1=args.az1, az2=args.az2, spacing=spacing,
                           phase=phase)
     print(f"spacing {spacing:g}°, phase {phase:g}°: deepest null {depth[k, j]:.2f} dB at "
-          f"{sweep['null_azimuth'][k, j]:g}°")
+          f"{sweep.null_azimuth[k, j]:g}°")
     for line in run.report:
         print(line)
 

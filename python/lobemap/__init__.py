@@ -1,34 +1,45 @@
 """lobemap from Python: antenna patterns, the classic two-antenna array, its sweeps and searches,
 and the full-resolution array engine, computed by the same code as the program and its tools.
 
-Figures come as numpy arrays; every level says its unit. Failures inside the classic engine raise
-ProgramError, whose ``number`` is the program's error number; a pattern file that cannot be read
-raises ValueError naming the file and line.
+Figures come as float64 numpy arrays in result classes with named fields; every level says its
+unit. A value or file that a tool refuses raises ValueError (OSError for a file that cannot be
+read) with the tool's words, naming the keyword; a failure inside the classic engine raises
+ProgramError, whose ``number`` is the program's error number. Long calls (sweep, find,
+find_array, Site.grid) run without the interpreter's lock, stop on Ctrl-C with
+KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
 
     >>> import lobemap
-    >>> run = lobemap.classic("PANEL.ANT", "OMNI10.ANT", az1=30, tilt=5, az2=200,
-    ...                       spacing=120, phase=45, split=2)
+    >>> run = lobemap.classic(PANEL, OMNI10, az1=30, tilt=5, az2=200, spacing=120, phase=45,
+    ...                       split=2)
     >>> run.report
-    ['Max gain:  12.4dB', '      AZ: 30 °', 'Max null:   6.6dB', '      AZ: 315 °']
+    ['Max gain:  20.1dB', '      AZ: 31 °', 'Max null:   7.6dB', '      AZ: 210 °']
+    >>> float(run.levels[360 - 31])
+    20.067...
 """
 
 from __future__ import annotations
 
+try:
+    import numpy
+except ImportError as error:  # pragma: no cover - the message is the point
+    raise ImportError(
+        "lobemap needs numpy, which this interpreter does not have (Debian: python3-numpy; "
+        "in a virtual environment made with --system-site-packages it comes from the system)"
+    ) from error
+
 import os
 import warnings
-from typing import TYPE_CHECKING, List, Optional, Tuple, Union
+from typing import Callable, List, Optional, Sequence, Tuple, Union
 
-if TYPE_CHECKING:
-    import numpy
-    from numpy.typing import ArrayLike
+import numpy.typing as npt
 
 from ._lobemap import (  # noqa: F401
     AntennaFile,
-    antenna_file_from_pattern,
     ArrayAntenna,
     ArrayPattern,
     ArraySettings,
     ClassicRun,
+    ClassicView,
     CombineMethod,
     GainUnit,
     MsiPattern,
@@ -37,6 +48,8 @@ from ._lobemap import (  # noqa: F401
     ProgramError,
     Site,
     SumConvention,
+    antenna_file_bytes,
+    antenna_file_from_pattern,
     compute_classic,
     find_classic,
     find_site,
@@ -46,42 +59,62 @@ from ._lobemap import (  # noqa: F401
     read_antenna_pattern,
     sweep_classic,
 )
+from ._results import (  # noqa: F401
+    ArraySetting,
+    Coverage,
+    Diagram,
+    Figures,
+    Grid,
+    Search,
+    Setting,
+    Sweep,
+)
+from ._version import __version__
 
-PathOrBytes = Union[str, os.PathLike, bytes]
-
-
-def _read_bytes(source: PathOrBytes) -> bytes:
-    """A file's bytes; a planning-tool pattern (.msi, .pln) converted in memory to the antenna
-    file lobemap-convert makes of it, its warnings given as Python warnings."""
-    if isinstance(source, bytes):
-        return source
-    with open(source, "rb") as f:
-        data = f.read()
-    name = os.fspath(source)
-    if name.lower().endswith((".msi", ".pln")):
-        data, found = antenna_file_from_pattern(data, name)
-        for text in found:
-            warnings.warn(text, stacklevel=3)
-    return data
+PathLike = Union[str, "os.PathLike[str]"]
+PathOrBytes = Union[str, "os.PathLike[str]", bytes]
+Progress = Optional[Callable[[int, int], object]]
 
 
-def read_antenna(source: PathOrBytes, vertical: bool = True) -> AntennaFile:
-    """An antenna file (path or bytes) as the program reads it (a .msi or .pln path converted
-    as lobemap-convert converts it): antenna 1 reads the vertical
-    section too (vertical=True), antenna 2 stops after the 37 horizontal figures."""
+def _path(source: object, name: str) -> str:
+    if isinstance(source, (str, os.PathLike)):
+        return os.fspath(source)
+    raise TypeError(f"{name} is a path (str or os.PathLike) or bytes, not {type(source).__name__}")
+
+
+def read_antenna(source: PathOrBytes, vertical: bool = True,
+                 vertical_reference: Optional[str] = None) -> AntennaFile:
+    """An antenna file (path or bytes) as the program reads it: antenna 1 reads the vertical
+    section too (vertical=True), antenna 2 stops after the 37 horizontal figures.
+
+    A path is read as lobemap-calc reads it: a regular file of at most 64 MB (a FIFO or a
+    device is refused at once, OSError), a .msi or .pln pattern converted as lobemap-convert
+    converts it (vertical_reference 'horizon' or 'zenith' for its VERTICAL block, None: found
+    from its shape), an antenna file whose figures are not numbers refused (ValueError naming
+    the line).
+    """
     parts = PatternParts.horizontal_and_vertical if vertical else PatternParts.horizontal
-    return read_antenna_pattern(_read_bytes(source), parts)
+    if isinstance(source, bytes):
+        return read_antenna_pattern(source, parts)
+    return read_antenna_pattern(antenna_file_bytes(_path(source, "source"), vertical_reference),
+                                parts)
 
 
-def _antenna(source: Union[PathOrBytes, AntennaFile], vertical: bool) -> AntennaFile:
+Antenna = Union[str, "os.PathLike[str]", bytes, AntennaFile]
+
+
+def _antenna(source: Antenna, vertical: bool, name: str,
+             reference: Optional[str] = None) -> AntennaFile:
     if isinstance(source, AntennaFile):
         return source
-    return read_antenna(source, vertical)
+    if not isinstance(source, (str, os.PathLike, bytes)):
+        raise TypeError(f"{name} is a path, bytes or an AntennaFile, not {type(source).__name__}")
+    return read_antenna(source, vertical, reference)
 
 
 def classic(
-    ant1: Union[PathOrBytes, AntennaFile],
-    ant2: Union[PathOrBytes, AntennaFile],
+    ant1: Antenna,
+    ant2: Antenna,
     *,
     az1: float = 0.0,
     tilt: float = 0.0,
@@ -90,29 +123,47 @@ def classic(
     phase: float = 0.0,
     freq: float = 875.0,
     split: int = 1,
+    physical: bool = False,
+    vertical: bool = False,
+    vertical_reference: Optional[str] = None,
 ) -> ClassicRun:
     """The classic program's combined horizontal diagram, as F4, F1, F7 and F2 compute it.
 
     ant1, ant2: antenna files (paths, bytes or read patterns); az1, az2: azimuths in degrees;
     tilt: antenna 1's down-tilt in degrees; spacing: degrees of the wavelength; phase: antenna 2's
     feed phase in degrees; freq: MHz; split: the power split step 1 to 4 (0, 3, 4.7, 6 dB).
-    The result holds the 361 field values, their levels in dB and the panel's report; it is the
-    same as lobemap-calc's for the same settings.
+    physical=True adds field amplitudes (lobemap-calc --physical); vertical=True gives antenna
+    1's vertical diagram instead (F8, lobemap-calc --vertical). vertical_reference ('horizon',
+    'zenith') says how a .msi/.pln VERTICAL block counts its angles. The result holds the 361 field
+    values, their levels in dB and the panel's report, as lobemap-calc gives them.
     """
-    if split not in (1, 2, 3, 4):
-        raise ValueError(f"split is 1, 2, 3 or 4, not {split!r}")
-    if freq == 0:
-        raise ValueError("freq must not be 0: a frequency of 0 has no wavelength")
-    settings = ArraySettings(spacing=spacing, phase2=phase, freq=freq, split=split)
-    return compute_classic(_antenna(ant1, True), az1, tilt, _antenna(ant2, False), az2, settings)
+    if physical and vertical:
+        raise ValueError("physical is a model of the array; the vertical diagram is antenna 1 alone")
+    view = ClassicView.physical if physical else (
+        ClassicView.vertical if vertical else ClassicView.horizontal)
+    return compute_classic(_antenna(ant1, True, "ant1", vertical_reference),
+                           _antenna(ant2, False, "ant2", vertical_reference), az1, tilt, az2,
+                           spacing, phase, freq, split, view)
+
+
+def _axis(values: npt.ArrayLike, name: str) -> npt.NDArray[numpy.float64]:
+    if values is None or isinstance(values, (str, bytes)):
+        raise TypeError(f"{name} is a number or a one-dimensional array of numbers, not "
+                        f"{type(values).__name__}")
+    array = numpy.asarray(values)
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name} holds numbers, not {array.dtype}")
+    if array.ndim > 1:
+        raise ValueError(f"{name} is one-dimensional, not of shape {array.shape}")
+    return numpy.atleast_1d(array.astype(numpy.float64))
 
 
 def sweep(
-    ant1: Union[PathOrBytes, AntennaFile],
-    ant2: Union[PathOrBytes, AntennaFile],
+    ant1: Antenna,
+    ant2: Antenna,
     *,
-    phases: ArrayLike = 0.0,
-    spacings: ArrayLike = 180.0,
+    phases: npt.ArrayLike = 0.0,
+    spacings: npt.ArrayLike = 180.0,
     az1: float = 0.0,
     tilt: float = 0.0,
     az2: float = 0.0,
@@ -120,29 +171,24 @@ def sweep(
     split: int = 1,
     physical: bool = False,
     threads: int = 0,
-) -> dict[str, numpy.ndarray]:
-    """Every spacing with every phase, on all cores (or `threads`) without holding the
-    interpreter's lock, as lobemap-calc sweeps them.
+    progress: Progress = None,
+) -> Sweep:
+    """Every spacing with every phase, on all cores (or `threads`, 1 to 1024) without holding
+    the interpreter's lock, as lobemap-calc sweeps them.
 
-    Returns arrays of shape (len(spacings), len(phases)): "max_db" and "null_db", the levels in dB
-    with the split (NaN where there is none), and "max_azimuth" and "null_azimuth", the reported
-    azimuths in degrees (360 - index). physical=True adds the antennas' field amplitudes instead
-    of their power-scale values, as lobemap-calc --physical does.
+    Returns a Sweep of arrays of shape (len(spacings), len(phases)): max_db and null_db, the
+    levels in dB with the split (NaN where there is none), and max_azimuth and null_azimuth,
+    the reported azimuths in degrees (360 - index). physical=True adds the antennas' field
+    amplitudes instead of their power-scale values, as lobemap-calc --physical does.
+    progress(done, planned) is called every tenth of a second or so.
     """
-    import numpy
-
+    spacing_axis, phase_axis = _axis(spacings, "spacings"), _axis(phases, "phases")
     base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)
-    return sweep_classic(
-        base,
-        numpy.atleast_1d(numpy.asarray(spacings, dtype=numpy.float32)),
-        numpy.atleast_1d(numpy.asarray(phases, dtype=numpy.float32)),
-        physical,
-        threads,
-    )
+    return sweep_classic(base, spacing_axis, phase_axis, physical, threads, progress)
 
 
 Range = Tuple[float, float]
-Goals = Union[str, List[str], None]
+Goals = Union[str, Sequence[str], None]
 
 
 def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> List[Tuple[str, str]]:  # noqa: A002
@@ -156,8 +202,8 @@ def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> List[Tuple[st
 
 
 def find(
-    ant1: Union[PathOrBytes, AntennaFile],
-    ant2: Union[PathOrBytes, AntennaFile],
+    ant1: Antenna,
+    ant2: Antenna,
     *,
     null: Goals = None,
     max: Goals = None,  # noqa: A002  (the goal's name in lobemap-calc --find)
@@ -177,7 +223,8 @@ def find(
     physical: bool = False,
     top: int = 5,
     threads: int = 0,
-) -> dict:
+    progress: Progress = None,
+) -> Search:
     """The design search of lobemap-calc --find: the settings that best meet the goals.
 
     Goals are written as lobemap-calc takes them, one string or a list each: null="BEARING[:WIDTH]"
@@ -187,59 +234,88 @@ def find(
 
     The phase is searched over (low, high), the whole turn when not given; spacing, split and
     az2_range are searched where given and otherwise held at spacing_held, split_held and az2.
-    Returns {"best": [ranked settings, each with phase, spacing, split, az2, score, field,
-    levels, report and goals: how far each goal is met], "evaluated": count, "seconds": time}.
+    Ranges are checked as lobemap-calc checks them (low below high, within 1e6; the split in
+    whole steps 1 to 4); top is 1 to 100. Returns a Search: best, the ranked Settings (phase,
+    spacing, split, az2, score, field, levels, azimuths, report and goals: how far each goal
+    is met), evaluated and seconds.
     """
     goals = _goals(null, max, floor, ratio)
-    ant2_file = _antenna(ant2, False)
+    ant2_file = _antenna(ant2, False, "ant2")
     base = classic(ant1, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
                    phase=phase_held, freq=freq, split=split_held)
-    return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range, physical, top,
-                        threads)
+    return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range,
+                        physical, top, threads, progress)
 
 
 def find_array(
-    site: Union[str, os.PathLike],
+    site: PathLike,
     *,
     null: Goals = None,
     max: Goals = None,  # noqa: A002
     floor: Goals = None,
     ratio: Goals = None,
-    overrides: List[str] = (),
+    overrides: Sequence[str] = (),
     elevation: float = 0.0,
     top: int = 5,
     threads: int = 0,
-) -> dict:
+    progress: Progress = None,
+) -> Search:
     """The design search of lobemap-calc --find --array on a site file: over the values its
     antennas leave free (free.phase, free.power_db, free.east, free.north, free.up), on the
     horizontal diagram at `elevation`, bearings clockwise from north. Goals as for find().
 
-    Returns {"best": [ranked results with "settings" (as lobemap-array --set takes them),
-    "figures" of the horizontal diagram, "goals" and "score"], "evaluated": n, "seconds": t}.
+    Returns a Search whose best are ArraySettings: settings (as lobemap-array --set and
+    Site.from_toml's overrides take them), figures of the horizontal diagram, goals and score.
     """
-    return find_site(os.fspath(site), list(overrides), _goals(null, max, floor, ratio), elevation,
-                     top, threads)
+    return find_site(_path(site, "site"), list(overrides), _goals(null, max, floor, ratio),
+                     elevation, top, threads, progress)
 
+
+def _gain_db(self: Site, bearing: npt.ArrayLike, elevation: npt.ArrayLike = 0.0) -> npt.NDArray[numpy.float64] | float:
+    """The array's gain in dB of the site's unit toward bearings (degrees clockwise from north)
+    and elevations (degrees up): numbers or arrays, broadcast against each other; a float for
+    two numbers."""
+    b = numpy.asarray(bearing)
+    e = numpy.asarray(elevation)
+    for name, array in (("bearing", b), ("elevation", e)):
+        if array.dtype.kind not in "iuf":
+            raise TypeError(f"{name} holds numbers, not {array.dtype}")
+    b, e = numpy.broadcast_arrays(b.astype(numpy.float64), e.astype(numpy.float64))
+    gains = self.gains_db(b.ravel(), e.ravel()).reshape(b.shape)
+    return float(gains) if gains.ndim == 0 else gains
+
+
+setattr(Site, "gain_db", _gain_db)
 
 __all__ = [
     "AntennaFile",
     "ArrayAntenna",
     "ArrayPattern",
-    "CombineMethod",
-    "Position",
-    "Site",
-    "SumConvention",
-    "load_pattern",
+    "ArraySetting",
     "ArraySettings",
     "ClassicRun",
+    "ClassicView",
+    "CombineMethod",
+    "Coverage",
+    "Diagram",
+    "Figures",
     "GainUnit",
+    "Grid",
     "MsiPattern",
+    "Position",
     "ProgramError",
-    "classic",
+    "Search",
+    "Setting",
+    "Site",
+    "SumConvention",
+    "Sweep",
+    "__version__",
     "antenna_file_from_pattern",
+    "classic",
     "find",
     "find_array",
     "format_msi",
+    "load_pattern",
     "parse_msi",
     "read_antenna",
     "sweep",

@@ -103,5 +103,8 @@ def test_vendor_patterns_are_converted_as_calc_converts_them(calc, fixtures, ant
             check=True, capture_output=True, text=True,
         )
         assert out.stdout.splitlines() == run.report
-        said = [line.removeprefix("lobemap-calc: ") for line in out.stderr.splitlines()]
+        # The same words, the tool's option named by the module's keyword.
+        said = [line.removeprefix("lobemap-calc: ").replace(
+                    "--vertical-horizon", "vertical_reference='horizon'")
+                for line in out.stderr.splitlines()]
         assert [str(w.message) for w in found] == said

@@ -1,0 +1,245 @@
+// Sites of the full-resolution array engine: built from Python objects or read from a site file
+// as lobemap-array reads it; their diagrams, grid and gains toward arrays of directions, and the
+// site as a pattern file or an SVG polar plot.
+
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/array_gains.h"
+#include "engine/array_site_file.h"
+#include "engine/array_svg.h"
+#include "model/array_diagram.h"
+#include "model/array_msi.h"
+#include "model/array_site.h"
+#include "model/parallel_blocks.h"
+#include "model/msi_format.h"
+#include "python/bindings.h"
+#include "python/convert.h"
+#include "python/long_call.h"
+
+namespace lobemap::python {
+namespace {
+
+py::object DiagramObject(const Diagram& d, GainUnit unit) {
+  return Result("Diagram", Float64(d.angles), Float64(d.levels), FiguresObject(FiguresOf(d), unit));
+}
+
+template <class Compute>
+Diagram LongDiagram(const ArraySite& site, Compute&& compute) {
+  Diagram d;
+  RunLongCall(py::none(), [&](const LongWork&) { d = compute(Array(site)); });
+  return d;
+}
+
+const char* UnitName(GainUnit unit) {
+  return unit == GainUnit::kDbi ? "dBi" : "dBd";
+}
+
+}  // namespace
+
+void BindSites(py::module_& m) {
+  py::enum_<CombineMethod>(m, "CombineMethod",
+                           "How a pattern's two cuts make its gain in any direction.")
+      .value("sum", CombineMethod::kSum)
+      .value("weighted", CombineMethod::kWeighted);
+  py::enum_<SumConvention>(m, "SumConvention")
+      .value("physical", SumConvention::kPhysical)
+      .value("classic", SumConvention::kClassic);
+
+  py::class_<Vector3>(m, "Position")
+      .def(py::init([](double east, double north, double up) {
+             return Vector3{east, north, up};
+           }),
+           py::arg("east") = 0.0, py::arg("north") = 0.0, py::arg("up") = 0.0)
+      .def_readwrite("east", &Vector3::east, "metres")
+      .def_readwrite("north", &Vector3::north, "metres")
+      .def_readwrite("up", &Vector3::up, "metres")
+      .def("__repr__",
+           [](const Vector3& v) {
+             return "Position(east=" + Shown(py::float_(v.east)) +
+                    ", north=" + Shown(py::float_(v.north)) + ", up=" + Shown(py::float_(v.up)) +
+                    ")";
+           })
+      .def(py::pickle(
+          [](const Vector3& v) { return py::make_tuple(v.east, v.north, v.up); },
+          [](const py::tuple& t) {
+            return Vector3{t[0].cast<double>(), t[1].cast<double>(), t[2].cast<double>()};
+          }));
+
+  py::class_<ArrayAntenna>(m, "ArrayAntenna")
+      .def(py::init([](AntennaPattern pattern, double bearing, double tilt, Vector3 position,
+                       double power, double phase) {
+             return ArrayAntenna{std::move(pattern), bearing, tilt, position, power, phase};
+           }),
+           py::arg("pattern"), py::arg("bearing") = 0.0, py::arg("mechanical_tilt") = 0.0,
+           py::arg("position") = Vector3{}, py::arg("power") = 1.0, py::arg("phase") = 0.0,
+           "bearing: degrees clockwise from north; mechanical_tilt: degrees down; position: "
+           "metres from the site's origin; power: a share (normalised over the site); phase: "
+           "feed phase in degrees, positive lagging.")
+      .def_readwrite("pattern", &ArrayAntenna::pattern)
+      .def_readwrite("bearing", &ArrayAntenna::bearing)
+      .def_readwrite("mechanical_tilt", &ArrayAntenna::mechanical_tilt)
+      .def_readwrite("position", &ArrayAntenna::position)
+      .def_readwrite("power", &ArrayAntenna::power)
+      .def_readwrite("phase", &ArrayAntenna::phase)
+      .def("__repr__",
+           [](const ArrayAntenna& a) {
+             return "ArrayAntenna(" + Shown(py::str(a.pattern.name)) +
+                    ", bearing=" + Shown(py::float_(a.bearing)) +
+                    ", mechanical_tilt=" + Shown(py::float_(a.mechanical_tilt)) +
+                    ", position=" + Shown(py::cast(a.position)) +
+                    ", power=" + Shown(py::float_(a.power)) +
+                    ", phase=" + Shown(py::float_(a.phase)) + ")";
+           })
+      .def(py::pickle(
+          [](const ArrayAntenna& a) {
+            return py::make_tuple(a.pattern, a.bearing, a.mechanical_tilt, a.position, a.power,
+                                  a.phase);
+          },
+          [](const py::tuple& t) {
+            return ArrayAntenna{t[0].cast<AntennaPattern>(), t[1].cast<double>(),
+                                t[2].cast<double>(),         t[3].cast<Vector3>(),
+                                t[4].cast<double>(),         t[5].cast<double>()};
+          }));
+
+  py::class_<ArraySite>(m, "Site", "A transmitter site of 1 to 32 antennas fed from one source.")
+      .def(py::init([](double frequency, std::vector<ArrayAntenna> antennas, CombineMethod method,
+                       SumConvention sum, GainUnit unit) {
+             return ArraySite{frequency, std::move(antennas), method, sum, unit};
+           }),
+           py::arg("frequency"), py::arg("antennas"), py::arg("method") = CombineMethod::kWeighted,
+           py::arg("sum") = SumConvention::kPhysical, py::arg("unit") = GainUnit::kDbd,
+           "frequency in MHz.")
+      .def_static(
+          "from_toml",
+          [](const py::object& path, const std::vector<std::string>& overrides) {
+            engine::SiteFile file = engine::ReadSiteFile(PathArgument(path, "path"), overrides);
+            Warn(file.warnings);
+            return file.site;
+          },
+          py::arg("path"), py::arg("overrides") = std::vector<std::string>{},
+          "A site file (str or os.PathLike) as lobemap-array reads it; overrides as its --set "
+          "takes them (\"antenna.2.phase=45\").")
+      .def_readwrite("frequency", &ArraySite::frequency_mhz, "MHz")
+      .def_readwrite("antennas", &ArraySite::antennas)
+      .def_readwrite("method", &ArraySite::method)
+      .def_readwrite("sum", &ArraySite::sum)
+      .def_readwrite("unit", &ArraySite::unit)
+      .def("__repr__",
+           [](const ArraySite& s) {
+             return "Site(" + Shown(py::float_(s.frequency_mhz)) + " MHz, " +
+                    std::to_string(s.antennas.size()) + " antenna" +
+                    (s.antennas.size() == 1 ? "" : "s") + ", " +
+                    (s.method == CombineMethod::kSum ? "sum" : "weighted") + " cuts, " +
+                    (s.sum == SumConvention::kClassic ? "classic" : "physical") +
+                    " sum, levels in " + UnitName(s.unit) + ")";
+           })
+      .def(py::pickle(
+          [](const ArraySite& s) {
+            return py::make_tuple(s.frequency_mhz, s.antennas, s.method, s.sum, s.unit);
+          },
+          [](const py::tuple& t) {
+            if (t.size() != 5) throw py::value_error("not a pickled Site");
+            return ArraySite{t[0].cast<double>(), t[1].cast<std::vector<ArrayAntenna>>(),
+                             t[2].cast<CombineMethod>(), t[3].cast<SumConvention>(),
+                             t[4].cast<GainUnit>()};
+          }))
+      .def(
+          "gains_db",
+          [](const ArraySite& site,
+             const py::array_t<double, py::array::c_style | py::array::forcecast>& bearings,
+             const py::array_t<double, py::array::c_style | py::array::forcecast>& elevations) {
+            if (bearings.size() != elevations.size()) {
+              throw py::value_error("as many bearings as elevations");
+            }
+            py::array_t<double> out(bearings.size());
+            const double* b = bearings.data();
+            const double* e = elevations.data();
+            double* o = out.mutable_data();
+            const auto count = static_cast<std::size_t>(bearings.size());
+            RunLongCall(py::none(), [&](const LongWork& work) {
+              engine::GainsDb(Array(site), b, e, count, o, &work.stop);
+            });
+            return out;
+          },
+          py::arg("bearings"), py::arg("elevations"),
+          "The gain in dB toward each pair of flat arrays of the same size (gain_db broadcasts).")
+      .def(
+          "horizontal",
+          [](const ArraySite& site, double elevation, double step) {
+            return DiagramObject(
+                LongDiagram(site,
+                            [&](const Array& a) { return HorizontalDiagram(a, elevation, step); }),
+                site.unit);
+          },
+          py::arg("elevation") = 0.0, py::arg("step") = 1.0,
+          "Diagram(angles: bearings in degrees, levels in dB of the site's unit, figures) at an "
+          "elevation.")
+      .def(
+          "vertical",
+          [](const ArraySite& site, double bearing, double step) {
+            return DiagramObject(
+                LongDiagram(site,
+                            [&](const Array& a) { return VerticalDiagram(a, bearing, step); }),
+                site.unit);
+          },
+          py::arg("bearing"), py::arg("step") = 1.0,
+          "Diagram(angles: 0 the horizon ahead, 90 down, 180 behind; levels in dB; figures).")
+      .def(
+          "grid",
+          [](const ArraySite& site, double step, const py::object& progress) {
+            Grid g;
+            RunLongCall(progress, [&](const LongWork& work) {
+              const Array array(site);
+              work.planned = static_cast<std::size_t>(180.0 / step) + 1;
+              g = AzimuthElevationGrid(array, step, AllCores(), [&] {
+                work.stop.Check();
+                ++work.done;
+              });
+            });
+            py::array_t<double> levels(
+                std::vector<py::ssize_t>{static_cast<py::ssize_t>(g.elevations.size()),
+                                         static_cast<py::ssize_t>(g.bearings.size())});
+            double* out = levels.mutable_data();
+            for (const std::vector<double>& row : g.levels)
+              out = std::copy(row.begin(), row.end(), out);
+            return Result("Grid", Float64(g.bearings), Float64(g.elevations), levels);
+          },
+          py::arg("step") = 1.0, py::arg("progress") = py::none(),
+          "Grid(bearings, elevations -90 to 90, levels[elevation, bearing] in dB).")
+      .def(
+          "msi",
+          [](const ArraySite& site, double elevation, const std::string& name) {
+            return FormatMsi(ArrayAsMsi(Array(site), elevation, name));
+          },
+          py::arg("elevation") = 0.0, py::arg("name") = "site",
+          "The site as one antenna in a .msi pattern file's text, as lobemap-array --msi writes "
+          "it: HORIZONTAL 360 and VERTICAL 360 through the main direction found at `elevation`.")
+      .def(
+          "svg",
+          [](const ArraySite& site, const py::object& diagram, bool vertical, bool classic,
+             const std::vector<std::string>& caption, double range_db) {
+            Diagram d;
+            d.angles = diagram.attr("angles").cast<std::vector<double>>();
+            d.levels = diagram.attr("levels").cast<std::vector<double>>();
+            if (d.angles.size() != d.levels.size() || d.angles.size() < 2) {
+              throw py::value_error("diagram needs as many levels as angles, two or more");
+            }
+            d.step = d.angles[1] - d.angles[0];
+            const engine::PolarOrientation orientation =
+                vertical  ? engine::PolarOrientation::kVertical
+                : classic ? engine::PolarOrientation::kClassic
+                          : engine::PolarOrientation::kCompass;
+            return engine::ArrayPolarSvg({&d, UnitName(site.unit), orientation, range_db, caption});
+          },
+          py::arg("diagram"), py::arg("vertical") = false, py::arg("classic") = false,
+          py::arg("caption") = std::vector<std::string>{}, py::arg("range_db") = 40.0,
+          "A diagram of this site (from horizontal() or vertical(vertical=True)) as the SVG polar "
+          "plot lobemap-array --svg draws: compass convention, or the classic screen's with "
+          "classic=True.");
+}
+
+}  // namespace lobemap::python

@@ -41,7 +41,7 @@ void RunLongCall(const py::object& progress, const std::function<void(const Long
     }
     std::unique_lock lock(mutex);
     while (!finished) {
-      if (finished_changed.wait_for(lock, std::chrono::milliseconds(100),
+      if (finished_changed.wait_for(lock, std::chrono::milliseconds(50),
                                     [&] { return finished; })) {
         break;
       }

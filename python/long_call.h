@@ -1,6 +1,6 @@
 #pragma once
 // Long work without the interpreter's lock: the engine computes on a thread of its own while the
-// calling thread waits, and every tenth of a second takes the lock to run Python's signal
+// calling thread waits, and every twentieth of a second takes the lock to run Python's signal
 // handlers (Ctrl-C) and the caller's progress callback. An interrupt, or an exception of the
 // callback, requests the engine's stop; once the engine has stopped, the exception is raised.
 

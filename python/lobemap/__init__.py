@@ -12,9 +12,19 @@ KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
     >>> run = lobemap.classic(PANEL, OMNI10, az1=30, tilt=5, az2=200, spacing=120, phase=45,
     ...                       split=2)
     >>> run.report
-    ['Max gain:  20.1dB', '      AZ: 31 °', 'Max null:   7.6dB', '      AZ: 210 °']
-    >>> float(run.levels[360 - 31])
-    20.067...
+    ['Max gain:  13.6dB', '      AZ: 30 °', 'Max null:   6.5dB', '      AZ: 315 °']
+    >>> round(float(run.levels[run.max_index]), 2), float(run.azimuths[run.max_index])
+    (13.58, 30.0)
+    >>> sweep = lobemap.sweep(PANEL, OMNI10, spacings=[90, 180], phases=range(0, 360, 90))
+    >>> sweep.null_db.shape, sweep.null_db.dtype
+    ((2, 4), dtype('float64'))
+    >>> site = lobemap.Site.from_toml(QUADRATURE_PAIR)
+    >>> site
+    Site(900.0 MHz, 2 antennas, weighted cuts, physical sum, levels in dBi)
+    >>> site.horizontal().figures
+    Figures(max 13.68 dBi at 15.0°, null -inf dBi at 270.0°, beam width 56.1°, front-to-back 33.09 dB)
+    >>> site.gain_db([0, 90, 180], 0).round(2)
+    array([ 12.8 ,   0.11, -17.79])
 """
 
 from __future__ import annotations
@@ -180,7 +190,7 @@ def sweep(
     levels in dB with the split (NaN where there is none), and max_azimuth and null_azimuth,
     the reported azimuths in degrees (360 - index). physical=True adds the antennas' field
     amplitudes instead of their power-scale values, as lobemap-calc --physical does.
-    progress(done, planned) is called every tenth of a second or so.
+    progress(done, planned) is called every twentieth of a second or so.
     """
     spacing_axis, phase_axis = _axis(spacings, "spacings"), _axis(phases, "phases")
     base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)

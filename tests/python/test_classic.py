@@ -108,3 +108,35 @@ def test_vendor_patterns_are_converted_as_calc_converts_them(calc, fixtures, ant
                     "--vertical-horizon", "vertical_reference='horizon'")
                 for line in out.stderr.splitlines()]
         assert [str(w.message) for w in found] == said
+
+
+@pytest.mark.parametrize("view", ["physical", "vertical"])
+@pytest.mark.parametrize("settings", SETTINGS[:4])
+def test_other_diagrams_match_calc(calc, antennas, settings, view):
+    # lobemap-calc --physical and --vertical: the same report, and a CSV row for each index
+    # computed (every second one for the vertical diagram): index, azimuth, field, level.
+    run = lobemap.classic(*antennas, **settings, **{view: True})
+    assert run.view == view
+    assert run_calc(calc, *antennas, settings, f"--{view}").splitlines() == run.report
+    rows = run_calc(calc, *antennas, settings, f"--{view}", "--csv", "-").splitlines()[1:]
+    for row in rows:
+        index, _, field, level = row.split(",")
+        assert np.float32(field) == run.field[int(index)]
+        assert level == ("" if np.isnan(run.levels[int(index)]) else f"{run.levels[int(index)]:.2f}")
+    assert run.field.dtype == np.float64
+
+
+def test_results_pickle_and_show_themselves(antennas, fixtures):
+    import pickle
+
+    site = lobemap.Site.from_toml(fixtures / "array" / "four_panels.toml")
+    again = pickle.loads(pickle.dumps(site))
+    bearings = np.arange(0, 360, 7.5)
+    assert np.array_equal(again.gain_db(bearings, -2.0), site.gain_db(bearings, -2.0))
+    assert repr(again) == repr(site)
+    # gain_db broadcasts: a column of elevations against a row of bearings.
+    grid = site.gain_db(bearings[None, :], np.array([[-5.0], [0.0], [5.0]]))
+    assert grid.shape == (3, bearings.size)
+    assert grid[1, 4] == site.gain_db(bearings[4], 0.0)
+    run = lobemap.classic(*antennas, spacing=90, phase=90)
+    assert repr(run).startswith("ClassicRun(horizontal, spacing 90.0°, phase 90.0°, 875.0 MHz")

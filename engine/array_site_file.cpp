@@ -205,6 +205,7 @@ struct AntennaContext {
   std::optional<VerticalReference> reference;  // from the command line, over `vertical`
   std::vector<std::string>& warnings;
   std::vector<LoadedPattern>& loaded;
+  const PatternLoader& load;
 };
 
 const AntennaPattern& PatternOf(const std::string& path, std::optional<VerticalReference> reference,
@@ -214,7 +215,7 @@ const AntennaPattern& PatternOf(const std::string& path, std::optional<VerticalR
   }
   std::vector<std::string> warnings;
   try {
-    c.loaded.push_back({path, reference, LoadPatternFile(path, c.site.unit, reference, warnings)});
+    c.loaded.push_back({path, reference, c.load(path, c.site.unit, reference, warnings)});
   } catch (const ToolError& e) {
     throw ToolError(e.status(), std::string(e.what()) + " (" + where + ")");
   }
@@ -282,7 +283,7 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
 }  // namespace
 
 SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
-                      std::optional<VerticalReference> reference) {
+                      std::optional<VerticalReference> reference, const PatternLoader& load) {
   const std::string text = ReadWholeFile(path);
   toml::table root;
   try {
@@ -323,11 +324,12 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
   }
   double reference_power = 1;
   std::vector<LoadedPattern> loaded;
+  const PatternLoader loader = load ? load : PatternLoader(LoadPatternFile);
   for (std::size_t i = 0; i < list->size(); ++i) {
     const toml::table* t = (*list)[i].as_table();
     if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
-    const AntennaContext context{site,      path,         spacing, axis, reference_power,
-                                 reference, out.warnings, loaded};
+    const AntennaContext context{site,      path,         spacing, axis,  reference_power,
+                                 reference, out.warnings, loaded,  loader};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =

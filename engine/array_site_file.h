@@ -3,10 +3,12 @@
 // and a few settings, each value checked where it is read. Overrides from the command line
 // ("antenna.2.phase=45") go into the document before it is read, so they are checked alike.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/array_pattern.h"
 #include "model/array_site.h"
 #include "model/pattern_convert.h"
 
@@ -35,12 +37,19 @@ struct SiteFile {
 // coordinate of the position in metres.
 void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double reference_power);
 
+// How the site's patterns are loaded: LoadPatternFile, or a reader that keeps what it read.
+using PatternLoader = std::function<AntennaPattern(const std::string& path, GainUnit unit,
+                                                   std::optional<VerticalReference> reference,
+                                                   std::vector<std::string>& warnings)>;
+
 // Reads and checks the whole site; the antenna patterns are loaded, relative to the site file's
 // folder (or, when an override names them, to the current one). Throws ToolError: failure
 // (status 1) for a file that cannot be read, bad input (status 2) with "FILE:LINE: KEY: what is
 // wrong" (an override names itself in place of the file and line). A `reference` given reads
-// every pattern's VERTICAL block so, over any antenna's `vertical` key.
+// every pattern's VERTICAL block so, over any antenna's `vertical` key. `load` (empty:
+// LoadPatternFile) reads each antenna's pattern.
 SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
-                      std::optional<VerticalReference> reference = std::nullopt);
+                      std::optional<VerticalReference> reference = std::nullopt,
+                      const PatternLoader& load = {});
 
 }  // namespace lobemap::engine

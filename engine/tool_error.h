@@ -5,13 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/program_error.h"  // ErrorMeaning
+
 namespace lobemap::engine {
 
 inline constexpr int kExitFailure = 1;   // a file that cannot be read or written, a program error
 inline constexpr int kExitBadInput = 2;  // bad arguments or a malformed input file
-
-// What one of the program's error numbers means, in a few words.
-std::string ErrorMeaning(int error_number);
 
 // "PATH: file error N (meaning)", and for a path refused for what it is (75), what it is:
 // "...: a character device, not a regular file".

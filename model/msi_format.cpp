@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <set>
 
 #include "model/decimal_chars.h"
 
@@ -123,7 +124,7 @@ struct Block {
   int header_line = 0;
   int declared = 0;
   std::vector<PatternSample>* rows = nullptr;
-  bool rising = true;  // each row's angle above the one before, so far: none can repeat
+  std::set<float> angles;  // of the rows so far: a block of 3600 rows is read in one pass
 };
 
 std::string FormatFixed(double value, int decimals) {
@@ -222,14 +223,8 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
       if (*angle < 0 || *angle >= 360) {
         fail(line_number, "angle out of range (0 up to 360): " + std::string(words.first));
       }
-      if (open->rising && !open->rows->empty() && !(*angle > open->rows->back().angle)) {
-        open->rising = false;
-      }
-      if (!open->rising) {
-        for (const PatternSample& row : *open->rows) {
-          if (row.angle == *angle)
-            fail(line_number, "angle given twice: " + std::string(words.first));
-        }
+      if (!open->angles.insert(*angle).second) {
+        fail(line_number, "angle given twice: " + std::string(words.first));
       }
       open->rows->push_back({*angle, *value, line_number});
       if (static_cast<int>(open->rows->size()) == open->declared) {
@@ -252,8 +247,11 @@ MsiPattern ParseMsi(std::string_view text, std::string_view file) {
         fail(line_number, key + " needs a row count, not: " + std::string(words.rest));
       }
       blocks_seen.push_back(key);
-      open = Block{key, line_number, static_cast<int>(*count),
-                   key == "HORIZONTAL" ? &pattern.horizontal : &pattern.vertical, true};
+      open = Block{key,
+                   line_number,
+                   static_cast<int>(*count),
+                   key == "HORIZONTAL" ? &pattern.horizontal : &pattern.vertical,
+                   {}};
     } else if (key == "NAME") {
       pattern.name = std::string(words.rest);
       name_seen = true;

@@ -44,6 +44,9 @@ class ProgramError : public std::exception {
   std::string what_;
 };
 
+// What one of the program's error numbers means, in a few words ("file not found").
+std::string ErrorMeaning(int error_number);
+
 // Maps an errno value from a failed file operation onto the program's error numbers.
 ErrorNumber ErrorNumberFromErrno(int err);
 

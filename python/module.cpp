@@ -34,7 +34,7 @@ PYBIND11_MODULE(_lobemap, m) {
       // An instance that carries the number, raised as it is.
       const int number = static_cast<int>(e.number());
       const std::string message =
-          engine::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
+          lobemap::ErrorMeaning(number) + " (error " + std::to_string(number) + ")";
       py::object error = py::handle(program_error.ptr())(py::str(message));
       error.attr("number") = number;
       PyErr_SetObject(program_error.ptr(), error.ptr());

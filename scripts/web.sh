@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the web page (lobemap.html, .js, .wasm) into build-web/ with Debian's emscripten,
-# from the same sources as the native build.
+# Builds the web pages into build-web/ with Debian's emscripten, from the same sources as the
+# native build: the classic program (lobemap.html, .js, .wasm) and the site designer
+# (designer.html, .js, .wasm).
 #   scripts/web.sh            build
-#   scripts/web.sh serve      build, then serve it on http://127.0.0.1:8000/lobemap.html
+#   scripts/web.sh serve      build, then serve them on http://127.0.0.1:8000/
 #                             (another port: PORT=8080 scripts/web.sh serve)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +17,10 @@ fi
 emcmake cmake -S . -B "$dir" -DLOBEMAP_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 touch "$dir/built.stamp"  # the sources as of this build (web_test checks it)
-ls -l "$dir"/lobemap.html "$dir"/lobemap.js "$dir"/lobemap.wasm | awk '{print $5, $9}'
+ls -l "$dir"/lobemap.html "$dir"/lobemap.js "$dir"/lobemap.wasm \
+      "$dir"/designer.html "$dir"/designer.js "$dir"/designer.wasm | awk '{print $5, $9}'
 if [ "${1:-}" = serve ]; then
   port=${PORT:-8000}
-  echo "Serving http://127.0.0.1:$port/lobemap.html (Ctrl-C stops)"
+  echo "Serving http://127.0.0.1:$port/lobemap.html and http://127.0.0.1:$port/designer.html (Ctrl-C stops)"
   exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"
 fi

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/array_report.h"
+#include "engine/array_run.h"
 #include "engine/array_site_file.h"
 #include "engine/array_svg.h"
 #include "engine/ordered_work.h"
@@ -69,25 +70,6 @@ struct Options {
   unsigned threads = AllCores();
 };
 
-std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
-  std::string s = std::string(angle_name) + ",level_" + unit + "\n";
-  for (std::size_t i = 0; i < d.levels.size(); ++i) {
-    s += Angle(d.angles[i]) + "," + Level(d.levels[i]) + "\n";
-  }
-  return s;
-}
-
-std::string DiagramTable(const Diagram& d, const char* angle_name, const std::string& unit) {
-  std::string s = "  " + std::string(angle_name) + "    level " + unit + "\n";
-  for (std::size_t i = 0; i < d.levels.size(); ++i) {
-    char row[64];
-    std::snprintf(row, sizeof row, "  %7s  %10s\n", Angle(d.angles[i]).c_str(),
-                  Level(d.levels[i]).c_str());
-    s += row;
-  }
-  return s;
-}
-
 // The grid streamed to its file (or standard output) row by row as the rows are done, the rows
 // spread over the threads, so that memory does not grow with the grid.
 void WriteGrid(const Options& o, const Array& array, const std::string& unit, std::ostream& out) {
@@ -132,52 +114,18 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.dbd) site.unit = GainUnit::kDbd;
   const std::string unit(GainUnitName(site.unit));
   try {
-    const Array array(site);
-    const ArrayAnalysis analysis = AnalyseArray(array, o.elevation, o.step, o.bearing, o.threads);
-    const Diagram& horizontal = analysis.horizontal;
-    const DiagramFigures& hf = analysis.horizontal_figures;
-    const double bearing = analysis.vertical_bearing;
-    const Diagram& vertical = analysis.vertical;
-    const DiagramFigures& vf = analysis.vertical_figures;
-    const std::string method = site.method == CombineMethod::kSum ? "sum" : "weighted";
-    const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
-    const std::string header = file.name + ": " + std::to_string(site.antennas.size()) +
-                               " antenna" + (site.antennas.size() == 1 ? "" : "s") + ", " +
-                               PlainNumber(site.frequency_mhz) + " MHz, " + method + " cuts, " +
-                               sum + " sum, levels in " + unit;
-    const std::string h_title = "Horizontal diagram at elevation " + Angle(o.elevation) + kDegree +
-                                ", step " + Angle(horizontal.step) + kDegree;
-    const std::string v_title = "Vertical diagram at bearing " + Angle(bearing) + kDegree +
-                                " (0 horizon, 90 down, 180 behind), step " + Angle(vertical.step) +
-                                kDegree;
+    const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
     const bool quiet = o.csv == "-" || o.vertical_csv == "-" || o.grid == "-";
-    if (!quiet) {
-      out << header << "\n" << h_title << "\n" << FiguresText(hf, unit, "bearing");
-      if (o.table) out << DiagramTable(horizontal, "bearing", unit);
-      out << v_title << "\n" << FiguresText(vf, unit, "angle");
-      if (o.table) out << DiagramTable(vertical, "angle  ", unit);
-    }
-    if (!o.csv.empty()) WriteOutput(o.csv, DiagramCsvText(horizontal, "bearing_deg", unit), out);
-    if (!o.vertical_csv.empty()) {
-      WriteOutput(o.vertical_csv, DiagramCsvText(vertical, "angle_deg", unit), out);
-    }
-    if (!o.grid.empty()) WriteGrid(o, array, unit, out);
+    if (!quiet) out << ArrayReportText(run, o.table);
+    if (!o.csv.empty()) WriteOutput(o.csv, HorizontalCsv(run), out);
+    if (!o.vertical_csv.empty()) WriteOutput(o.vertical_csv, VerticalCsv(run), out);
+    if (!o.grid.empty()) WriteGrid(o, run.array, unit, out);
     if (!o.svg.empty()) {
-      PolarPlot plot{
-          &horizontal,
-          unit,
-          o.classic_orientation ? PolarOrientation::kClassic : PolarOrientation::kCompass,
-          40,
-          {header, h_title}};
-      WriteWholeFile(o.svg, ArrayPolarSvg(plot));
+      WriteWholeFile(o.svg, HorizontalSvg(run, o.classic_orientation ? PolarOrientation::kClassic
+                                                                     : PolarOrientation::kCompass));
     }
-    if (!o.vertical_svg.empty()) {
-      PolarPlot plot{&vertical, unit, PolarOrientation::kVertical, 40, {header, v_title}};
-      WriteWholeFile(o.vertical_svg, ArrayPolarSvg(plot));
-    }
-    if (!o.msi.empty()) {
-      WriteWholeFile(o.msi, FormatMsi(ArrayAsMsi(array, o.elevation, file.name)));
-    }
+    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run));
+    if (!o.msi.empty()) WriteWholeFile(o.msi, ArrayMsiText(run));
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, o.site + ": " + e.what());
   }

@@ -34,7 +34,6 @@ var lobemapPage = (function () {
   var image = null;
   var audio = null;
   var known = {};    // name -> "size:mtime" of the files the page knows are stored
-  var db = null;
 
   function $(id) { return document.getElementById(id); }
 
@@ -44,7 +43,7 @@ var lobemapPage = (function () {
     var line = document.createElement('div');
     line.textContent = text;
     box.appendChild(line);
-    while (box.childNodes.length > 8) box.removeChild(box.firstChild);
+    box.scrollTop = box.scrollHeight;  // every line is kept; the newest in view
   }
 
   // Offers `blob` to the user as a download named `name`.
@@ -66,8 +65,9 @@ var lobemapPage = (function () {
     var box = $('screen');
     var full = document.fullscreenElement === box;
     var width = full ? window.innerWidth : box.clientWidth;
+    var intro = $('intro') ? $('intro').offsetHeight : 0;
     var height = full ? window.innerHeight
-                      : Math.max(480, window.innerHeight - $('controls').offsetHeight - 16);
+                      : Math.max(480, window.innerHeight - $('controls').offsetHeight - intro - 16);
     var scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
     canvas.style.width = 640 * scale + 'px';
     canvas.style.height = 480 * scale + 'px';
@@ -181,57 +181,15 @@ var lobemapPage = (function () {
     }, 'image/png');
   }
 
-  // ---- Stored files (IndexedDB) ----
+  // ---- Stored files (IndexedDB, file_store.js) ----
 
-  function openStore() {
-    return new Promise(function (resolve) {
-      if (!window.indexedDB) { resolve(null); return; }
-      var request;
-      try { request = indexedDB.open(DB_NAME, 1); } catch (e) { resolve(null); return; }
-      request.onupgradeneeded = function () { request.result.createObjectStore(STORE); };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { resolve(null); };
-    });
-  }
+  var store = lobemapFileStore(DB_NAME, STORE, function (t) { message(t); });
 
-  function storeRequest(mode, action) {
-    return new Promise(function (resolve) {
-      if (!db) { resolve(null); return; }
-      var tx = db.transaction(STORE, mode);
-      var request = action(tx.objectStore(STORE));
-      tx.oncomplete = function () { resolve(request ? request.result : null); };
-      tx.onerror = function () { message('The browser could not store the files.'); resolve(null); };
-    });
-  }
-
-  function storeFile(name, bytes) {
-    return storeRequest('readwrite', function (s) { return s.put(bytes, name); });
-  }
-  function unstoreFile(name) {
-    return storeRequest('readwrite', function (s) { return s['delete'](name); });
-  }
+  function storeFile(name, bytes) { return store.put(name, bytes); }
+  function unstoreFile(name) { return store.remove(name); }
 
   function loadStoredFiles() {
-    return openStore().then(function (opened) {
-      db = opened;
-      if (!db) {
-        message('This browser keeps no files across a reload.');
-        return;
-      }
-      return new Promise(function (resolve) {
-        var tx = db.transaction(STORE, 'readonly');
-        var store = tx.objectStore(STORE);
-        var request = store.openCursor();
-        request.onsuccess = function () {
-          var cursor = request.result;
-          if (!cursor) return;
-          FS.writeFile(FOLDER + '/' + cursor.key, new Uint8Array(cursor.value));
-          cursor['continue']();
-        };
-        tx.oncomplete = resolve;
-        tx.onerror = resolve;
-      });
-    });
+    return store.load(function (name, bytes) { FS.writeFile(FOLDER + '/' + name, bytes); });
   }
 
   // ---- The program's folder ----
@@ -333,17 +291,60 @@ var lobemapPage = (function () {
     return kept;
   }
 
+  function nameProblem(name) {
+    var stack = stackSave();
+    var size = lengthBytesUTF8(name) + 1;
+    var text = stackAlloc(size);
+    stringToUTF8(name, text, size);
+    var problem = UTF8ToString(_lobemap_web_name_problem(text));
+    stackRestore(stack);
+    return problem;
+  }
+
+  // The name each file in the folder was added under, so that a later file that the 8.3 rule
+  // puts under the same name is noticed.
+  var ORIGINS = 'lobemap-origins';
+  function origins() {
+    try { return JSON.parse(localStorage.getItem(ORIGINS)) || {}; } catch (e) { return {}; }
+  }
+  function noteOrigin(name, added) {
+    var all = origins();
+    if (added === null) delete all[name]; else all[name] = added;
+    try { localStorage.setItem(ORIGINS, JSON.stringify(all)); } catch (e) { /* not kept */ }
+  }
+
+  var MAX_FILE_BYTES = 64 * 1024 * 1024;  // the most the program reads of a file
+
   function addFiles(list) {
     var files = Array.prototype.slice.call(list);
+    var refused = 0;
     return Promise.all(files.map(function (file) {
+      if (file.size > MAX_FILE_BYTES) {
+        message('Not added: "' + file.name + '" holds ' + file.size + ' bytes, over the 64 MB ' +
+                'the program reads of a file (F4 would stop with error 7).');
+        refused++;
+        return null;
+      }
       return file.arrayBuffer().then(function (buffer) {
         var kept = programFileName(file.name);
         if (!kept) {
-          message('Not added: "' + file.name + '" is not a name the program can open ' +
+          var problem = nameProblem(file.name);
+          message(problem ? 'Not added: "' + file.name + '": F4 could never load it: ' + problem + '.'
+                          : 'Not added: "' + file.name + '" is not a name the program can open ' +
                   '(letters, digits and - _ ! # $ % & \' ( ) @ ^ ` { } ~, at most 8 before the point and 3 after it).');
+          refused++;
           return;
         }
         var name = answeringFile(kept) || kept;
+        var existing = answeringFile(kept);
+        if (existing) {
+          var before = origins()[existing] || existing;
+          if (before.toUpperCase() !== file.name.toUpperCase()) {
+            message('"' + file.name + '" is kept as ' + existing + ', the program\'s 8.3 name, ' +
+                    'and replaces "' + before + '", which was kept under the same name.');
+          }
+        }
+        noteOrigin(name, file.name);
         var bytes = new Uint8Array(buffer);
         FS.writeFile(FOLDER + '/' + name, bytes);
         known[name] = folderFiles()[name].stamp;  // the user's own file: not offered back
@@ -355,6 +356,7 @@ var lobemapPage = (function () {
     })).then(function () {
       noteFolder();
       page.added = (page.added || 0) + files.length;
+      page.refused = (page.refused || 0) + refused;
     });
   }
 
@@ -363,7 +365,8 @@ var lobemapPage = (function () {
       var path = FOLDER + '/' + name;
       if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) FS.unlink(path);
     });
-    storeRequest('readwrite', function (s) { return s.clear(); }).then(function () {
+    try { localStorage.removeItem(ORIGINS); } catch (e) { /* nothing kept */ }
+    store.clear().then(function () {
       noteFolder();
       message('Stored files cleared.');
     });
@@ -371,14 +374,18 @@ var lobemapPage = (function () {
 
   // ---- The page ----
 
-  page.ended = function (status) {
+  // The end of the run; after an error, its number in words beside the screen's own line.
+  page.ended = function (status, errorNumber, meaning) {
     page.exitStatus = status;
+    page.errorNumber = errorNumber || 0;
     page.syncFiles();
     var note = $('status');
     if (note) {
-      note.textContent = status === 0 ? 'The program has ended. Reload the page to run it again.'
-                                      : 'The program stopped after an error. Reload the page to run it again.';
+      note.textContent = status === 0 ? 'The program has ended.'
+          : errorNumber ? 'Error occured: ' + errorNumber + ' means ' + meaning + '.'
+          : 'The program stopped after an error.';
     }
+    if ($('restart')) $('restart').style.display = 'inline';
   };
 
   function setUp() {
@@ -398,6 +405,16 @@ var lobemapPage = (function () {
     };
     $('shot').onclick = function () { this.blur(); saveScreenshot(); };
     $('clear').onclick = function () { this.blur(); clearFiles(); };
+    // The files stay in the store: a restart is a reload that loads them again.
+    $('restart').onclick = function () { location.reload(); };
+    document.querySelectorAll('#keys button').forEach(function (button) {
+      button.onclick = function () {
+        page.keys.push(FUNCTION_BASE + Number(button.dataset.key));
+        page.idle = false;
+        startAudio();
+        canvas.focus();
+      };
+    });
     document.addEventListener('dragover', function (e) { e.preventDefault(); });
     document.addEventListener('drop', function (e) {
       e.preventDefault();
@@ -406,9 +423,17 @@ var lobemapPage = (function () {
     fitScreen();
   }
 
-  Module.arguments = location.search.length > 1
-      ? decodeURIComponent(location.search.slice(1).replace(/\+/g, ' ')).split(/[ &]+/).filter(Boolean)
-      : [];
+  // The words after "?" in the address, as the program's command line. A query that is no
+  // valid percent-encoding (?BW%, ?%E9) is taken as it stands, as the native program would
+  // take the word.
+  page.commandWords = function (search) {
+    if (search.length <= 1) return [];
+    var raw = search.slice(1).replace(/\+/g, ' ');
+    var text;
+    try { text = decodeURIComponent(raw); } catch (e) { text = raw; }
+    return text.split(/[ &]+/).filter(Boolean);
+  };
+  Module.arguments = page.commandWords(location.search);
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.error(text); message(text); };
   Module.preRun = Module.preRun || [];

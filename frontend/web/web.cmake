@@ -12,13 +12,18 @@ add_custom_command(OUTPUT ${web_font}
                    VERBATIM)
 add_custom_target(lobemap_web_font DEPENDS ${web_font})
 
+# engine/ for the pages: the classic page takes its rules for the names F4 loads (an added file
+# F4 could never load is refused), the designer most of it (below).
+set(web_engine_root ${CMAKE_BINARY_DIR}/include/engine)
+file(MAKE_DIRECTORY ${web_engine_root})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine ${web_engine_root}/engine SYMBOLIC)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
-add_executable(lobemap ${WEB_SOURCES})
+add_executable(lobemap ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/engine/f4_name.cpp)
 add_dependencies(lobemap lobemap_web_font)
-target_include_directories(lobemap PRIVATE ${frontend_root})
+target_include_directories(lobemap PRIVATE ${frontend_root} ${web_engine_root})
 target_link_libraries(lobemap PRIVATE lobemap_app)
 set_target_properties(lobemap PROPERTIES SUFFIX ".html"
-                      LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_font}")
+                      LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/file_store.js;${web_font}")
 target_link_options(lobemap PRIVATE
   # next_key(wait) gives the browser its turn while the program waits for a key, however
   # deeply the program's loops are nested.
@@ -31,6 +36,7 @@ target_link_options(lobemap PRIVATE
   -sMINIFY_HTML=0
   "SHELL:--embed-file ${web_font}@${LOBEMAP_WEB_FONT_PATH}"
   "SHELL:--shell-file ${web_dir}/shell.html"
+  "SHELL:--pre-js ${web_dir}/file_store.js"
   "SHELL:--pre-js ${web_dir}/page.js")
 
 # The decimal conversions as the web page has them, printed under node and held against the
@@ -40,3 +46,44 @@ target_link_libraries(decimal_chars_print PRIVATE lobemap_model)
 set_target_properties(decimal_chars_print PROPERTIES SUFFIX ".js")
 # One file, so that node need not fetch the .wasm.
 target_link_options(decimal_chars_print PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+
+# The site designer: designer.html, .js and .wasm, lobemap-array's engine with the readers of
+# its site and pattern files, compiled from the same sources as the tools. toml++ is
+# header-only; emscripten sees Debian's copy through a link, not the whole of /usr/include.
+set(web_third ${CMAKE_BINARY_DIR}/include/third)
+file(MAKE_DIRECTORY ${web_third})
+file(CREATE_LINK /usr/include/toml++ ${web_third}/toml++ SYMBOLIC)
+# Its own build of the floors it takes (model/, files/, most of engine/), with WebAssembly's
+# exceptions.
+file(GLOB designer_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/model/*.cpp
+     ${CMAKE_SOURCE_DIR}/files/*.cpp)
+list(FILTER designer_engine_sources EXCLUDE REGEX "/model/phasor_lanes_[a-z0-9]+\\.cpp$")
+foreach(name array_pattern_file array_report array_run array_site_file array_svg output_file
+             pattern_convert pattern_summary svg_text tool_error)
+  list(APPEND designer_engine_sources ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)
+endforeach()
+add_library(lobemap_designer_engine STATIC ${designer_engine_sources})
+target_include_directories(lobemap_designer_engine PUBLIC
+  ${CMAKE_BINARY_DIR}/include/model ${CMAKE_BINARY_DIR}/include/files ${web_engine_root})
+target_include_directories(lobemap_designer_engine SYSTEM PUBLIC ${web_third})
+
+set(designer_dir ${web_dir}/designer)
+add_executable(designer ${designer_dir}/designer_main.cpp ${designer_dir}/site_document.cpp)
+target_link_libraries(designer PRIVATE lobemap_designer_engine)
+set_target_properties(lobemap_designer_engine designer PROPERTIES LOBEMAP_WASM_EXCEPTIONS ON)
+# The sample antennas (scripts/designer-samples.sh writes them with lobemap-convert) and site.
+file(GLOB designer_samples CONFIGURE_DEPENDS ${designer_dir}/samples/*)
+set_target_properties(designer PROPERTIES SUFFIX ".html"
+                      LINK_DEPENDS "${designer_dir}/designer.html;${designer_dir}/designer.js;${web_dir}/file_store.js;${designer_samples}")
+target_link_options(designer PRIVATE
+  -lembind
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web,node
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0
+  -sMINIFY_HTML=0
+  "SHELL:--embed-file ${designer_dir}/samples@/samples"
+  "SHELL:--shell-file ${designer_dir}/designer.html"
+  "SHELL:--pre-js ${web_dir}/file_store.js"
+  "SHELL:--pre-js ${designer_dir}/designer.js")

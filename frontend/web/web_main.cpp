@@ -13,19 +13,23 @@
 
 #include "app/program.h"
 #include "console/console.h"
+#include "engine/f4_name.h"
 #include "files/file_channel.h"
 #include "frontend/front_end.h"
 #include "frontend/web/web_display.h"
 #include "model/program_error.h"
 #include "program/program_state.h"
 
-EM_JS(void, lobemap_page_ended, (int status), { lobemapPage.ended(status); });
+// The end of the run: its exit status, and after an error its number and what it means.
+EM_JS(void, lobemap_page_ended, (int status, int error_number, const char* meaning),
+      { lobemapPage.ended(status, error_number, UTF8ToString(meaning)); });
 
 extern "C" {
 
 // The name an uploaded file is kept under in the program's folder: the short name the
-// program would create it under (8.3); empty for a name the program
-// could never type or open. The result stays valid until the next call.
+// program would create it under (8.3); empty for a name the program could never type or open,
+// or that F4 could never load (lobemap_web_name_problem says why). The result stays valid
+// until the next call.
 EMSCRIPTEN_KEEPALIVE const char* lobemap_web_file_name(const char* name) {
   static std::string result;
   result.clear();
@@ -41,7 +45,16 @@ EMSCRIPTEN_KEEPALIVE const char* lobemap_web_file_name(const char* name) {
   } catch (const lobemap::ProgramError&) {
     return "";
   }
+  if (!lobemap::engine::F4NameProblem(short_name).empty()) return "";
   result = short_name;
+  return result.c_str();
+}
+
+// Why F4 could never load a file added under `name`, in a few words ("it holds more than one
+// point"); empty where nothing more specific than the program's name rules is known.
+EMSCRIPTEN_KEEPALIVE const char* lobemap_web_name_problem(const char* name) {
+  static std::string result;
+  result = lobemap::engine::F4NameProblem(lobemap::ShortFileName(name));
   return result.c_str();
 }
 
@@ -50,12 +63,12 @@ EMSCRIPTEN_KEEPALIVE const char* lobemap_web_file_name(const char* name) {
 int main(int argc, char** argv) {
   const lobemap::Font* font = lobemap::LoadScreenFont("lobemap");
   if (font == nullptr) {
-    lobemap_page_ended(1);
+    lobemap_page_ended(1, 0, "");
     return 1;
   }
   if (::chdir(lobemap::kWebFolder) != 0) {
     std::fprintf(stderr, "lobemap: no folder %s: %s\n", lobemap::kWebFolder, std::strerror(errno));
-    lobemap_page_ended(1);
+    lobemap_page_ended(1, 0, "");
     return 1;
   }
   // emscripten starts a program with the mask 0777, which would leave the files it creates
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
   const lobemap::ProgramEnd end =
       lobemap::RunProgram(state, console, lobemap::CommandLineText(argc, argv));
   display.present(console.screen());
-  lobemap_page_ended(lobemap::ExitStatus(end));
+  const int error = end == lobemap::ProgramEnd::kFailed ? state.error_number : 0;
+  lobemap_page_ended(lobemap::ExitStatus(end), error, lobemap::ErrorMeaning(error).c_str());
   return lobemap::ExitStatus(end);
 }

@@ -13,7 +13,14 @@ served on 127.0.0.1:
    it refuses left out, letter case ignored when a file is replaced), and the error screen of
    a file that does not load stays on the canvas as lobemap-script shows it;
  - the bell (an antenna file not found) plays a Web Audio tone;
- - the clear button empties the folder and the store: nothing is listed, also after a reload.
+ - the clear button empties the folder and the store: nothing is listed, also after a reload;
+ - an address whose query is no valid percent-encoding (?BW%, ?%E9) starts the program with
+   the word as it stands, the screen lobemap-script shows for that word;
+ - uploads over 64 MB and names F4 can never load (x.y.z.ant) are refused when added, two
+   names that the 8.3 rule puts under one are warned about, and every refusal stays listed;
+ - the F1 to F9 buttons type their keys; after an error the page gives its number in words
+   and a Restart button that starts the program again;
+ - opened from file:// the page says why it cannot run.
 
 Usage: web_test.py PAGE_DIR LOBEMAP_SCRIPT [PAGE_PNG]; PAGE_PNG, when given, gets a screenshot of
 the whole page showing the plot (the README's picture). Exit status 77 (skip) where no browser, driver or
@@ -107,9 +114,10 @@ def script_keys(keys):
     return "".join(names.get(k, k) for k in keys)
 
 
-def run_script(script, folder, keys, shot, status=0):
+def run_script(script, folder, keys, shot, status=0, words=()):
     """The final screen of lobemap-script typing `keys` in `folder`; it must exit with `status`."""
-    run = subprocess.run([script, "-C", folder, "--keys", script_keys(keys), "--screenshot", shot],
+    run = subprocess.run([script, "-C", folder, "--keys", script_keys(keys), "--screenshot", shot,
+                          *words],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     if run.returncode != status:
         fail("lobemap-script %s exited with %d" % (script_keys(keys), run.returncode))
@@ -277,7 +285,8 @@ def page_is_stale(root, page_dir):
     if not os.path.exists(stamp):
         return "its build stamp (built.stamp)"
     built = os.path.getmtime(stamp)
-    for folder in ("model", "console", "antenna", "plot", "app", "frontend"):
+    for folder in ("model", "files", "engine", "console", "program", "antenna", "plot", "app",
+                   "frontend"):
         for parent, _, names in os.walk(os.path.join(root, folder)):
             for name in names:
                 path = os.path.join(parent, name)
@@ -458,6 +467,70 @@ def main():
                 ".", ".."]:
             fail("after clearing and a reload the page lists %s" % listed_files(driver))
         print("ok: cleared files stay cleared")
+
+        # 9. Queries that are no valid percent-encoding: the word as it stands.
+        for query, word in (("BW%", "BW%"), ("%E9", "%E9"), ("BW%20%zz", "BW%20%zz")):
+            expected = run_script(script, folder, [], os.path.join(work, "word.png"), words=[word])
+            open_page(driver, url + "?" + query)
+            got = driver.execute_script("return Module.arguments")
+            if got != [word]:
+                fail("?%s gives the command line %s, not [%r]" % (query, got, word))
+            expect_canvas(driver, expected, "?" + query, seconds=5)
+        print("ok: queries that are no valid percent-encoding start the program")
+
+        # 10. Refusals: a file over 64 MB, a name F4 never loads, two names under one 8.3 name;
+        # more refusals than the message box once showed, all of them listed.
+        open_page(driver, url)
+        driver.execute_script("""
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([new Uint8Array(64 * 1024 * 1024 + 1)], 'huge.ant'));
+            document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));""")
+        wait_for("the large files", lambda: driver.execute_script("return lobemapPage.added") == 1,
+                 seconds=60)
+        drop_files(driver, {"x.y.z.ant": yagi})
+        drop_files(driver, {"antenna_sector.ant": yagi})
+        drop_files(driver, {"antenna_other.ant": antenna_files()["ANT2.ANT"]})
+        drop_files(driver, {"bad%d+.ant" % i: yagi for i in range(9)})
+        lines = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#messages div')).map(d => d.textContent)")
+        def shown(part):
+            return [line for line in lines if part in line]
+        if not shown('"huge.ant" holds 67108865 bytes, over the 64 MB'):
+            fail("a file over 64 MB is not refused: %s" % lines)
+        if not shown('Not added: "x.y.z.ant": F4 could never load it: it holds more than one point.'):
+            fail("x.y.z.ant is not refused with its reason: %s" % lines)
+        if not shown('"antenna_other.ant" is kept as antenna_.ant, the program\'s 8.3 name, and '
+                     'replaces "antenna_sector.ant"'):
+            fail("two names under one 8.3 name are not warned about: %s" % lines)
+        if len(shown("bad")) != 9:
+            fail("of 9 refused names %d stay listed: %s" % (len(shown("bad")), lines))
+        if "x.y.z.ant" in listed_files(driver) or "huge.ant" in listed_files(driver):
+            fail("a refused file is listed: %s" % listed_files(driver))
+        print("ok: refusals and the 8.3 warning, all listed")
+
+        # 11. The F-key buttons, an error in words and Restart.
+        drop_files(driver, {"panel_t6.msi": panel})
+        type_keys(driver, LOAD_PANEL)
+        wait_for("the page to note the error",
+                 lambda: driver.execute_script("return lobemapPage.exitStatus") == 1)
+        status = driver.find_element("id", "status").text
+        if status != "Error occured: 6 means overflow.":
+            fail("after error 6 the page says %r" % status)
+        driver.find_element("id", "restart").click()
+        wait_for("the program to start again", lambda: driver.execute_script(
+            "return window.lobemapPage && lobemapPage.running && lobemapPage.idle && "
+            "lobemapPage.exitStatus === null"))
+        driver.find_element("css selector", '#keys button[data-key="7"]').click()
+        driver.find_element("css selector", '#keys button[data-key="7"]').click()
+        expect_canvas(driver, split, "after the F7 button twice")
+        print("ok: F-key buttons, the error in words, Restart")
+
+        # 12. Opened from file://.
+        driver.get("file://" + os.path.abspath(os.path.join(page_dir, "lobemap.html")))
+        notice = driver.execute_script("return document.getElementById('notice').textContent")
+        if "HTTP" not in notice:
+            fail("from file:// the page says %r" % notice)
+        print("ok: from file:// the page says why it cannot run")
         return 0
     finally:
         if driver is not None:

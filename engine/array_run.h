@@ -1,0 +1,47 @@
+#pragma once
+// What lobemap-array computes of a site and the texts it writes: the report, the diagrams as
+// CSV and SVG, the array as a pattern file. The tool and the web designer both use these, so
+// that a site gives the same bytes in either.
+
+#include <optional>
+#include <string>
+
+#include "engine/array_svg.h"
+#include "model/array_diagram.h"
+#include "model/array_site.h"
+
+namespace lobemap::engine {
+
+struct ArrayRunSettings {
+  double elevation = 0;           // of the horizontal diagram, degrees above the horizon
+  double step = 1;                // of both diagrams, degrees
+  std::optional<double> bearing;  // of the vertical diagram; none: the horizontal maximum's
+  unsigned threads = 1;           // the diagrams' directions spread over this many
+};
+
+// The array of a site with both diagrams, their figures and the report's heading lines.
+// Throws ArraySiteError for a site the array cannot be built from or a step it refuses.
+struct ArrayRun {
+  ArrayRun(const std::string& site_name, const ArraySite& site, const ArrayRunSettings& settings);
+
+  std::string name;
+  std::string unit;  // "dBd" or "dBi"
+  double elevation = 0;
+  Array array;
+  ArrayAnalysis analysis;
+  std::string header;            // "NAME: 2 antennas, 900 MHz, weighted cuts, ..."
+  std::string horizontal_title;  // "Horizontal diagram at elevation 0.0°, step 1.0°"
+  std::string vertical_title;
+};
+
+// The report as lobemap-array prints it; with `table` both diagrams follow their figures.
+std::string ArrayReportText(const ArrayRun& run, bool table);
+// `bearing_deg,level_dBd` and `angle_deg,level_dBd` rows under their heading.
+std::string HorizontalCsv(const ArrayRun& run);
+std::string VerticalCsv(const ArrayRun& run);
+std::string HorizontalSvg(const ArrayRun& run, PolarOrientation orientation);
+std::string VerticalSvg(const ArrayRun& run);
+// The array as one antenna's pattern file (.msi).
+std::string ArrayMsiText(const ArrayRun& run);
+
+}  // namespace lobemap::engine

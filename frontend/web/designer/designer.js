@@ -395,7 +395,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         else if (key === 'east' || key === 'north' || key === 'up') {
           var i = ['east', 'north', 'up'].indexOf(key);
           show(input, Array.isArray(position) ? position[i] : null);
-          input.placeholder = 'along axis';
+          input.placeholder = 'on axis';
         } else if (key === 'power') show(input, db !== null ? db : value(a, 'power'));
         else if (key === 'power-unit') show(input, db !== null ? 'power_db' : 'power');
         else show(input, value(a, key));

@@ -315,6 +315,47 @@ var lobemapPage = (function () {
 
   var MAX_FILE_BYTES = 64 * 1024 * 1024;  // the most the program reads of a file
 
+  function cText(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+  }
+
+  // An added planning-tool pattern gets the antenna file lobemap-convert makes of it, under the
+  // name lobemap-convert gives it, beside the pattern itself.
+  function convertPattern(name, bytes) {
+    var at = _malloc(bytes.length || 1);
+    HEAPU8.set(bytes, at);
+    var nameAt = cText(name);
+    // The antenna file's bytes as they are (code page 437, not UTF-8).
+    var textAt = _lobemap_web_convert(nameAt, at, bytes.length);
+    var antBytes = HEAPU8.slice(textAt, HEAPU8.indexOf(0, textAt));
+    var notes = UTF8ToString(_lobemap_web_convert_notes()).replace(/\n$/, '');
+    _free(at);
+    _free(nameAt);
+    if (antBytes.length === 0) {
+      message('"' + name + '" is kept as it is; it gives no antenna file: ' + notes);
+      return;
+    }
+    var source = 'converted from ' + name;
+    var kept = origins();
+    var taken = FS.readdir(FOLDER).filter(function (n) {
+      return n !== '.' && n !== '..' && kept[n] !== source;
+    }).map(function (n) { return n.toUpperCase(); }).join('\n');
+    var stemAt = cText(name.replace(/\.[^.]*$/, ''));
+    var takenAt = cText(taken);
+    var antName = UTF8ToString(_lobemap_web_antenna_name(stemAt, takenAt));
+    _free(stemAt);
+    _free(takenAt);
+    FS.writeFile(FOLDER + '/' + antName, antBytes);
+    known[antName] = folderFiles()[antName].stamp;
+    noteOrigin(antName, source);
+    message('"' + name + '" converted to ' + antName + ' as lobemap-convert converts it' +
+            (notes ? ': ' + notes.split('\n').join('; ') : '.'));
+    return storeFile(antName, antBytes);
+  }
+
   function addFiles(list) {
     var files = Array.prototype.slice.call(list);
     var refused = 0;
@@ -351,6 +392,7 @@ var lobemapPage = (function () {
         return storeFile(name, bytes).then(function () {
           message(name === file.name ? 'Added ' + name + '.'
                                      : 'Added "' + file.name + '" as ' + name + '.');
+          if (/\.(msi|pln)$/i.test(file.name)) return convertPattern(file.name, bytes);
         });
       });
     })).then(function () {

@@ -13,12 +13,16 @@ add_custom_command(OUTPUT ${web_font}
 add_custom_target(lobemap_web_font DEPENDS ${web_font})
 
 # engine/ for the pages: the classic page takes its rules for the names F4 loads (an added file
-# F4 could never load is refused), the designer most of it (below).
+# F4 could never load is refused) and lobemap-convert's conversion of a pattern into an
+# antenna file (an added .msi or .pln gets one), the designer most of it (below).
 set(web_engine_root ${CMAKE_BINARY_DIR}/include/engine)
 file(MAKE_DIRECTORY ${web_engine_root})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine ${web_engine_root}/engine SYMBOLIC)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
-add_executable(lobemap ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/engine/f4_name.cpp)
+add_executable(lobemap ${WEB_SOURCES})
+foreach(name f4_name output_file pattern_convert tool_error)
+  target_sources(lobemap PRIVATE ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)
+endforeach()
 add_dependencies(lobemap lobemap_web_font)
 target_include_directories(lobemap PRIVATE ${frontend_root} ${web_engine_root})
 target_link_libraries(lobemap PRIVATE lobemap_app)
@@ -34,6 +38,7 @@ target_link_options(lobemap PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMINIFY_HTML=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "SHELL:--embed-file ${web_font}@${LOBEMAP_WEB_FONT_PATH}"
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/file_store.js"

@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "console/console.h"
 #include "engine/f4_name.h"
+#include "engine/pattern_convert.h"
 #include "files/file_channel.h"
 #include "frontend/front_end.h"
 #include "frontend/web/web_display.h"
@@ -23,6 +26,10 @@
 // The end of the run: its exit status, and after an error its number and what it means.
 EM_JS(void, lobemap_page_ended, (int status, int error_number, const char* meaning),
       { lobemapPage.ended(status, error_number, UTF8ToString(meaning)); });
+
+namespace {
+std::string convert_notes;  // of the last conversion
+}  // namespace
 
 extern "C" {
 
@@ -55,6 +62,41 @@ EMSCRIPTEN_KEEPALIVE const char* lobemap_web_file_name(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* lobemap_web_name_problem(const char* name) {
   static std::string result;
   result = lobemap::engine::F4NameProblem(lobemap::ShortFileName(name));
+  return result.c_str();
+}
+
+// An uploaded planning-tool pattern (.msi, .pln) as the antenna file lobemap-convert writes
+// of it; empty when it cannot be converted. lobemap_web_convert_notes then gives why, or the
+// conversion's warnings, a line each. The results stay valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lobemap_web_convert(const char* name, const char* bytes,
+                                                     int size) {
+  static std::string result;
+  result.clear();
+  convert_notes.clear();
+  std::vector<std::string> warnings;
+  try {
+    result = lobemap::engine::AntennaFileFromPattern(
+        std::string_view(bytes, static_cast<std::size_t>(size)), name, {}, warnings);
+  } catch (const std::exception& e) {
+    convert_notes = e.what();
+    return "";
+  }
+  for (const std::string& w : warnings) convert_notes += w + "\n";
+  return result.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lobemap_web_convert_notes() {
+  return convert_notes.c_str();
+}
+
+// The name lobemap-convert gives the antenna file of a pattern whose name's stem is `stem`
+// (PANEL65-18-4DT -> PANEL6~1.ANT), past the names in `taken` (capitals, a line each).
+EMSCRIPTEN_KEEPALIVE const char* lobemap_web_antenna_name(const char* stem, const char* taken) {
+  static std::string result;
+  const std::string list = std::string("\n") + taken + "\n";
+  result = lobemap::engine::ShortName(stem, ".ANT", [&](const std::string& n) {
+    return list.find("\n" + n + "\n") != std::string::npos;
+  });
   return result.c_str();
 }
 

@@ -10,8 +10,9 @@ served on 127.0.0.1:
  - F5 leaves the closing screen on the canvas, as lobemap-script shows it, and the page says
    that the program has ended;
  - files dropped on the page keep the program's name rules (a longer name cut to 8.3, a name
-   it refuses left out, letter case ignored when a file is replaced), and the error screen of
-   a file that does not load stays on the canvas as lobemap-script shows it;
+   it refuses left out, letter case ignored when a file is replaced), a dropped .msi gets the
+   antenna file lobemap-convert makes of it, and the error screen of a file that does not load
+   stays on the canvas as lobemap-script shows it;
  - the bell (an antenna file not found) plays a Web Audio tone;
  - the clear button empties the folder and the store: nothing is listed, also after a reload;
  - an address whose query is no valid percent-encoding (?BW%, ?%E9) starts the program with
@@ -440,9 +441,22 @@ def main():
         drop_files(driver, {"panel_t6.msi": panel, "antenna_sector.ant": yagi, "a+b.ant": yagi,
                             "ant2.ant": yagi})
         listed = listed_files(driver)
-        if listed != ["ANT1.ANT", "ANT2.ANT", "RESULT.ANT", "antenna_.ant", "panel_t6.msi"]:
+        if listed != ["ANT1.ANT", "ANT2.ANT", "PANEL_T6.ANT", "RESULT.ANT", "antenna_.ant",
+                      "panel_t6.msi"]:
             fail("after dropping panel_t6.msi, antenna_sector.ant, a+b.ant and ant2.ant the page "
                  "lists %s" % listed)
+        # The pattern's antenna file is lobemap-convert's.
+        convert = os.path.join(os.path.dirname(os.path.abspath(script)), "lobemap-convert")
+        converted = os.path.join(work, "PANEL_T6.ANT")
+        subprocess.run([convert, os.path.join(FIXTURES, "msi", "panel_t6.msi"), converted],
+                       check=True, capture_output=True, timeout=60)
+        with open(converted, "rb") as f:
+            want = f.read()
+        got = bytes(driver.execute_script(
+            "return Array.from(FS.readFile('/lobemap/PANEL_T6.ANT'))"))
+        if got != want:
+            fail("the page's PANEL_T6.ANT (%d bytes) is not lobemap-convert's (%d bytes)" % (
+                len(got), len(want)))
         sizes = driver.execute_script("return FS.stat('/lobemap/ANT2.ANT').size")
         if sizes != len(yagi):
             fail("ant2.ant did not replace ANT2.ANT (%d bytes, not %d)" % (sizes, len(yagi)))

@@ -6,7 +6,9 @@
 #include "engine/pattern_convert.h"
 #include "engine/tool_error.h"
 #include "model/antenna_pattern.h"
+#include "model/item_reader.h"
 #include "model/number_format.h"
+#include "model/program_error.h"
 #include "model/text_functions.h"
 
 namespace lobemap::engine {
@@ -60,6 +62,39 @@ void CheckAntennaFigures(const std::string& path, std::string_view bytes) {
       start = comma + 1;
     }
   }
+}
+
+std::optional<std::string> AntennaEndsEarly(const std::string& path, std::string_view bytes,
+                                            PatternParts parts) {
+  const std::string start = path + ": warning: ";
+  const auto short_of = [&](std::size_t held, std::size_t all, const char* what) {
+    return start + "the file ends after " + std::to_string(held) + " of its " +
+           std::to_string(all) + " " + what + " figures; the program keeps its values from before" +
+           " for the other " + std::to_string(all - held);
+  };
+  try {
+    ItemReader file(bytes);
+    if (file.AtEndOfFile()) {
+      return start + "the file is empty; the program keeps its values from before for all " +
+             std::to_string(kHorizontalFigures) + " horizontal figures";
+    }
+    file.ReadItemText();  // the name
+    std::size_t held = 0;
+    for (; held < kHorizontalFigures && !file.AtEndOfFile(); ++held) file.ReadItemNumber();
+    if (held < kHorizontalFigures) return short_of(held, kHorizontalFigures, "horizontal");
+    if (parts == PatternParts::kHorizontal) return std::nullopt;
+    // Notes up to the marker; without one the file has no vertical section, as it may.
+    while (!file.AtEndOfFile()) {
+      if (file.ReadItemText() != kVerticalMarker) continue;
+      held = 0;
+      for (; held < kVerticalFigures && !file.AtEndOfFile(); ++held) file.ReadItemText();
+      if (held < kVerticalFigures) return short_of(held, kVerticalFigures, "vertical");
+      return std::nullopt;
+    }
+  } catch (const ProgramError&) {
+    // The program's reader says what is wrong.
+  }
+  return std::nullopt;
 }
 
 }  // namespace lobemap::engine

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "engine/tool_error.h"
 #include "files/input_file.h"
 #include "files/replacing_file.h"
+#include "files/standard_stream.h"
 
 namespace lobemap::engine {
 
@@ -69,15 +69,15 @@ void StreamedFile::Commit() {
   }
 }
 
-void WriteStandardOutput(std::ostream& out, const std::string& bytes) {
+void CheckStandardOutput(std::ostream& out, int err) {
+  if (!out) throw ToolError(kExitFailure, StandardOutputFailure(err));
+}
+
+void WriteStandardOutput(std::ostream& out, std::string_view bytes) {
   errno = 0;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
-  if (!out) {
-    const int err = errno;
-    throw ToolError(kExitFailure, std::string("standard output: cannot be written") +
-                                      (err != 0 ? std::string(": ") + std::strerror(err) : ""));
-  }
+  CheckStandardOutput(out, errno);
 }
 
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out) {

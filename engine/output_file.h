@@ -21,7 +21,10 @@ void CheckInputFile(const std::string& path);
 // (failure) naming the file.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 // Writes to `out` (standard output) and flushes it; a write that fails is a ToolError.
-void WriteStandardOutput(std::ostream& out, const std::string& bytes);
+void WriteStandardOutput(std::ostream& out, std::string_view bytes);
+// A ToolError (failure) when `out` (standard output) has failed: "standard output: cannot be
+// written: its reader has closed the pipe", ..., `err` the errno of the failed write.
+void CheckStandardOutput(std::ostream& out, int err);
 // `bytes` to the file `path`, or to standard output for "-".
 void WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out);
 

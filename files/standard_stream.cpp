@@ -1,16 +1,19 @@
 #include "files/standard_stream.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
+
+#include "files/unfinished_files.h"
 
 namespace lobemap {
 namespace {
@@ -22,7 +25,19 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!file) throw std::runtime_error(path + ": cannot be written");
 }
 
+std::string Named(bool given, const std::string& dir) {
+  return given ? "TMPDIR names " + dir : dir;
+}
+
 }  // namespace
+
+std::string StandardOutputFailure(int err) {
+  std::string message = "standard output: cannot be written";
+  if (err == EPIPE) return message + ": its reader has closed the pipe";
+  if (err == ENOSPC) return message + ": the disk is full";
+  if (err != 0) return message + ": " + std::strerror(err);
+  return message;
+}
 
 std::string ReadInput(const std::string& path, std::istream& in) {
   if (IsStandardStream(path)) {
@@ -37,21 +52,43 @@ std::string ReadInput(const std::string& path, std::istream& in) {
   return bytes;
 }
 
+std::string TemporaryFolder() {
+  const char* env = std::getenv("TMPDIR");
+  const bool given = env != nullptr && *env != '\0';
+  const std::string dir = given ? env : "/tmp";
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    const int err = errno;
+    throw std::runtime_error("cannot make a temporary file: " + Named(given, dir) + ", which " +
+                             (err == ENOENT
+                                  ? std::string("does not exist")
+                                  : std::string("cannot be used: ") + std::strerror(err)));
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    throw std::runtime_error("cannot make a temporary file: " + Named(given, dir) +
+                             ", which is not a folder");
+  }
+  return dir.back() == '/' ? dir : dir + "/";
+}
+
 TemporaryFile::TemporaryFile() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lobemap-XXXXXX").string();
-  const int fd = ::mkstemp(pattern.data());
+  const std::string dir = TemporaryFolder();
+  RemoveStaleUnfinishedFiles(dir);
+  std::string pattern = UnfinishedFileTemplate(dir, "standard-stream");
+  const int fd = CreateUnfinishedFile(pattern, slot_);
   if (fd < 0) {
-    throw std::runtime_error("cannot make a temporary file in " +
-                             std::filesystem::temp_directory_path().string() + ": " +
+    throw std::runtime_error("cannot make a temporary file in " + dir + ": " +
                              std::strerror(errno));
   }
-  ::close(fd);
+  ::flock(fd, LOCK_EX);  // held while the file is in use, as a save holds its own
+  fd_ = fd;
   path_ = pattern;
 }
 
 TemporaryFile::~TemporaryFile() {
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
+  ::unlink(path_.c_str());
+  ::close(fd_);
+  ForgetUnfinishedFile(slot_);
 }
 
 OutputPath::OutputPath(std::string path, std::ostream& out) : path_(std::move(path)), out_(out) {

@@ -13,10 +13,21 @@ inline bool IsStandardStream(std::string_view path) {
   return path == "-";
 }
 
+// What went wrong when standard output took no more, after "standard output: cannot be
+// written": "its reader has closed the pipe" for EPIPE, "the disk is full" for ENOSPC, the
+// system's words for another error, nothing for 0.
+std::string StandardOutputFailure(int err);
+
 // The whole file, or all of `in` for "-". Throws std::runtime_error naming the file.
 std::string ReadInput(const std::string& path, std::istream& in);
 
-// A temporary file of its own, removed with the object.
+// The folder for temporary files: $TMPDIR, or /tmp without it. Throws std::runtime_error in
+// plain words when it is not a folder ("TMPDIR names /x, which does not exist").
+std::string TemporaryFolder();
+
+// A temporary file of its own in TemporaryFolder(), removed with the object, and like a save's
+// temporary file (unfinished_files.h) removed on SIGINT, SIGTERM and SIGHUP and, after the
+// process was killed outright, by the next temporary file made there.
 class TemporaryFile {
  public:
   TemporaryFile();
@@ -27,6 +38,8 @@ class TemporaryFile {
 
  private:
   std::string path_;
+  int fd_ = -1;
+  int slot_ = -1;
 };
 
 // The path to hand a writer: the file itself, or for "-" a temporary file whose bytes

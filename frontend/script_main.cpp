@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "files/input_file.h"
+#include "files/replacing_file.h"
 #include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/front_end.h"
@@ -166,30 +169,43 @@ int Run(int argc, char** argv) {
       lobemap::RunProgram(state, console, lobemap::ProgramCommandLine(kProgram, options.words));
 
   std::vector<std::string> failed = display.failed_outputs();
-  const auto save = [&](const std::string& path, auto write) {
+  // A screen file for standard output goes there from memory: nothing is staged on disk.
+  const auto save = [&](const std::string& path, auto bytes) {
     if (path.empty()) return;
     try {
-      lobemap::OutputPath output(path, std::cout);
-      write(console.screen(), output.path());
-      output.Finish();
+      if (lobemap::IsStandardStream(path)) {
+        errno = 0;
+        const std::string b = bytes(console.screen());
+        if (!std::cout.write(b.data(), static_cast<std::streamsize>(b.size())).flush()) {
+          failed.push_back(lobemap::StandardOutputFailure(errno));
+        }
+      } else {
+        lobemap::ReplaceFile(path, bytes(console.screen()));
+      }
     } catch (const std::exception& e) {
       failed.push_back(e.what());
     }
   };
-  save(screenshot, lobemap::WriteScreenPng);
-  save(text, lobemap::WriteScreenText);
+  save(screenshot, lobemap::ScreenPngBytes);
+  save(text, lobemap::ScreenTextBytes);
   // Standard output holds the screen file alone when one goes there.
   if (!lobemap::IsStandardStream(screenshot) && !lobemap::IsStandardStream(text)) {
     lobemap::LeaveTextScreen(console);
   }
   // The closing screen, or a screen file, on standard output is one of the run's outputs too.
-  if (!std::cout.flush()) failed.push_back("standard output: cannot be written");
+  errno = 0;
+  if (!std::cout.flush()) {
+    const std::string why = lobemap::StandardOutputFailure(errno);
+    if (std::find(failed.begin(), failed.end(), why) == failed.end()) failed.push_back(why);
+  }
   for (const std::string& f : failed) std::cerr << kProgram << ": " << f << "\n";
   if (!failed.empty()) return 3;
   return lobemap::ExitStatus(end);
 }
 
 int main(int argc, char** argv) {
+  // A closed pipe is a write that fails, reported as such, rather than a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

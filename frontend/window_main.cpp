@@ -1,5 +1,7 @@
 // lobemap: the program in a window.
 
+#include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "app/program.h"
 #include "console/console.h"
+#include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/front_end.h"
 #include "frontend/window/sdl_display.h"
@@ -37,6 +40,8 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe is a write that fails and is reported, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> words;
   try {
     const std::unique_ptr<CLI::App> app = DeclareOptions(words);
@@ -45,6 +50,9 @@ int main(int argc, char** argv) {
   } catch (const lobemap::cli::BadCall& e) {
     std::cerr << kProgram << ": " << e.what() << "\n(" << kProgram << " --help)\n";
     return lobemap::cli::kExitBadCall;
+  } catch (const lobemap::cli::OutputFailure& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 1;
   }
   const lobemap::Font* font = lobemap::LoadScreenFont(kProgram);
   if (font == nullptr) return 1;
@@ -54,5 +62,10 @@ int main(int argc, char** argv) {
   const lobemap::ProgramEnd end =
       lobemap::RunProgram(state, console, lobemap::ProgramCommandLine(kProgram, words));
   lobemap::LeaveTextScreen(console);
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << kProgram << ": " << lobemap::StandardOutputFailure(errno) << "\n";
+    return 1;
+  }
   return lobemap::ExitStatus(end);
 }

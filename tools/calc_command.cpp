@@ -1,11 +1,14 @@
 #include "tools/calc_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "app/program.h"
 #include "console/png_file.h"
@@ -59,14 +62,17 @@ std::string ProgramFileError(const std::string& path, const ProgramError& e) {
   return FileErrorMessage(path, static_cast<int>(e.number()));
 }
 
+// To standard output the picture goes straight from memory: no staging file to leave behind.
 void WritePngFile(const Screen& screen, const std::string& path, std::ostream& out) {
-  OutputPath output(path, out);
+  if (IsStandardStream(path)) {
+    WriteStandardOutput(out, EncodePng(screen.raster));
+    return;
+  }
   try {
-    WritePng(screen.raster, output.path());
+    WritePng(screen.raster, path);
   } catch (const ProgramError& e) {
     throw ToolError(kExitFailure, ProgramFileError(path, e));
   }
-  output.Finish();
 }
 
 void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
@@ -99,6 +105,14 @@ ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
   PrintWarnings(warnings, err);
   const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
   const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
+  // The program reads a file that ends early without a word; the tool reads it alike, and says.
+  for (const auto& [path, bytes, parts] :
+       {std::tuple{&in.ant1_path, &bytes1, PatternParts::kHorizontalAndVertical},
+        std::tuple{&in.ant2_path, &bytes2, PatternParts::kHorizontal}}) {
+    if (const std::optional<std::string> early = AntennaEndsEarly(*path, *bytes, parts)) {
+      err << "lobemap-calc: " << *early << "\n";
+    }
+  }
   ArraySettings settings = StartSettings();
   settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
   settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
@@ -133,10 +147,13 @@ int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) 
                          run.settings.split_step, options.physical};
   const SweepFormat format = options.csv.empty() ? SweepFormat::kTable : SweepFormat::kCsv;
   if (options.csv.empty() || IsStandardStream(options.csv)) {
+    // Each block is checked as it goes out, so that a closed pipe stops the sweep at once.
     StreamSweep(array, spacings, phases, format, options.threads, [&](std::string_view text) {
+      errno = 0;
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      CheckStandardOutput(out, errno);
     });
-    out.flush();
+    WriteStandardOutput(out, "");
   } else {
     StreamedFile file(options.csv);
     StreamSweep(array, spacings, phases, format, options.threads,

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "tools/calc_command.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe is a write that fails and is reported, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return lobemap::tools::RunCalc(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "engine/call_checks.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
+#include "files/standard_stream.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
 #include "model/text_functions.h"
@@ -26,10 +29,16 @@ namespace fs = std::filesystem;
 class WorkingFolder {
  public:
   WorkingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "lobemap-calc-XXXXXX").string();
+    std::string folder;
+    try {
+      folder = TemporaryFolder();
+    } catch (const std::runtime_error& e) {
+      throw ToolError(kExitFailure, e.what());
+    }
+    std::string pattern = folder + "lobemap-calc-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       throw ToolError(kExitFailure,
-                      "cannot make a working directory in " + fs::temp_directory_path().string());
+                      "cannot make a working directory in " + folder + ": " + std::strerror(errno));
     }
     dir_ = pattern;
   }

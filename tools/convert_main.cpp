@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,6 +6,8 @@
 #include "tools/convert_command.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe is a write that fails and is reported, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return lobemap::tools::RunConvert(args, std::cout, std::cerr);
 }

@@ -1,7 +1,9 @@
 #include "tools/run_tool.h"
 
+#include <cerrno>
 #include <ostream>
 
+#include "engine/output_file.h"
 #include "frontend/cli/command_line.h"
 
 namespace lobemap::tools {
@@ -22,8 +24,9 @@ int RunTool(std::string_view name, const std::vector<std::string>& args, std::os
   try {
     const int status = work();
     // What went to standard output must have arrived: a full disk or a closed pipe is a failure.
+    errno = 0;
     out.flush();
-    if (!out) throw ToolError(kExitFailure, "standard output: cannot be written");
+    CheckStandardOutput(out, errno);
     return status;
   } catch (const ToolError& e) {
     err << name << ": " << e.what() << "\n";

@@ -1,10 +1,13 @@
 #include "frontend/cli/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "files/standard_stream.h"
 
 namespace lobemap::cli {
 namespace {
@@ -93,6 +96,15 @@ std::string OptionOf(const std::string& message) {
   return message.substr(0, message.find(':'));
 }
 
+// --help and --version end the program with status 0 only once `out` has taken their text.
+int Answered(std::ostream& out, const std::string& text) {
+  errno = 0;
+  if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+    throw OutputFailure(StandardOutputFailure(errno));
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string Version() {
@@ -117,11 +129,9 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, st
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return 0;
+    return Answered(out, app.help());
   } catch (const CLI::CallForVersion& e) {
-    out << e.what() << "\n";
-    return 0;
+    return Answered(out, std::string(e.what()) + "\n");
   } catch (const CLI::ArgumentMismatch& e) {
     throw BadCall(OptionOf(e.what()) + " needs a value");
   } catch (const CLI::ParseError& e) {

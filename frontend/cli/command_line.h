@@ -25,6 +25,12 @@ class BadCall : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The help or the version that standard output did not take (a full disk, a closed pipe).
+class OutputFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // What a program's --help says around its options, which CLI11 lists from their declarations.
 struct HelpText {
   std::string usage;        // the first line(s), e.g. "Usage: lobemap-calc ANT1 ANT2 [OPTIONS]"
@@ -37,8 +43,9 @@ std::unique_ptr<CLI::App> MakeApp(const std::string& name, const HelpText& help)
 
 // Reads `args` (without the program name) into the options declared on `app`. Returns 0
 // after printing the help or the version on `out`, or nothing when the program goes on.
-// Throws BadCall for a wrong call. Options are taken as text (each program checks its values
-// with messages of its own); `--` ends the options.
+// Throws BadCall for a wrong call, OutputFailure when `out` does not take the help or version.
+// Options are taken as text (each program checks its values with messages of its own); `--` ends
+// the options.
 std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, std::ostream& out);
 
 // The arguments of main() without the program name.

@@ -47,12 +47,20 @@ void HeadlessDisplay::save(const ScriptEvent& marker) {
   }
 }
 
+std::string ScreenTextBytes(const Screen& screen) {
+  return screen.text.to_utf8();
+}
+
+std::string ScreenPngBytes(const Screen& screen) {
+  return EncodePng(screen.raster);
+}
+
 void WriteScreenText(const Screen& screen, const std::string& path) {
-  ReplaceFile(path, screen.text.to_utf8());
+  ReplaceFile(path, ScreenTextBytes(screen));
 }
 
 void WriteScreenPng(const Screen& screen, const std::string& path) {
-  ReplaceFile(path, EncodePng(screen.raster));
+  ReplaceFile(path, ScreenPngBytes(screen));
 }
 
 }  // namespace lobemap

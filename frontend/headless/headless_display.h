@@ -38,8 +38,12 @@ class HeadlessDisplay : public Display {
   std::vector<std::string> failed_;
 };
 
-// Writes the text grid to `path` (through ReplacingFile): UTF-8, one line per text row,
-// trailing blanks removed. Throws FileWriteError naming the file when it cannot be written.
+// The text grid as a file: UTF-8, one line per text row, trailing blanks removed.
+std::string ScreenTextBytes(const Screen& screen);
+// The raster as a PNG file.
+std::string ScreenPngBytes(const Screen& screen);
+// Writes the text grid to `path` (through ReplacingFile). Throws FileWriteError naming the file
+// when it cannot be written.
 void WriteScreenText(const Screen& screen, const std::string& path);
 // Writes the raster to `path` as a PNG; throws FileWriteError naming the file.
 void WriteScreenPng(const Screen& screen, const std::string& path);

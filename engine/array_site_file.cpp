@@ -3,7 +3,10 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -11,12 +14,88 @@
 
 #include "engine/array_pattern_file.h"
 #include "engine/output_file.h"
+#include "engine/site_ranges.h"
 #include "engine/tool_error.h"
 
 namespace lobemap::engine {
 namespace {
 
 constexpr std::string_view kOverride = "--set ";
+
+// A site's keys have at most four parts (antenna.2.free.phase); the TOML reader follows every
+// dotted part, table header and nested value a level deeper on the stack, so a text with many
+// is refused before it is read.
+constexpr std::size_t kMostKeyParts = 16;
+constexpr std::size_t kMostNesting = 64;
+constexpr const char* kOverNested =
+    "keys of more than 16 dotted parts or values nested more than 64 deep are not a site";
+
+// The first line (from 1) that holds a key of more than kMostKeyParts parts, or more than
+// kMostNesting brackets and braces open at once. Strings and comments are passed over; a
+// number's decimal point is not a key's dot.
+std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
+  std::size_t line = 1;
+  std::size_t dots = 0;   // the key's dots on this line
+  std::size_t depth = 0;  // brackets and braces open
+  bool in_value = false;  // after the '=' of a key on this line
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      dots = 0;
+      if (depth == 0) in_value = false;
+      continue;
+    }
+    if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      // A string: "..." with escapes, '...', or three quotes to three quotes over lines.
+      const bool multi = text.substr(i, 3) == std::string(3, c);
+      const std::string_view close = multi ? text.substr(i, 3) : text.substr(i, 1);
+      std::size_t j = i + close.size();
+      for (; j < text.size(); ++j) {
+        if (c == '"' && text[j] == '\\') {
+          ++j;
+          continue;
+        }
+        if (text[j] == '\n') {
+          if (!multi) break;
+          ++line;
+        }
+        if (text.substr(j, close.size()) == close) break;
+      }
+      i = std::min(text.size(), j + close.size()) - 1;
+      continue;
+    }
+    if (c == '[' || c == '{') {
+      if (++depth > kMostNesting) return line;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    } else if (c == '=' && depth == 0) {
+      in_value = true;
+    } else if (c == ',') {
+      dots = 0;
+    } else if (c == '.') {
+      // 1.5 in a value is a number; in a key (and in a header) every dot is a part.
+      const bool number = in_value && i > 0 && i + 1 < text.size() &&
+                          std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                          std::isdigit(static_cast<unsigned char>(text[i + 1]));
+      if (!number && ++dots >= kMostKeyParts) return line;
+    }
+  }
+  return std::nullopt;
+}
+
+// The first control character of a text (below 0x20, or 0x7F), if any.
+std::optional<unsigned char> ControlCharacter(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return u;
+  }
+  return std::nullopt;
+}
 
 // Where a value stands, for messages: "FILE:LINE: KEY", or "--set KEY=VALUE: KEY" for a value
 // from the command line; a table that only an override made has no place of its own.
@@ -50,6 +129,9 @@ std::optional<double> Number(const toml::table& table, const std::string& key,
   if (!node) return std::nullopt;
   const std::optional<double> value = node->value<double>();
   if (!value || !std::isfinite(*value)) Fail(*node, prefix + key, "expected a number");
+  if (const std::optional<std::string> problem = SiteRangeProblem(key, *value)) {
+    Fail(*node, prefix + key, *problem);
+  }
   return *value;
 }
 
@@ -85,6 +167,9 @@ bool Flag(const toml::table& table, const std::string& key) {
 // The value text of an override as TOML, or as a text when it is not a TOML value (a file
 // name without quotes).
 toml::table OverrideValue(const std::string& value, const std::string& source) {
+  if (FirstOverNestedLine(value)) {
+    throw ToolError(kExitBadInput, source + ": " + kOverNested);
+  }
   try {
     return toml::parse("v = " + value, source);
   } catch (const toml::parse_error&) {
@@ -117,6 +202,10 @@ void ApplyOverride(toml::table& root, const std::string& text) {
     parts.push_back(path.substr(start, dot - start));
     if (dot == std::string::npos) break;
     start = dot + 1;
+    if (parts.size() >= kMostKeyParts) {
+      throw ToolError(kExitBadInput, source + ": a key of more than " +
+                                         std::to_string(kMostKeyParts) + " dotted parts");
+    }
   }
   toml::table* table = &root;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -125,9 +214,9 @@ void ApplyOverride(toml::table& root, const std::string& text) {
       toml::array& array = *next->as_array();
       std::size_t index = 0;
       const std::string& n = parts[i + 1];
-      if (i + 2 >= parts.size() || n.empty() ||
-          n.find_first_not_of("0123456789") != std::string::npos || (index = std::stoul(n)) < 1 ||
-          index > array.size() + 1) {
+      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), index);
+      if (i + 2 >= parts.size() || n.empty() || error != std::errc() ||
+          end != n.data() + n.size() || index < 1 || index > array.size() + 1) {
         throw ToolError(kExitBadInput, source + ": " + parts[i] + " needs a number from 1 to " +
                                            std::to_string(array.size() + 1) + " and a key");
       }
@@ -178,6 +267,14 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
         ends && ends->size() == 2 ? (*ends)[1].value<double>() : std::nullopt;
     if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
       Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
+    }
+    const std::string_view ranged = what == FreeValue::What::kPhase     ? "phase"
+                                    : what == FreeValue::What::kPowerDb ? "power_db"
+                                                                        : "position";
+    for (const double end : {*low, *high}) {
+      if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
+        Fail(*range, name, *problem);
+      }
     }
     if (what == FreeValue::What::kPowerDb && number == 1) {
       Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
@@ -260,19 +357,24 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
       if (!x || !std::isfinite(*x)) {
         Fail(*position, prefix + "position", "expected [east, north, up] in metres");
       }
+      if (const std::optional<std::string> problem = SiteRangeProblem("position", *x)) {
+        Fail(*position, prefix + "position", "each of east, north and up " + *problem);
+      }
       v[k] = *x;
     }
     a.position = {v[0], v[1], v[2]};
   } else if (c.spacing) {
     // Along the site's axis, the first antenna at the origin.
     const double along = *c.spacing * static_cast<double>(number - 1);
+    if (const std::optional<std::string> problem = SiteRangeProblem("position", along)) {
+      Fail(t, prefix + "position", "the spacing puts the antenna too far: it " + *problem);
+    }
     const Vector3 d = DirectionVector(c.axis, 0);
     a.position = {along * d.east, along * d.north, 0};
   }
   const std::optional<double> power = Number(t, "power", prefix);
   const std::optional<double> power_db = Number(t, "power_db", prefix);
   if (power && power_db) Fail(*t.get("power_db"), prefix + "power_db", "give power or power_db");
-  if (power && *power <= 0) Fail(*t.get("power"), prefix + "power", "must be above 0");
   if (power_db && number == 1 && *power_db != 0) {
     Fail(*t.get("power_db"), prefix + "power_db", "is relative to antenna 1, so 0 here");
   }
@@ -285,6 +387,9 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
 SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
                       std::optional<VerticalReference> reference, const PatternLoader& load) {
   const std::string text = ReadWholeFile(path);
+  if (const std::optional<std::size_t> line = FirstOverNestedLine(text)) {
+    throw ToolError(kExitBadInput, path + ":" + std::to_string(*line) + ": " + kOverNested);
+  }
   toml::table root;
   try {
     root = toml::parse(text, path);
@@ -298,6 +403,16 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
              "antenna"});
   SiteFile out;
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
+  // The name goes into the report and the --msi file's NAME line: a line end in it would
+  // start lines of its own there, and other control characters reach the terminal raw.
+  if (const std::optional<unsigned char> c = ControlCharacter(out.name)) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", *c);
+    const std::string what = "holds the control character 0x" + std::string(code) +
+                             ", which the report and the --msi file cannot show";
+    if (const toml::node* name = root.get("name")) Fail(*name, "name", what);
+    throw ToolError(kExitBadInput, path + ": the file's name " + what + "; give the site a name");
+  }
   ArraySite& site = out.site;
   const std::optional<double> frequency = Number(root, "frequency", "");
   if (!frequency) Fail(root, "frequency", "missing: the frequency in MHz");

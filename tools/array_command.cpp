@@ -13,6 +13,7 @@
 #include "engine/array_svg.h"
 #include "engine/ordered_work.h"
 #include "engine/output_file.h"
+#include "engine/site_ranges.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
@@ -104,6 +105,16 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   std::optional<VerticalReference> reference;
   if (o.vertical_zenith) reference = VerticalReference::kZenith;
   if (o.vertical_horizon) reference = VerticalReference::kHorizon;
+  const std::pair<const char*, std::optional<double>> ranged[] = {{"--elevation", o.elevation},
+                                                                  {"--bearing", o.bearing},
+                                                                  {"--step", o.step},
+                                                                  {"--grid-step", o.grid_step}};
+  for (const auto& [option, value] : ranged) {
+    if (!value) continue;
+    if (const std::optional<std::string> problem = SiteRangeProblem(option, *value)) {
+      throw BadCall(std::string(option) + ": " + *problem);
+    }
+  }
   SiteFile file = ReadSiteFile(o.site, o.sets, reference);
   for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
   ArraySite& site = file.site;

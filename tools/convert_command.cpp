@@ -1,5 +1,7 @@
 #include "tools/convert_command.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -98,9 +100,22 @@ void AntennaToMsi(const ConvertOptions& options, const std::string& input,
   WriteOutput(output, FormatMsi(conversion.pattern), out);
 }
 
+// Whether two paths name one file, through any folder or link (a file that does not exist
+// is no other).
+bool SameFile(const std::string& a, const std::string& b) {
+  if (IsStandardStream(a) || IsStandardStream(b)) return false;
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 // Converts one file; each file's kind is named by --from or --to, or else by its extension.
 void ConvertOne(const ConvertOptions& options, const std::string& input, const std::string& output,
                 std::vector<std::string>& warnings, std::ostream& out) {
+  if (SameFile(input, output)) {
+    throw ToolError(kExitBadInput, output + ": is the input file itself; it is kept as it was");
+  }
   const PatternFileKind from = options.from.value_or(KindOfPath(input));
   const PatternFileKind to = options.to.value_or(KindOfPath(output));
   if (from == PatternFileKind::kMsi && to == PatternFileKind::kAntenna) {

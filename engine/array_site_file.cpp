@@ -97,6 +97,22 @@ std::optional<unsigned char> ControlCharacter(std::string_view text) {
   return std::nullopt;
 }
 
+// A key or an override as a message shows it: a control character (a NUL, a line end) as
+// \xNN, so that it neither cuts the message short nor reaches the terminal raw.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    if (ControlCharacter(std::string_view(&c, 1))) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      shown += code;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // Where a value stands, for messages: "FILE:LINE: KEY", or "--set KEY=VALUE: KEY" for a value
 // from the command line; a table that only an override made has no place of its own.
 std::string Where(const toml::node& node, const std::string& key) {
@@ -108,7 +124,7 @@ std::string Where(const toml::node& node, const std::string& key) {
 }
 
 [[noreturn]] void Fail(const toml::node& node, const std::string& key, const std::string& what) {
-  throw ToolError(kExitBadInput, Where(node, key) + ": " + what);
+  throw ToolError(kExitBadInput, Printable(Where(node, key)) + ": " + what);
 }
 
 // A table's keys must all be known, so that a misspelt one is not passed over.
@@ -187,7 +203,7 @@ toml::table OverrideValue(const std::string& value, const std::string& source) {
 }
 
 void ApplyOverride(toml::table& root, const std::string& text) {
-  const std::string source = std::string(kOverride) + text;
+  const std::string source = Printable(std::string(kOverride) + text);
   const auto equals = text.find('=');
   if (equals == std::string::npos || equals == 0) {
     throw ToolError(kExitBadInput, source + ": expected KEY=VALUE");

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/error_words.h"
 #include "files/replacing_file.h"
 
 namespace lobemap {
@@ -19,7 +20,7 @@ std::string LimitText(std::size_t limit) {
 // "cannot be opened for reading" alone says that the file is not there; other causes follow.
 [[noreturn]] void System(const std::string& path, int err,
                          const char* what = "cannot be opened for reading") {
-  const std::string why = err == ENOENT ? "" : std::string(": ") + std::strerror(err);
+  const std::string why = err == ENOENT ? "" : std::string(": ") + ErrorWords(err);
   throw FileReadError(path, FileReadError::Cause::kSystem, err, what + why);
 }
 

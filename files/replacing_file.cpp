@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/error_words.h"
 #include "files/unfinished_files.h"
 
 namespace lobemap {
@@ -20,7 +21,7 @@ std::atomic<bool> sync_to_disk{true};
 constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 
 std::string Reason(int err) {
-  return err == 0 ? std::string("input or output error") : std::string(std::strerror(err));
+  return ErrorWords(err);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -8,7 +8,7 @@
 //   set them), or a symbolic link to a regular file (the file it points to is replaced, the
 //   link stays a link). Anything else, a directory, a device, a FIFO, a socket, a link to one
 //   of these or a link to nothing, is refused and left alone.
-// - The temporary file is created exclusively (mkstemp) and locked; it is removed on any
+// - The temporary file is created exclusively (as by mkstemp) and locked; it is removed on any
 //   failure, on SIGINT, SIGTERM or SIGHUP, and by a later save in the folder after a SIGKILL
 //   (see unfinished_files.h).
 

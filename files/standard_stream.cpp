@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "files/error_words.h"
 #include "files/unfinished_files.h"
 
 namespace lobemap {
@@ -32,11 +33,8 @@ std::string Named(bool given, const std::string& dir) {
 }  // namespace
 
 std::string StandardOutputFailure(int err) {
-  std::string message = "standard output: cannot be written";
-  if (err == EPIPE) return message + ": its reader has closed the pipe";
-  if (err == ENOSPC) return message + ": the disk is full";
-  if (err != 0) return message + ": " + std::strerror(err);
-  return message;
+  const std::string message = "standard output: cannot be written";
+  return err == 0 ? message : message + ": " + ErrorWords(err);
 }
 
 std::string ReadInput(const std::string& path, std::istream& in) {
@@ -46,7 +44,7 @@ std::string ReadInput(const std::string& path, std::istream& in) {
     return bytes;
   }
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error(path + ": " + std::strerror(errno));
+  if (!file) throw std::runtime_error(path + ": " + ErrorWords(errno));
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) throw std::runtime_error(path + ": cannot be read");
   return bytes;
@@ -60,9 +58,8 @@ std::string TemporaryFolder() {
   if (::stat(dir.c_str(), &st) != 0) {
     const int err = errno;
     throw std::runtime_error("cannot make a temporary file: " + Named(given, dir) + ", which " +
-                             (err == ENOENT
-                                  ? std::string("does not exist")
-                                  : std::string("cannot be used: ") + std::strerror(err)));
+                             (err == ENOENT ? std::string("does not exist")
+                                            : std::string("cannot be used: ") + ErrorWords(err)));
   }
   if (!S_ISDIR(st.st_mode)) {
     throw std::runtime_error("cannot make a temporary file: " + Named(given, dir) +
@@ -77,8 +74,7 @@ TemporaryFile::TemporaryFile() {
   std::string pattern = UnfinishedFileTemplate(dir, "standard-stream");
   const int fd = CreateUnfinishedFile(pattern, slot_);
   if (fd < 0) {
-    throw std::runtime_error("cannot make a temporary file in " + dir + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error("cannot make a temporary file in " + dir + ": " + ErrorWords(errno));
   }
   ::flock(fd, LOCK_EX);  // held while the file is in use, as a save holds its own
   fd_ = fd;

@@ -6,13 +6,17 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace lobemap {
@@ -87,6 +91,40 @@ bool IsRandomCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kCheckPart = 3;
+
+// Three characters of the alphabet from an FNV-1a hash of the name before them.
+std::string Check(std::string_view before) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : std::string_view("lobemap unfinished file")) {
+    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  for (const char c : before) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::string check;
+  for (std::size_t i = 0; i < kCheckPart; ++i) {
+    check += kAlphabet[h % kAlphabet.size()];
+    h /= static_cast<std::uint32_t>(kAlphabet.size());
+  }
+  return check;
+}
+
+// Three characters of the alphabet, at random.
+std::string RandomPart() {
+  unsigned char bytes[kRandomPart - kCheckPart] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    static std::atomic<unsigned> counter{0};
+    const unsigned n =
+        counter++ ^ static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr));
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(n >> (8 * i));
+  }
+  std::string part;
+  for (const unsigned char b : bytes) part += kAlphabet[b % kAlphabet.size()];
+  return part;
+}
+
 }  // namespace
 
 std::string UnfinishedFileTemplate(const std::string& dir, std::string_view base) {
@@ -112,6 +150,18 @@ long UnfinishedFileOwner(std::string_view name) {
   return pid;
 }
 
+std::string MarkedUnfinishedName(std::string_view path_template, std::string_view random3) {
+  std::string name(path_template.substr(0, path_template.size() - kRandomPart));
+  name += random3.substr(0, kRandomPart - kCheckPart);
+  const std::size_t slash = name.rfind('/');
+  return name + Check(slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
+bool CarriesUnfinishedMark(std::string_view name) {
+  if (name.size() < kCheckPart) return false;
+  return Check(name.substr(0, name.size() - kCheckPart)) == name.substr(name.size() - kCheckPart);
+}
+
 int CreateUnfinishedFile(std::string& path_template, int& slot) {
   slot = -1;
   std::string prefix;
@@ -121,8 +171,20 @@ int CreateUnfinishedFile(std::string& path_template, int& slot) {
   }
   const std::lock_guard<std::mutex> lock(registry);
   const SignalsHeld held;
-  const int fd = ::mkostemp(path_template.data(), O_CLOEXEC);
-  if (fd < 0) return fd;
+  // As mkstemp, with the mark in the name.
+  const std::string given = path_template;
+  int fd = -1;
+  for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
+    path_template = MarkedUnfinishedName(given, RandomPart());
+    fd = ::open(path_template.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    path_template = given;
+    errno = err;
+    return fd;
+  }
   const std::string absolute = prefix + path_template;
   if (absolute.size() >= PATH_MAX) return fd;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -156,7 +218,7 @@ void RemoveStaleUnfinishedFiles(const std::string& dir) {
   const long self = static_cast<long>(::getpid());
   while (const dirent* e = ::readdir(d)) {
     const long pid = UnfinishedFileOwner(e->d_name);
-    if (pid <= 0 || pid == self) continue;
+    if (pid <= 0 || pid == self || !CarriesUnfinishedMark(e->d_name)) continue;
     // A process of that number still runs (or belongs to another user): its file may be live.
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const int fd = ::openat(dir_fd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

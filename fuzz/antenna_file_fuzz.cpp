@@ -34,18 +34,7 @@ constexpr const char* kDescription = "fuzz, result";
 constexpr lobemap::Orientation kOrientation1{0, 21};
 
 // One input in this many runs the program too; the replay driver runs it for every input.
-#ifdef LOBEMAP_FUZZ_REPLAY
-constexpr std::uint32_t kProgramShare = 1;
-#else
 constexpr std::uint32_t kProgramShare = 16;
-#endif
-
-// FNV-1a: the same input always makes the same choice, so a crash repeats.
-std::uint32_t Hash(std::string_view bytes) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
 
 void CheckNumber(int number, const char* step) {
   if (!lobemap::fuzz::IsTableError(number))
@@ -97,6 +86,17 @@ ModelEnd RunModel(std::string_view bytes) {
         lobemap::LoadClassic(back, {}, HorizontalPart(back), 0, lobemap::StartSettings());
     if (reload.ant1.name != kDescription || reload.ant2.name != kDescription)
       Fail("the saved file loads with the name \"%s\"", reload.ant1.name.c_str());
+    // Read and saved again, the file holds the same figures. Not always the same bytes: a
+    // level between -0.005 and 0 dB is written "-0.00" (the picture format keeps the sign of a
+    // negative number), reads back as 0 and is written "0.00" the next time; the saved file's
+    // format is the classic program's, so the values are compared, not the bytes.
+    lobemap::SavedResult again = result;
+    for (std::size_t n = 0; n < back.horizontal.size(); ++n)
+      again.field[10 * n] = back.horizontal[n];
+    const lobemap::Pattern twice = lobemap::ReadPattern(lobemap::SavedResultBytes(again),
+                                                        PatternParts::kHorizontalAndVertical);
+    if (twice.horizontal != back.horizontal || twice.vertical != back.vertical)
+      Fail("the saved file read and saved again holds other figures");
   } catch (const lobemap::ProgramError& e) {
     Fail("the saved file does not read again (error %d)", e.number());
   }
@@ -162,6 +162,6 @@ void RunProgramOnFile(std::string_view bytes, const ModelEnd& model) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const ModelEnd model = RunModel(bytes);
-  if (Hash(bytes) % kProgramShare == 0) RunProgramOnFile(bytes, model);
+  if (lobemap::fuzz::InSlowShare(bytes, kProgramShare)) RunProgramOnFile(bytes, model);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,21 @@ namespace lobemap::fuzz {
 inline bool IsTableError(int number) {
   static constexpr int kNumbers[] = {5, 6, 7, 9, 11, 52, 53, 57, 61, 62, 64, 70, 71, 75, 76};
   return std::find(std::begin(kNumbers), std::end(kNumbers), number) != std::end(kNumbers);
+}
+
+// Whether an input is one of the share (one in `share`) that a target runs its slower checks
+// on: by the input's FNV-1a hash, so the same input always makes the same choice and a crash
+// repeats. The replay driver (LOBEMAP_FUZZ_REPLAY) runs them on every input.
+inline bool InSlowShare(std::string_view bytes, std::uint32_t share) {
+#ifdef LOBEMAP_FUZZ_REPLAY
+  (void)bytes;
+  (void)share;
+  return true;
+#else
+  std::uint32_t h = 2166136261u;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h % share == 0;
+#endif
 }
 
 // A broken invariant: says what broke and aborts, so that libFuzzer (or the replay driver)

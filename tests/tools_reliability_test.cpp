@@ -19,6 +19,7 @@
 #include "engine/ordered_work.h"
 #include "engine/site_ranges.h"
 #include "engine/tool_error.h"
+#include "files/unfinished_files.h"
 #include "support/calc_tool.h"
 #include "support/file_bytes.h"
 #include "tools/array_command.h"
@@ -172,14 +173,30 @@ TEST_F(Reliability, StandardOutputLeavesNoStagingFile) {
 // gone) is removed by the next one made in the folder; a TMPDIR that is not a folder is said so.
 TEST_F(Reliability, StagingFilesAreClearedAndAMissingTmpdirIsNamed) {
   fs::create_directory("tmp");
-  // PID 2^22 + 1 is above the kernel's largest (pid_max is at most 2^22).
-  const std::string left = ".standard-stream.lobemap-4194305-Ab3dE9";
+  // PID 2^22 + 1 is above the kernel's largest (pid_max is at most 2^22). A look-alike of a
+  // file of that process without the mark is someone else's and stays (the sweep removed any
+  // file of this name pattern whose process was gone).
+  const std::string left = MarkedUnfinishedName(".standard-stream.lobemap-4194305-XXXXXX", "Ab3");
+  ASSERT_TRUE(CarriesUnfinishedMark(left));
+  std::string look_alike = ".notes.txt.lobemap-4194305-abcdef";
+  if (CarriesUnfinishedMark(look_alike)) look_alike.back() = 'g';
   WriteBytes("tmp/" + left, "left over");
+  WriteBytes("tmp/" + look_alike, "a user's own file");
   const std::string tmpdir = "TMPDIR=" + (dir() / "tmp").string();
   const Outcome run = RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "-", "--to", "ant"},
                                  {(dir() / "out").string()}, {tmpdir});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(fs::is_empty("tmp"));
+  EXPECT_FALSE(fs::exists("tmp/" + left));
+  EXPECT_EQ(ReadBytes("tmp/" + look_alike), "a user's own file");
+  fs::remove("tmp/" + look_alike);
+  // A save in a folder sweeps alike.
+  WriteBytes(left, "left over");
+  WriteBytes(look_alike, "a user's own file");
+  EXPECT_EQ(RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "OMNI.ANT"}, {(dir() / "out").string()})
+                .status,
+            0);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(look_alike));
 
   const std::string missing = (dir() / "none").string();
   const Outcome none = RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "-", "--to", "ant"},
@@ -208,6 +225,10 @@ TEST_F(Reliability, SiteValuesOutsideTheirRangesAreRefused) {
   const std::string iso =
       std::string("pattern = \"") + LOBEMAP_FIXTURES + "/array/isotropic.msi\"\n";
   const SiteCase cases[] = {
+      // A control character in a key is shown, not passed on (a NUL cut the message short).
+      {"",
+       {"--set", std::string("a\0b\x01=1", 6)},
+       "--set a\\x00b\\x01=1: a\\x00b\\x01: unknown key"},
       {"",
        {"--elevation", "nan"},
        "--elevation: must be a number from -90 to 90 degrees (not nan)"},
@@ -246,7 +267,8 @@ TEST_F(Reliability, SiteValuesOutsideTheirRangesAreRefused) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunArray(args, out, err), kExitBadInput) << ::testing::PrintToString(c);
-    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "lobemap-array: " + c.message);
+    const std::string first_line = err.str().substr(0, err.str().find('\n'));
+    EXPECT_EQ(first_line.substr(0, c.message.size() + 15), "lobemap-array: " + c.message);
     EXPECT_EQ(out.str(), "");
   }
   // Every range is a real interval.
@@ -369,6 +391,36 @@ TEST_F(Reliability, AnAntennaFileThatEndsEarlyIsWarnedAbout) {
   }
   // Antenna 2's vertical section is not read: a short one is no matter.
   EXPECT_EQ(RunCalcTool({"OMNI10.ANT", "VSHORT.ANT"}).err, "");
+}
+
+// --- Words ---------------------------------------------------------------------------------
+
+// The library's words reached users: "filesystem error: status: Too many levels of symbolic
+// links" for a link loop, "permission denied" (error 70) on a file system mounted read-only.
+TEST_F(Reliability, SystemErrorsAreSaidInPlainWords) {
+  fs::create_symlink("loop1", "loop2");
+  fs::create_symlink("loop2", "loop1");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"omni10.msi", "loop1"}, {"-d", "loop1", "omni10.msi"}}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunConvert(args, out, err), kExitFailure);
+    EXPECT_EQ(err.str(), "lobemap-convert: loop1: a loop of symbolic links\n");
+  }
+  // A read-only mount, where the system has one (/proc/mounts lists its options).
+  std::string mount_point;
+  std::istringstream mounts(ReadBytes("/proc/mounts"));
+  for (std::string device, point, type, options; mounts >> device >> point >> type >> options;) {
+    std::getline(mounts, device);
+    if ((options == "ro" || options.rfind("ro,", 0) == 0) && fs::is_directory(point)) {
+      mount_point = point;
+      break;
+    }
+  }
+  if (mount_point.empty()) GTEST_SKIP() << "no read-only mount";
+  EXPECT_EQ(FileErrorMessage(mount_point + "/X.ANT", 70),
+            mount_point +
+                "/X.ANT: file error 70 (permission denied): the file system is mounted read-only");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/call_checks.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
+#include "files/error_words.h"
 #include "files/standard_stream.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
@@ -38,7 +39,7 @@ class WorkingFolder {
     std::string pattern = folder + "lobemap-calc-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       throw ToolError(kExitFailure,
-                      "cannot make a working directory in " + folder + ": " + std::strerror(errno));
+                      "cannot make a working directory in " + folder + ": " + ErrorWords(errno));
     }
     dir_ = pattern;
   }

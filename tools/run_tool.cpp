@@ -1,9 +1,11 @@
 #include "tools/run_tool.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/output_file.h"
+#include "files/error_words.h"
 #include "frontend/cli/command_line.h"
 
 namespace lobemap::tools {
@@ -32,6 +34,10 @@ int RunTool(std::string_view name, const std::vector<std::string>& args, std::os
     err << name << ": " << e.what() << "\n";
     if (e.status() == kExitBadInput && args.size() < 2) err << "(" << name << " --help)\n";
     return e.status();
+  } catch (const std::filesystem::filesystem_error& e) {
+    // The library's message ("filesystem error: status: Too many levels ...") in plain words.
+    err << name << ": " << e.path1().string() << ": " << ErrorWords(e.code().value()) << "\n";
+    return kExitFailure;
   } catch (const std::exception& e) {
     err << name << ": " << e.what() << "\n";
     return kExitFailure;

@@ -6,6 +6,7 @@
 #include "model/array_msi.h"
 #include "model/figure_format.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
 
 namespace lobemap::engine {
 namespace {
@@ -84,7 +85,7 @@ std::string VerticalSvg(const ArrayRun& run) {
 }
 
 std::string ArrayMsiText(const ArrayRun& run) {
-  return FormatMsi(ArrayAsMsi(run.array, run.elevation, run.name));
+  return FormatMsi(ArrayAsMsi(run.array, run.name));
 }
 
 }  // namespace lobemap::engine

@@ -9,6 +9,7 @@
 #include "model/decimal_chars.h"
 #include "model/field_db.h"
 #include "model/figure_format.h"
+#include "model/msi_words.h"
 #include "model/vertical_trace.h"
 
 namespace lobemap {
@@ -148,7 +149,8 @@ struct Reading {
 };
 
 Reading ReadFromHorizon(const MsiPattern& pattern, const ConvertSettings& settings) {
-  Reading r{pattern, {}, {}};
+  Reading r{pattern, {}, pattern.warnings};
+  r.pattern.warnings.clear();
   if (!pattern.vertical.empty()) {
     const FoundReference found = FindVerticalReference(pattern.vertical);
     const std::string shape = "its maximum lies at " + FormatDegrees(found.maximum_at) +
@@ -178,6 +180,42 @@ Reading ReadFromHorizon(const MsiPattern& pattern, const ConvertSettings& settin
   }
   CheckRows(r.pattern, r.warnings);
   return r;
+}
+
+// The vertical figures about the horizon again, at every whole degree below it (index d for
+// d degrees, around the circle), so that reading linearly between whole degrees at n - 21 +
+// tilt gives figure n (to the two decimals written): with the tilt's fraction f, figure n lies
+// at f between two rows, which are found one from the next from the end where the error of
+// each shrinks (by f / (1 - f) or its inverse) and rounded as they go. Beyond the figures the
+// level is the program's floor, 90 dB below the axis figure.
+std::array<float, 360> WholeDegreeLevels(const VerticalFigures& own, float tilt) {
+  std::array<double, 360> level;
+  level.fill(static_cast<double>(own[kVerticalAbove] + kVerticalFloorDb));
+  const double first = static_cast<double>(static_cast<float>(-kVerticalAbove) + tilt);
+  const long low = static_cast<long>(std::floor(first));
+  const double f = first - static_cast<double>(low);
+  auto at = [&](long below) -> double& {
+    return level[static_cast<std::size_t>(((below % 360) + 360) % 360)];
+  };
+  auto round2 = [](double v) { return std::round(v * 100) / 100; };
+  const long count = static_cast<long>(own.size());
+  auto figure = [&](long n) { return static_cast<double>(own[static_cast<std::size_t>(n)]); };
+  if (f == 0) {
+    for (long n = 0; n < count; ++n) at(low + n) = figure(n);
+  } else if (f <= 0.5) {
+    at(low + count) = figure(count - 1);
+    for (long n = count - 1; n >= 0; --n) {
+      at(low + n) = round2((figure(n) - f * at(low + n + 1)) / (1 - f));
+    }
+  } else {
+    at(low) = figure(0);
+    for (long n = 0; n < count; ++n) {
+      at(low + n + 1) = round2((figure(n) - (1 - f) * at(low + n)) / f);
+    }
+  }
+  std::array<float, 360> out{};
+  for (std::size_t d = 0; d < out.size(); ++d) out[d] = static_cast<float>(level[d]);
+  return out;
 }
 
 std::string GainNote(float gain, GainUnit unit) {
@@ -232,7 +270,24 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
                                  const std::string& source_name) {
   Reading r = ReadFromHorizon(pattern, settings);
   const MsiPattern& p = r.pattern;
-  const GainUnit to = settings.unit.value_or(p.gain_unit);
+  // Without a unit asked for, the figures are in the pattern's unit, or in the unit of the
+  // source it was written from (the writer keeps that in its comment), so that an antenna file
+  // made into a pattern comes back in its own unit.
+  std::optional<GainUnit> source_unit;
+  std::optional<float> noted = p.electrical_tilt;
+  std::vector<std::string> comments;
+  for (const std::string& comment : p.comments) {
+    for (const std::string_view item : msi::CommentItemsOf(comment)) {
+      if (const auto unit = msi::SourceGainUnit(item)) {
+        source_unit = unit;
+      } else if (const auto tilt = NotedTilt(item)) {
+        noted = tilt;
+      } else {
+        comments.emplace_back(item);
+      }
+    }
+  }
+  const GainUnit to = settings.unit.value_or(source_unit.value_or(p.gain_unit));
   const float gain = ConvertGain(p.gain, p.gain_unit, to);
   AntennaConversion out;
   AntennaFigures& figures = out.figures;
@@ -242,21 +297,17 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
     figures.horizontal[n] = gain - SampleAt(p.horizontal, angle);
   }
 
-  std::optional<float> noted;
-  std::vector<std::string> comments;
-  for (const std::string& comment : p.comments) {
-    if (const auto tilt = NotedTilt(comment)) {
-      noted = tilt;
-    } else {
-      comments.push_back(comment);
-    }
-  }
   float tilt = 0;
   if (!p.vertical.empty()) {
     const float found = ElectricalTilt(p.vertical);
     tilt = found;
     if (noted && std::fabs(*noted) <= kTiltSearchDeg) {
-      if (std::fabs(*noted - found) > 0.05f) {
+      // Rows at whole degrees (as this program writes them) hold a tilt's maximum within a
+      // degree of it.
+      const bool whole =
+          std::all_of(p.vertical.begin(), p.vertical.end(),
+                      [](const PatternSample& row) { return row.angle == std::floor(row.angle); });
+      if (std::fabs(*noted - found) > (whole ? 1.0f : 0.05f)) {
         r.warnings.push_back("a comment notes an electrical tilt of " + FormatDegrees(*noted) +
                              std::string(kDegree) + " where the vertical maximum lies at " +
                              FormatDegrees(found) + std::string(kDegree) + ": " +
@@ -282,7 +333,11 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
 
   figures.notes.push_back(std::string(kConvertedFrom) + source_name);
   if (!p.make.empty()) figures.notes.push_back(Note("Make", p.make));
-  if (!p.frequency.empty()) figures.notes.push_back(Note("Frequency", p.frequency));
+  if (!p.frequency.empty()) {
+    // FREQUENCY is in MHz; a bare number is noted with its unit.
+    const bool bare = msi::ReadNumberWord(p.frequency).reading == msi::Reading::kNumber;
+    figures.notes.push_back(Note("Frequency", p.frequency + (bare ? " MHz" : "")));
+  }
   figures.notes.push_back(GainNote(gain, to));
   if (!p.tilt.empty()) figures.notes.push_back(Note("Tilt", p.tilt));
   for (const HeaderLine& header : p.carried) {
@@ -306,10 +361,9 @@ PatternConversion MsiFromMsi(const MsiPattern& pattern, const ConvertSettings& s
   Reading r = ReadFromHorizon(pattern, settings);
   PatternConversion out{std::move(r.pattern), std::move(r.warnings)};
   MsiPattern& p = out.pattern;
-  if (settings.unit) {
-    p.gain = ConvertGain(p.gain, p.gain_unit, *settings.unit);
-    p.gain_unit = *settings.unit;
-    p.gain_unit_given = true;
+  // A file that says its tilt is electrical has it where the vertical maximum lies.
+  if (!p.electrical_tilt && !p.vertical.empty() && msi::UpperAscii(p.tilt) == "ELECTRICAL") {
+    p.electrical_tilt = ElectricalTilt(p.vertical);
   }
   std::vector<std::string> comments = {std::string(kConvertedFrom) + source_name};
   for (const std::string& note : r.notes) comments.push_back(note);
@@ -350,47 +404,33 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
     }
   }
 
-  const std::optional<GainUnit> noted_unit = NotedUnit(antenna.notes);
-  const std::optional<GainUnit> to = unit ? unit : noted_unit;
-  if (to) {
-    pattern.gain_unit = *to;
+  // The unit of the figures: the one noted, or else the one the caller names.
+  const std::optional<GainUnit> figures_unit =
+      NotedUnit(antenna.notes) ? NotedUnit(antenna.notes) : unit;
+  if (figures_unit) {
+    pattern.gain_unit = *figures_unit;
     pattern.gain_unit_given = true;
   }
   std::array<float, 360> gains{};
   for (std::size_t d = 0; d < gains.size(); ++d) gains[d] = FieldToDb(antenna.field[d]);
   float top = *std::max_element(gains.begin(), gains.end());
   const std::optional<VerticalFigures>& own = antenna.vertical;
-  if (own) top = std::max(top, *std::max_element(own->begin(), own->end()));
+  const float tilt = noted_tilt.value_or(0);
+  std::array<float, 360> levels{};
+  if (own) {
+    levels = WholeDegreeLevels(*own, tilt);
+    top = std::max(top, *std::max_element(levels.begin(), levels.end()));
+  }
   for (std::size_t d = 0; d < gains.size(); ++d) {
     pattern.horizontal.push_back({static_cast<float>(d), top - gains[d]});
   }
   pattern.gain = top;
-  if (noted_unit && to) pattern.gain = ConvertGain(pattern.gain, *noted_unit, *to);
 
   if (own) {
-    // The figures about the axis go back about the horizon; beyond them the level is the
-    // program's floor, 90 dB below the axis figure.
-    const float tilt = noted_tilt.value_or(0);
-    const float floor = (*own)[kVerticalAbove] + kVerticalFloorDb;
-    const float first = static_cast<float>(-kVerticalAbove) + tilt;
-    const float last = static_cast<float>(kVerticalBelow) + tilt;
-    for (int below = -180; below < 180; ++below) {
-      const auto b = static_cast<float>(below);
-      if (b >= first - 1e-3f && b <= last + 1e-3f) continue;
-      pattern.vertical.push_back({Wrap(b), top - floor});
+    for (std::size_t d = 0; d < levels.size(); ++d) {
+      pattern.vertical.push_back({static_cast<float>(d), top - levels[d]});
     }
-    for (std::size_t n = 0; n < own->size(); ++n) {
-      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove) + tilt;
-      pattern.vertical.push_back({Wrap(below), top - (*own)[n]});
-    }
-    std::sort(pattern.vertical.begin(), pattern.vertical.end(),
-              [](const PatternSample& a, const PatternSample& b) { return a.angle < b.angle; });
-    // A tilt of a fraction of a degree puts no figure on the horizon; the row there lies on
-    // the line between its neighbours, so reading the block again gives the same figures.
-    if (pattern.vertical.front().angle != 0) {
-      pattern.vertical.insert(pattern.vertical.begin(), {0, SampleAt(pattern.vertical, 0)});
-    }
-    pattern.comments.push_back(TiltNote(tilt));
+    pattern.electrical_tilt = tilt;
     const auto highest = std::max_element(own->begin(), own->end());
     if (*highest > (*own)[kVerticalAbove] + kSameDb) {
       const int off = static_cast<int>(highest - own->begin()) - kVerticalAbove;
@@ -402,16 +442,10 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
     }
   } else if (vertical_from) {
     // Another antenna's section: each figure below that section's own maximum.
-    const float floor = (*vertical_from)[kVerticalAbove] + kVerticalFloorDb;
-    std::array<float, 360> levels;
-    levels.fill(floor);
-    for (std::size_t n = 0; n < vertical_from->size(); ++n) {
-      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove);
-      levels[static_cast<std::size_t>(Wrap(below))] = (*vertical_from)[n];
-    }
-    const float level_top = *std::max_element(levels.begin(), levels.end());
-    for (std::size_t d = 0; d < levels.size(); ++d) {
-      pattern.vertical.push_back({static_cast<float>(d), level_top - levels[d]});
+    const std::array<float, 360> other = WholeDegreeLevels(*vertical_from, 0);
+    const float level_top = *std::max_element(other.begin(), other.end());
+    for (std::size_t d = 0; d < other.size(); ++d) {
+      pattern.vertical.push_back({static_cast<float>(d), level_top - other[d]});
     }
   }
   return out;

@@ -86,8 +86,10 @@ float ElectricalTilt(const std::vector<PatternSample>& vertical);
 AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSettings& settings,
                                  const std::string& source_name);
 
-// The same pattern with its vertical block counted from the horizon and its gain in the unit
-// asked for, for a planning tool (.pln <-> .msi).
+// The same pattern with its vertical block counted from the horizon, for a planning tool
+// (.pln <-> .msi); the unit is the writer's choice (FormatMsi). A file whose TILT says
+// ELECTRICAL without an ELECTRICAL_TILT has the tilt of its vertical maximum. The reader's
+// warnings are among the conversion's.
 PatternConversion MsiFromMsi(const MsiPattern& pattern, const ConvertSettings& settings,
                              const std::string& source_name);
 
@@ -105,14 +107,14 @@ struct LoadedAntenna {
 std::optional<GainUnit> NotedUnit(const std::vector<std::string>& notes);
 
 // The pattern of a loaded antenna: HORIZONTAL at every degree and, from its own vertical
-// section, VERTICAL about the horizon again (the tilt its notes give undone); GAIN the
-// maximum over both and every row the attenuation below it, so that converting back gives the
-// same figures. The directions the vertical figures do not cover lie 90 dB below the axis
-// figure. With no section of its own, `vertical_from` (another file's section) is used, each
-// row below that section's own maximum. GAIN is in the noted unit, or in `unit` when given
-// (converted from the noted unit where there is one); with neither, the GAIN line names no
-// unit. The make, frequency, tilt, widths, front-to-back ratio, polarisation and comments
-// noted by a conversion come back as header lines.
+// section, VERTICAL about the horizon again (the tilt its notes give undone, and given as the
+// electrical tilt); GAIN the maximum over both and every row the attenuation below it, so that
+// converting back gives the same figures. The directions the vertical figures do not cover lie
+// 90 dB below the axis figure. With no section of its own, `vertical_from` (another file's
+// section) is used, each row below that section's own maximum. GAIN is in the noted unit, or
+// in `unit` (the unit of the figures) where the file notes none; with neither, it is marked as
+// given without a unit. The make, frequency, tilt, widths, front-to-back ratio, polarisation
+// and comments noted by a conversion come back as header lines.
 PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
                                  const std::optional<VerticalFigures>& vertical_from,
                                  std::optional<GainUnit> unit, const std::string& source_name);

@@ -13,6 +13,7 @@
 #include "model/antenna_pattern.h"
 #include "model/array_pattern.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
 #include "python/bindings.h"
 #include "python/convert.h"
 
@@ -217,7 +218,8 @@ void BindPatterns(py::module_& m) {
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");
-  m.def("format_msi", &FormatMsi, py::arg("pattern"), "The pattern as .msi text.");
+  m.def("format_msi", &FormatMsi, py::arg("pattern"), py::arg("unit") = GainUnit::kDbi,
+        "The pattern as .msi text, as lobemap-convert writes it (GAIN in `unit`).");
 }
 
 }  // namespace lobemap::python

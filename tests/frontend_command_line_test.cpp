@@ -195,7 +195,7 @@ TEST_F(CommandLine, DashReadsStandardInput) {
   // The converted file names where its figures came from; all else is as from the file.
   const auto same_but_source = [](std::string from_input, const std::string& from_file,
                                   const std::string& comment, const std::string& source) {
-    const std::size_t at = from_input.find(comment + "standard input\r\n");
+    const std::size_t at = from_input.find(comment + "standard input");
     EXPECT_NE(at, std::string::npos) << from_input;
     if (at != std::string::npos) from_input.replace(at + comment.size(), 14, source);
     EXPECT_EQ(from_input, from_file);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "engine/pattern_convert.h"
 #include "model/field_db.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
 #include "tools/convert_command.h"
 
 namespace lobemap::tools {
@@ -113,8 +115,20 @@ TEST(ToolsMsiRead, BadInputNamesTheFileAndTheLine) {
       {"GAIN 3\nHORIZONTAL 1\n0 0\n90 1\n", "p.msi:4: HORIZONTAL has more rows than it declares"},
       {"GAIN 3\nHORIZONTAL 2\n0 0\n90 x1\n", "p.msi:4: not a number: x1"},
       {"GAIN 3\nHORIZONTAL 2\n0 0\n90\n", "p.msi:4: a row needs an angle and a value"},
-      {"GAIN 3\nHORIZONTAL 2\n0 0\n360 1\n", "p.msi:4: angle out of range (0 up to 360): 360"},
-      {"GAIN 3\nVERTICAL 2\n0 0\n-5 1\n", "p.msi:4: angle out of range (0 up to 360): -5"},
+      // 360 is 0 again and -180 to 180 is read; a second row for one direction is not.
+      {"GAIN 3\nHORIZONTAL 2\n0 0\n360 1\n",
+       "p.msi:4: the rows at 0 and 360 give the same direction different values (0 and 1)"},
+      {"GAIN 3\nHORIZONTAL 2\n-180 0\n180 1\n",
+       "p.msi:4: the rows at -180 and 180 give the same direction different values (0 and 1)"},
+      {"GAIN 3\nVERTICAL 2\n0 0\n-181 1\n",
+       "p.msi:4: angle out of range (0 to 360, or -180 to 180): -181"},
+      {"GAIN 3\nVERTICAL 2\n-5 0\n200 1\n",
+       "p.msi:3: VERTICAL has angles below 0 (-5) and above 180 (200 on line 4): angles run from "
+       "0 to 360 or from -180 to 180"},
+      {"GAIN 3\nHORIZONTAL\nVERTICAL 1\n0 0\n",
+       "p.msi:2: HORIZONTAL has no rows (and no row count)"},
+      {"GAIN (dBi) 3 dBd\nHORIZONTAL 1\n0 0\n",
+       "p.msi:1: GAIN gives a unit before and after its figure: 3 dBd"},
       {"GAIN 3\nHORIZONTAL 2\n10 0\n10 1\n", "p.msi:4: angle given twice: 10"},
       // Rows out of order: a repeat of one before the last is found too.
       {"GAIN 3\nHORIZONTAL 4\n10 0\n5 1\n20 2\n10 3\n", "p.msi:6: angle given twice: 10"},
@@ -128,7 +142,8 @@ TEST(ToolsMsiRead, BadInputNamesTheFileAndTheLine) {
       {"GAIN 3\nHORIZONTAL 1\n0 -1e39\n", "p.msi:3: out of range: -1e39"},
       {"GAIN 3\nHORIZONTAL 1\n0 inf\n", "p.msi:3: out of range: inf"},
       {"GAIN 3\nHORIZONTAL 2\nNaN 0\n", "p.msi:3: angle is not a number (NaN): NaN"},
-      {"GAIN 3\nHORIZONTAL 2\n1e99 0\n", "p.msi:3: angle out of range (0 up to 360): 1e99"},
+      {"GAIN 3\nHORIZONTAL 2\n1e99 0\n",
+       "p.msi:3: angle out of range (0 to 360, or -180 to 180): 1e99"},
       {"FREQUENCY 1e400\nGAIN 3\n", "p.msi:1: FREQUENCY is out of range: 1e400"},
       {std::string_view(kWithNul, sizeof kWithNul - 1),
        "p.msi:3: a NUL byte: binary data, not a pattern file"},
@@ -254,7 +269,10 @@ TEST_F(ToolsConvertFiles, RoundTripKeepsBothFixtures) {
     ASSERT_EQ(Convert({"A.ANT", "back.msi"}), 0) << fixture;
     const MsiPattern original = ReadFixture(fixture);
     const MsiPattern back = ParseMsi(ReadBytes("back.msi"), "back.msi");
-    EXPECT_NEAR(back.gain, original.gain, 0.0051f) << fixture;
+    // Written in dBi whatever the source's unit (the omni's is dBd).
+    EXPECT_EQ(back.gain_unit, GainUnit::kDbi);
+    EXPECT_NEAR(back.gain, ConvertGain(original.gain, original.gain_unit, GainUnit::kDbi), 0.0051f)
+        << fixture;
     ASSERT_EQ(back.horizontal.size(), 360u);
     ASSERT_EQ(back.vertical.size(), 360u);
     for (int a = 0; a < 360; a += 10) {
@@ -277,14 +295,18 @@ TEST_F(ToolsConvertFiles, HorizontalFilledInAsTheProgramDoes) {
   std::string ant = "Two lobes\r\n";
   for (int n = 0; n <= 36; ++n) ant += n == 1 ? "0\r\n" : "-10\r\n";
   WriteBytes("T.ANT", ant);
-  ASSERT_EQ(Convert({"T.ANT", "t.msi"}), 0);
+  ASSERT_EQ(Convert({"T.ANT", "t.msi", "--dbd"}), 0);  // figures in dBd, written so
   const MsiPattern p = ParseMsi(ReadBytes("t.msi"), "t.msi");
   EXPECT_NEAR(p.gain, 0.0f, 1e-4f);  // the figure at 10 degrees
   // Halfway between field 10 (0 dB) and field 1 (-10 dB) is 5.5: 2.60 dB below the maximum.
   EXPECT_NEAR(SampleAt(p.horizontal, 5), -10.0f * std::log10(0.55f), 0.006f);
   EXPECT_NEAR(SampleAt(p.horizontal, 10), 0.0f, 1e-4f);
   EXPECT_NEAR(SampleAt(p.horizontal, 200), 10.0f, 1e-4f);
-  EXPECT_TRUE(p.vertical.empty());  // no vertical section, no --vertical-from
+  // No vertical section, no --vertical-from: the level the engine takes, 0.00 all round.
+  ASSERT_EQ(p.vertical.size(), 360u);
+  EXPECT_TRUE(std::all_of(p.vertical.begin(), p.vertical.end(),
+                          [](const PatternSample& row) { return row.value == 0; }));
+  EXPECT_NE(ReadBytes("t.msi").find("No vertical cut in the source"), std::string::npos);
   EXPECT_EQ(TextLines(ReadBytes("t.msi"))[0], "NAME Two lobes");
 }
 
@@ -304,7 +326,11 @@ TEST_F(ToolsConvertFiles, VerticalFromAnotherFile) {
 
   ASSERT_EQ(Convert({"R.ANT", "r2.msi", "--vertical-from", kOmni}), 0);
   p = ParseMsi(ReadBytes("r2.msi"), "r2.msi");
-  EXPECT_EQ(p.vertical, ReadFixture(kOmni).vertical);  // a pattern's block is taken whole
+  // A pattern's block is taken whole, read at every degree.
+  const MsiPattern omni = ReadFixture(kOmni);
+  for (const PatternSample& row : p.vertical) {
+    EXPECT_NEAR(row.value, SampleAt(omni.vertical, row.angle), 0.005f) << row.angle;
+  }
 
   std::string err;
   EXPECT_EQ(Convert({"R.ANT", "r3.msi", "--vertical-from", "R.ANT"}, &err), 2);
@@ -324,12 +350,12 @@ TEST_F(ToolsConvertFiles, GainUnitOnTheWayBack) {
     const char* gain_line;
   };
   const Case cases[] = {
-      {{"O.ANT", "o.msi"}, "GAIN 6.00 dBd"},
+      {{"O.ANT", "o.msi"}, "GAIN 8.15 dBi"},  // dBi unless --dbd
       {{"O.ANT", "o.msi", "--dbi"}, "GAIN 8.15 dBi"},
       {{"--dbd", "O.ANT", "o.msi"}, "GAIN 6.00 dBd"},
       {{"P.ANT", "o.msi"}, "GAIN 17.10 dBi"},
       {{"P.ANT", "o.msi", "--dbd"}, "GAIN 14.95 dBd"},
-      {{"R.ANT", "o.msi"}, "GAIN 3.00"},
+      {{"R.ANT", "o.msi"}, "GAIN 5.15 dBi"},  // no unit noted: dBd, written in dBi
       {{"R.ANT", "o.msi", "--dbi"}, "GAIN 3.00 dBi"},
   };
   for (const Case& c : cases) {
@@ -338,7 +364,7 @@ TEST_F(ToolsConvertFiles, GainUnitOnTheWayBack) {
   }
   // Converted to dBd, the panel's antenna file notes dBd and gives it back.
   ASSERT_EQ(Convert({kPanel, "PD.ANT", "--dbd"}), 0);
-  ASSERT_EQ(Convert({"PD.ANT", "o.msi"}), 0);
+  ASSERT_EQ(Convert({"PD.ANT", "o.msi", "--dbd"}), 0);
   EXPECT_EQ(GainLine(ReadBytes("o.msi")), "GAIN 14.95 dBd");
 }
 
@@ -459,7 +485,7 @@ TEST_F(ToolsConvertFiles, BinaryEndToEnd) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(ReadBytes("err.txt"),
-            "lobemap-convert: bad.msi:3: angle out of range (0 up to 360): 400\n");
+            "lobemap-convert: bad.msi:3: angle out of range (0 to 360, or -180 to 180): 400\n");
   EXPECT_FALSE(std::filesystem::exists("OUT.ANT"));
 }
 

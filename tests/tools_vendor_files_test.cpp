@@ -19,6 +19,7 @@
 #include "engine/pattern_convert.h"
 #include "model/field_db.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
 #include "model/orientation.h"
 #include "model/pattern_convert.h"
 #include "tools/calc_command.h"
@@ -257,12 +258,9 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
     const char* tilt_comment;
   };
   const Case cases[] = {
-      {kPanelDown, "COMMENT Electrical tilt: 6\xC2\xB0"},
-      {kPanelUp, "COMMENT Electrical tilt: -3\xC2\xB0"},
-      {kPanelFlat, "COMMENT Electrical tilt: 0\xC2\xB0"},
-      {kPanelFine, "COMMENT Electrical tilt: 4.3\xC2\xB0"},
-      {kZenithOmni, "COMMENT Electrical tilt: 0\xC2\xB0"},
-      {"OWN.ANT", "COMMENT Electrical tilt: 2\xC2\xB0"},
+      {kPanelDown, "ELECTRICAL_TILT 6"},  {kPanelUp, "ELECTRICAL_TILT -3"},
+      {kPanelFlat, "ELECTRICAL_TILT 0"},  {kPanelFine, "ELECTRICAL_TILT 4.3"},
+      {kZenithOmni, "ELECTRICAL_TILT 0"}, {"OWN.ANT", "ELECTRICAL_TILT 2"},
   };
   for (const Case& c : cases) {
     std::string a = c.start;
@@ -285,12 +283,21 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
     }
     for (const std::string& note : first.notes) {
       if (note.rfind("Converted from", 0) == 0 || note.rfind("Vertical :", 0) == 0) continue;
+      // A tilt of a fraction of a degree puts the figures between the whole-degree rows; the
+      // rows that give them back peak a little above the axis figure, and GAIN with them.
+      // panel_fine: axis figure 16.50; the rows at 4 and 5 degrees that give it at 4.3 reach
+      // 16.58.
+      if (c.start == kPanelFine && note.rfind("Gain ", 0) == 0) {
+        EXPECT_TRUE(Has(second.notes, "Gain     : 16.58 dBi"));
+        continue;
+      }
       EXPECT_TRUE(Has(second.notes, note)) << c.start << ": " << note;
     }
   }
-  // GAIN is the maximum over both sections: 15.10 for the file of its own.
-  ASSERT_EQ(Convert({"OWN.ANT", "own.msi"}).status, 0);
-  EXPECT_TRUE(Has(TextLines(ReadBytes("own.msi")), "GAIN 15.10"));
+  // GAIN is the maximum over both sections: 15.10 for the file of its own (its figures named
+  // dBi; without the option a file that notes no unit is taken as dBd).
+  ASSERT_EQ(Convert({"OWN.ANT", "own.msi", "--dbi"}).status, 0);
+  EXPECT_TRUE(Has(TextLines(ReadBytes("own.msi")), "GAIN 15.10 dBi"));
 }
 
 // The flat panel's header keys come back as header lines, in the format's order.
@@ -298,28 +305,45 @@ TEST_F(VendorFiles, HeaderKeysCarriedThroughTheAntennaFile) {
   ASSERT_EQ(Convert({kPanelFlat, "F.ANT"}).status, 0);
   ASSERT_EQ(Convert({"F.ANT", "f.pln"}).status, 0);
   const std::vector<std::string> lines = TextLines(ReadBytes("f.pln"));
-  const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
-  EXPECT_EQ(head,
-            (std::vector<std::string>{"NAME Flat panel 90/14", "MAKE Planar", "FREQUENCY 925 MHz",
-                                      "GAIN 11.85 dBd", "TILT MECHANICAL", "H_WIDTH 90",
-                                      "V_WIDTH 14", "FRONT_TO_BACK 26", "POLARIZATION +45"}));
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{"NAME Flat panel 90/14", "MAKE Planar", "FREQUENCY 925",
+                                            "GAIN 14.00 dBi", "TILT MECHANICAL",
+                                            "ELECTRICAL_TILT 0", "H_WIDTH 90", "V_WIDTH 14",
+                                            "FRONT_TO_BACK 26", "POLARIZATION +45"}));
 }
 
 // .pln <-> .msi: the same pattern, its vertical block counted from the horizon.
 TEST_F(VendorFiles, PatternToPattern) {
   ASSERT_EQ(Convert({kPanelFlat, "flat.msi"}).status, 0);
-  MsiPattern copy = Fixture("flat.msi");
-  MsiPattern original = Fixture(kPanelFlat);
-  EXPECT_EQ(copy.comments, std::vector<std::string>{"Converted from panel_flat.pln"});
-  copy.comments.clear();
+  const MsiPattern copy = Fixture("flat.msi");
+  const MsiPattern original = Fixture(kPanelFlat);
+  EXPECT_EQ(copy.comments,
+            std::vector<std::string>{
+                "Converted from panel_flat.pln; Source gain: 11.85 dBd; HORIZONTAL read at whole "
+                "degrees from 12 rows, linear in dB; VERTICAL read at whole degrees from 16 rows, "
+                "linear in dB"});
   EXPECT_EQ(copy.carried, original.carried);
-  EXPECT_EQ(FormatMsi(copy), FormatMsi(original));
+  // Read back and written again: the same bytes.
+  EXPECT_EQ(FormatMsi(copy), ReadBytes("flat.msi"));
+  // In dBi (11.85 dBd + 2.15), the same gain at every whole degree, read between the rows.
+  for (int a = 0; a < 360; ++a) {
+    const auto angle = static_cast<float>(a);
+    EXPECT_NEAR(copy.gain - SampleAt(copy.horizontal, angle),
+                original.gain + 2.15f - SampleAt(original.horizontal, angle), 0.0051f)
+        << a;
+    EXPECT_NEAR(copy.gain - SampleAt(copy.vertical, angle),
+                original.gain + 2.15f - SampleAt(original.vertical, angle), 0.0051f)
+        << a;
+  }
 
   const ToolRun run = Convert({kZenithOmni, "omni.pln", "--dbd"});
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("counts its angles from the zenith"), std::string::npos);
   const MsiPattern omni = Fixture("omni.pln");
-  EXPECT_EQ(omni.vertical, CountedFromHorizon(Fixture(kZenithOmni).vertical));
+  const std::vector<PatternSample> turned = CountedFromHorizon(Fixture(kZenithOmni).vertical);
+  for (const PatternSample& row : omni.vertical) {
+    EXPECT_NEAR(row.value, SampleAt(turned, row.angle), 0.0051f) << row.angle;
+  }
   EXPECT_NEAR(omni.gain, 10.0f - 2.15f, 1e-4f);
   EXPECT_EQ(omni.gain_unit, GainUnit::kDbd);
   // Read again, the block is counted from the horizon and no longer warned about.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
 #include "files/standard_stream.h"
+#include "model/msi_writer.h"
 #include "model/program_error.h"
 #include "model/text_functions.h"
 #include "tools/convert_options.h"
@@ -30,6 +32,19 @@ namespace {
 
 std::string BaseName(const std::string& path) {
   return fs::path(Shown(path)).filename().string();
+}
+
+// The pattern as lobemap-convert writes it: GAIN in dBi unless --dbd asks for dBd, and the
+// polarisation --polarization gives in place of the source's.
+std::string PatternText(const ConvertOptions& options, MsiPattern pattern) {
+  if (!options.polarization.empty()) {
+    auto& carried = pattern.carried;
+    carried.erase(std::remove_if(carried.begin(), carried.end(),
+                                 [](const HeaderLine& h) { return h.key == "POLARIZATION"; }),
+                  carried.end());
+    carried.insert(carried.begin(), {"POLARIZATION", options.polarization});
+  }
+  return FormatMsi(pattern, options.settings.unit.value_or(GainUnit::kDbi));
 }
 
 void MsiToAntenna(const ConvertOptions& options, const std::string& input,
@@ -59,7 +74,7 @@ void MsiToMsi(const ConvertOptions& options, const std::string& input, const std
   const PatternConversion conversion =
       MsiFromMsi(ReadPattern(input), options.settings, BaseName(input));
   AddWarnings(Shown(input), conversion.warnings, warnings);
-  WriteOutput(output, FormatMsi(conversion.pattern), out);
+  WriteOutput(output, PatternText(options, conversion.pattern), out);
 }
 
 void AntennaToMsi(const ConvertOptions& options, const std::string& input,
@@ -97,7 +112,7 @@ void AntennaToMsi(const ConvertOptions& options, const std::string& input,
       MsiFromAntenna(antenna, vertical, options.settings.unit, BaseName(input));
   AddWarnings(Shown(input), conversion.warnings, warnings);
   if (vertical_pattern) conversion.pattern.vertical = vertical_pattern->vertical;
-  WriteOutput(output, FormatMsi(conversion.pattern), out);
+  WriteOutput(output, PatternText(options, conversion.pattern), out);
 }
 
 // Whether two paths name one file, through any folder or link (a file that does not exist

@@ -25,6 +25,7 @@ struct ConvertOptions {
   std::string dir;                      // -d: the folder to convert into
   ConvertSettings settings;             // --dbi, --dbd, --vertical-zenith, --vertical-horizon
   std::string vertical_from;            // --vertical-from: an antenna file or a pattern
+  std::string polarization;             // --polarization: written in place of the source's
 };
 
 // The whole tool: arguments, conversions, messages; returns the exit status. Warnings go to

@@ -21,6 +21,7 @@ struct ConvertArguments {
   bool zenith = false;
   bool horizon = false;
   std::string vertical_from;
+  std::string polarization;
   std::string from;
   std::string to;
 };
@@ -74,9 +75,10 @@ std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
   app->add_flag("--dbi", a.dbi,
                 "the gain unit wanted, dBi (or --dbd: dBd), 2.15 dB apart. Into an\n"
                 "antenna file the figures are converted to it, and the file notes its\n"
-                "unit; from an antenna file GAIN is converted from the noted unit, or,\n"
-                "where the file notes none (a saved result), the option names the unit\n"
-                "of its figures. Without either the unit stays the file's.");
+                "unit (without either it stays the pattern's). A pattern is written in\n"
+                "dBi unless --dbd is given, the source's figure and unit in its\n"
+                "COMMENT. From an antenna file that notes no unit (a saved result) the\n"
+                "option names the unit of its figures (without either, dBd).");
   app->add_flag("--dbd", a.dbd, "the unit dBd (see --dbi)");
   app->add_flag("--vertical-zenith", a.zenith,
                 "read VERTICAL angles from the zenith (90 the horizon, 180 down)");
@@ -88,6 +90,10 @@ std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
                   "an antenna file or a pattern whose vertical diagram is used when the\n"
                   "antenna file has none")
       ->type_name("FILE");
+  app->add_option("--polarization", a.polarization,
+                  "the POLARIZATION written into a pattern, in place of the source's\n"
+                  "(+45, -45, VERTICAL, HORIZONTAL, ...)")
+      ->type_name("TEXT");
   app->add_option("--from", a.from,
                   "the format of IN where its name has no extension to tell (\"-\"):\n"
                   "msi, pln or ant")
@@ -128,6 +134,7 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
   if (a.zenith) options.settings.reference = VerticalReference::kZenith;
   if (a.horizon) options.settings.reference = VerticalReference::kHorizon;
   options.vertical_from = a.vertical_from;
+  options.polarization = a.polarization;
   if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
   options.dir = a.dir;
   if (!options.dir.empty()) {

@@ -10,6 +10,7 @@ namespace {
 constexpr int kRefined = 4;  // grid points refined: near-equal lobes are each climbed
 constexpr double kFirstStep = 0.5;
 constexpr double kLastStep = 1e-5;
+constexpr double kSameLevelDb = 1e-9;  // a lobe no higher than this keeps the first one
 
 double Level(const Array& array, const Direction& d) {
   const double level = array.GainDb(d.bearing, d.elevation);
@@ -53,12 +54,14 @@ ArrayPeak FindArrayPeak(const Array& array) {
     }
   }
   const auto count = std::min<std::size_t>(kRefined, grid.size());
-  std::partial_sort(grid.begin(), grid.begin() + static_cast<long>(count), grid.end(),
-                    [](const ArrayPeak& a, const ArrayPeak& b) { return a.level > b.level; });
-  ArrayPeak best = grid.front();
-  for (std::size_t i = 0; i < count; ++i) {
+  // Of equal levels (a symmetric array), the first in the grid's order: the lowest elevation,
+  // then the lowest bearing.
+  std::stable_sort(grid.begin(), grid.end(),
+                   [](const ArrayPeak& a, const ArrayPeak& b) { return a.level > b.level; });
+  ArrayPeak best = Climb(array, grid.front());
+  for (std::size_t i = 1; i < count; ++i) {
     const ArrayPeak climbed = Climb(array, grid[i]);
-    if (climbed.level > best.level) best = climbed;
+    if (climbed.level > best.level + kSameLevelDb) best = climbed;
   }
   return best;
 }

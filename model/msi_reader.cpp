@@ -146,6 +146,7 @@ class MsiReader {
         Fail(line_number_, key + " needs a row count, not: " + std::string(rest));
       }
       block.declared = static_cast<int>(count.value);
+      block.read.reserve(static_cast<std::size_t>(*block.declared));
       if (!count_words.rest.empty()) {
         Warn("line " + std::to_string(line_number_) + ": " + key + " " +
              std::string(count_words.first) + " is followed by \"" + std::string(count_words.rest) +
@@ -168,8 +169,14 @@ class MsiReader {
            " rows are read up to the first line that is no row");
     }
     MoveIntoCircle(block);
-    std::stable_sort(block.read.begin(), block.read.end(),
-                     [](const Row& a, const Row& b) { return a.sample.angle < b.sample.angle; });
+    // By angle, and rows at one angle in file order (the lines tell it).
+    const auto before = [](const Row& a, const Row& b) {
+      return a.sample.angle < b.sample.angle ||
+             (a.sample.angle == b.sample.angle && a.sample.line < b.sample.line);
+    };
+    if (!std::is_sorted(block.read.begin(), block.read.end(), before)) {
+      std::sort(block.read.begin(), block.read.end(), before);
+    }
     DropRepeatedDirections(block);
     block.rows->clear();
     block.rows->reserve(block.read.size());

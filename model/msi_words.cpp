@@ -123,7 +123,7 @@ std::optional<GainUnit> SourceGainUnit(std::string_view item) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-  char buffer[400];  // room for the largest double in full
+  char buffer[64];  // room for a single in full
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string out = buffer;
   if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);

@@ -65,7 +65,8 @@ inline constexpr std::string_view kSourceGainLabel = "Source gain: ";
 // The unit such an item names (dBd for a gain without one); none for any other item.
 std::optional<GainUnit> SourceGainUnit(std::string_view item);
 
-// A value with `decimals` decimals; one that rounds to zero has no sign.
+// A value within the range of a single with `decimals` decimals; one that rounds to zero has
+// no sign.
 std::string FormatFixed(double value, int decimals);
 // A value with at most `digits` significant digits ("%g": "4.3", "859", "1e-05").
 std::string FormatGeneral(double value, int digits);

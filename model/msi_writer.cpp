@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -94,7 +95,9 @@ class CommentItems {
       if (!CutOffsetItem(item)) items_.emplace_back(item);
     }
   }
-  void Add(std::string item) { items_.push_back(std::move(item)); }
+  void Add(std::string item) {
+    if (!item.empty()) items_.push_back(std::move(item));
+  }
   void AddSourceGain(std::string item) {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
                                 [](const std::string& i) { return SourceGainUnit(i).has_value(); }),
@@ -119,6 +122,7 @@ class MsiWriter {
   MsiWriter(const MsiPattern& pattern, GainUnit unit) : p_(pattern), unit_(unit) {}
 
   std::string Text() {
+    out_.reserve(2 * 12 * kRows + 1024);
     for (const std::string& comment : p_.comments) comments_.AddText(comment);
     Line("NAME", AsciiText(p_.name));
     if (const std::string make = AsciiText(p_.make); !make.empty()) Line("MAKE", make);
@@ -135,6 +139,8 @@ class MsiWriter {
       Line("ELECTRICAL_TILT", FormatGeneral(static_cast<double>(*p_.electrical_tilt), 6));
     }
     for (const HeaderLine& header : p_.carried) Carry(header);
+    // The offsets last: a reader that keeps only part of a comment keeps them.
+    for (std::string& offset : offsets_) comments_.Add(std::move(offset));
     if (const std::string comment = comments_.Line(); !comment.empty()) Line("COMMENT", comment);
     Block("HORIZONTAL", cuts.horizontal);
     Block("VERTICAL", cuts.vertical);
@@ -157,10 +163,21 @@ class MsiWriter {
     out_ += "\r\n";
   }
 
+  // Rows are 0.00 up to 9999.99 (BelowPeak): written from their number of hundredths.
   void Block(std::string_view key, const std::vector<float>& rows) {
     Line(key, std::to_string(rows.size()));
     for (std::size_t a = 0; a < rows.size(); ++a) {
-      Line(std::to_string(a), FormatFixed(static_cast<double>(rows[a]), 2));
+      const long hundredths = std::lround(static_cast<double>(rows[a]) * 100);
+      char row[40];
+      char* end = std::to_chars(row, row + 8, a).ptr;
+      *end++ = ' ';
+      end = std::to_chars(end, end + 8, hundredths / 100).ptr;
+      *end++ = '.';
+      *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+      *end++ = static_cast<char>('0' + hundredths % 10);
+      *end++ = '\r';
+      *end++ = '\n';
+      out_.append(row, end);
     }
   }
 
@@ -218,7 +235,6 @@ class MsiWriter {
     }
     cuts.horizontal = BelowPeak(horizontal, least_h);
     cuts.vertical = BelowPeak(vertical, least_v);
-    // The offsets last: a reader that keeps only part of a comment keeps them.
     AddOffset(true, least_h - least);
     AddOffset(false, least_v - least);
     return cuts;
@@ -227,20 +243,23 @@ class MsiWriter {
   static std::vector<float> BelowPeak(const std::vector<double>& rows, double least) {
     std::vector<float> out;
     out.reserve(rows.size());
-    for (double v : rows) out.push_back(static_cast<float>(std::min(kDeepestDb, v - least)));
+    for (double v : rows) {
+      out.push_back(static_cast<float>(std::min(kDeepestDb, std::max(0.0, v - least))));
+    }
     return out;
   }
 
   void AddOffset(bool horizontal, double offset) {
     const auto db = static_cast<float>(std::min(kDeepestDb, offset));
     if (FormatFixed(static_cast<double>(db), 2) != "0.00") {
-      comments_.Add(CutOffsetText(horizontal, db));
+      offsets_.push_back(CutOffsetText(horizontal, db));
     }
   }
 
   const MsiPattern& p_;
   GainUnit unit_;
   CommentItems comments_;
+  std::vector<std::string> offsets_;  // comment items, written after all others
   std::string out_;
 };
 

@@ -28,7 +28,8 @@ else
   seconds=${1:-60}
   shift || true
 fi
-all_targets=(antenna_file_fuzz line_input_fuzz number_parse_fuzz script_keys_fuzz site_file_fuzz)
+all_targets=(antenna_file_fuzz line_input_fuzz msi_format_fuzz number_parse_fuzz script_keys_fuzz
+             site_file_fuzz)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
 

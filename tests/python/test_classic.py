@@ -88,6 +88,22 @@ def test_planning_tool_patterns(fixtures):
         lobemap.parse_msi("NAME x\nGAIN 1\nHORIZONTAL 1\n", "bad.msi")
 
 
+def test_patterns_are_written_as_lobemap_convert_writes_them(convert, fixtures, tmp_path):
+    source = fixtures / "msi" / "panel_flat.pln"
+    pattern = lobemap.parse_msi(source.read_text(), "panel_flat.pln")
+    text = lobemap.format_msi(pattern)
+    lines = text.split("\r\n")
+    assert lines[0] == "NAME Flat panel 90/14"
+    assert "GAIN 14.00 dBi" in lines  # 11.85 dBd + 2.15
+    assert "HORIZONTAL 360" in lines and "VERTICAL 360" in lines
+    assert "GAIN 11.85 dBd" in lobemap.format_msi(pattern, lobemap.GainUnit.dBd).split("\r\n")
+    # The tool writes the same pattern, with its "Converted from" item first in the comment.
+    out = tmp_path / "flat.msi"
+    subprocess.run([convert, source, out], check=True)
+    written = out.read_bytes().decode("ascii")
+    assert written.replace("COMMENT Converted from panel_flat.pln; ", "COMMENT ") == text
+
+
 def test_vendor_patterns_are_converted_as_calc_converts_them(calc, fixtures, antennas):
     # A pattern file as antenna 1 is converted in memory, as lobemap-calc and lobemap-convert
     # convert it; the zenith-counted omni also brings the converter's warning.

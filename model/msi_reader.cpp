@@ -8,6 +8,7 @@
 
 #include "model/msi_format.h"
 #include "model/msi_words.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 namespace {
@@ -243,7 +244,7 @@ class MsiReader {
   }
 
   void ReadHeader(const Words& words, std::string_view line) {
-    const std::string key = UpperAscii(words.first);
+    const std::string key = Upper(words.first);
     const bool was_first = first_line_;
     first_line_ = false;
     if (key == "HORIZONTAL" || key == "VERTICAL") {
@@ -303,7 +304,7 @@ class MsiReader {
     if (unit_word.size() >= 2 && unit_word.front() == '(' && unit_word.back() == ')') {
       unit_word = TrimBlanks(unit_word.substr(1, unit_word.size() - 2));
     }
-    const std::string unit = UpperAscii(unit_word);
+    const std::string unit = Upper(unit_word);
     if (unit == "DBI") {
       pattern_.gain_unit = GainUnit::kDbi;
       pattern_.gain_unit_given = true;
@@ -320,7 +321,7 @@ class MsiReader {
   // Degrees down, the unit written or not; a value that is no such figure is kept as given.
   void ReadElectricalTilt(std::string_view value) {
     const NumberAndRest tilt = LeadingNumber(value);
-    const std::string unit = UpperAscii(tilt.rest);
+    const std::string unit = Upper(tilt.rest);
     if (tilt.reading == Reading::kNumber && (unit.empty() || unit == "DEG" || unit == "DEGREES" ||
                                              unit == "\xC2\xB0" || unit == "\xB0")) {
       pattern_.electrical_tilt = tilt.number;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/decimal_chars.h"
+#include "model/figure_format.h"
 #include "model/msi_format.h"
 
 namespace lobemap::msi {
@@ -18,14 +19,6 @@ std::string_view TrimBlanks(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(kBlanks);
   return s.substr(first, last - first + 1);
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 Words SplitFirst(std::string_view line) {
@@ -99,7 +92,7 @@ std::optional<CutOffset> CutOffsetItem(std::string_view item) {
 
 std::string CutOffsetText(bool horizontal, float db) {
   return std::string(horizontal ? "HORIZONTAL" : "VERTICAL") + std::string(kCutOffsetWords) +
-         FormatFixed(static_cast<double>(db), 2) + std::string(kCutOffsetEnd);
+         TwoDecimals(static_cast<double>(db)) + std::string(kCutOffsetEnd);
 }
 
 std::vector<std::string_view> CommentItemsOf(std::string_view line) {
@@ -122,22 +115,14 @@ std::optional<GainUnit> SourceGainUnit(std::string_view item) {
   return std::nullopt;
 }
 
-std::string FormatFixed(double value, int decimals) {
-  char buffer[64];  // room for a single in full
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string out = buffer;
+std::string TwoDecimals(double value) {
+  std::string out = Level(value);
   if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
   return out;
 }
 
-std::string FormatGeneral(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value == 0 ? 0.0 : value);
-  return buffer;
-}
-
 std::string FormatShort(double value) {
-  std::string out = FormatFixed(value, 2);
+  std::string out = TwoDecimals(value);
   if (out.find('.') == std::string::npos) return out;
   while (out.back() == '0') out.pop_back();
   if (out.back() == '.') out.pop_back();

@@ -12,7 +12,6 @@
 namespace lobemap::msi {
 
 std::string_view TrimBlanks(std::string_view s);
-std::string UpperAscii(std::string_view s);
 
 // The first blank-separated word of a line and what follows it, blanks removed.
 struct Words {
@@ -65,11 +64,9 @@ inline constexpr std::string_view kSourceGainLabel = "Source gain: ";
 // The unit such an item names (dBd for a gain without one); none for any other item.
 std::optional<GainUnit> SourceGainUnit(std::string_view item);
 
-// A value within the range of a single with `decimals` decimals; one that rounds to zero has
+// A finite value to two decimals (Level in model/figure_format.h); one that rounds to zero has
 // no sign.
-std::string FormatFixed(double value, int decimals);
-// A value with at most `digits` significant digits ("%g": "4.3", "859", "1e-05").
-std::string FormatGeneral(double value, int digits);
+std::string TwoDecimals(double value);
 // A value to two decimals without the trailing zeros ("4.3", "6").
 std::string FormatShort(double value);
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "model/ascii_text.h"
+#include "model/figure_format.h"
 #include "model/msi_words.h"
+#include "model/text_functions.h"
 
 namespace lobemap {
 namespace {
@@ -40,7 +42,7 @@ Frequency FrequencyOf(std::string_view text) {
   const NumberAndRest first = LeadingNumber(text);
   const std::string given = "Frequency: " + AsciiText(text);
   if (first.reading != Reading::kNumber) return {std::nullopt, given};
-  const std::string unit = UpperAscii(first.rest);
+  const std::string unit = Upper(first.rest);
   double mhz = static_cast<double>(first.number);
   if (unit == "GHZ") {
     mhz *= 1000;
@@ -127,16 +129,16 @@ class MsiWriter {
     Line("NAME", AsciiText(p_.name));
     if (const std::string make = AsciiText(p_.make); !make.empty()) Line("MAKE", make);
     const Frequency frequency = FrequencyOf(p_.frequency);
-    if (frequency.mhz) Line("FREQUENCY", FormatGeneral(static_cast<double>(*frequency.mhz), 7));
+    if (frequency.mhz) Line("FREQUENCY", ShortNumber(static_cast<double>(*frequency.mhz)));
     if (!frequency.note.empty()) comments_.Add(frequency.note);
     const Cuts cuts = MakeCuts();
     Line("GAIN",
-         FormatFixed(static_cast<double>(cuts.gain), 2) + " " + std::string(GainUnitName(unit_)));
+         TwoDecimals(static_cast<double>(cuts.gain)) + " " + std::string(GainUnitName(unit_)));
     std::string tilt = AsciiText(p_.tilt);
     if (tilt.empty() && p_.electrical_tilt) tilt = "ELECTRICAL";
     if (!tilt.empty()) Line("TILT", tilt);
     if (p_.electrical_tilt) {
-      Line("ELECTRICAL_TILT", FormatGeneral(static_cast<double>(*p_.electrical_tilt), 6));
+      Line("ELECTRICAL_TILT", ShortNumber(static_cast<double>(*p_.electrical_tilt)));
     }
     for (const HeaderLine& header : p_.carried) Carry(header);
     // The offsets last: a reader that keeps only part of a comment keeps them.
@@ -184,7 +186,7 @@ class MsiWriter {
   // Another tool's key, in ASCII; one that would read as this program's own (or as a row) is
   // kept in the comment instead.
   void Carry(const HeaderLine& header) {
-    const std::string key = UpperAscii(AsciiText(header.key));
+    const std::string key = Upper(AsciiText(header.key));
     const std::string value = AsciiText(header.value);
     const bool own = std::find(std::begin(kOwnKeys), std::end(kOwnKeys), SplitFirst(key).first) !=
                      std::end(kOwnKeys);
@@ -230,7 +232,7 @@ class MsiWriter {
     Cuts cuts;
     cuts.gain = static_cast<float>(static_cast<double>(gain) - least);
     if (std::fabs(least) >= 0.005) {
-      comments_.Add("GAIN is the pattern's maximum, " + FormatFixed(std::fabs(least), 2) +
+      comments_.Add("GAIN is the pattern's maximum, " + TwoDecimals(std::fabs(least)) +
                     (least < 0 ? " dB above" : " dB below") + " the source's GAIN");
     }
     cuts.horizontal = BelowPeak(horizontal, least_h);
@@ -251,7 +253,7 @@ class MsiWriter {
 
   void AddOffset(bool horizontal, double offset) {
     const auto db = static_cast<float>(std::min(kDeepestDb, offset));
-    if (FormatFixed(static_cast<double>(db), 2) != "0.00") {
+    if (TwoDecimals(static_cast<double>(db)) != "0.00") {
       offsets_.push_back(CutOffsetText(horizontal, db));
     }
   }

@@ -10,6 +10,7 @@
 #include "model/field_db.h"
 #include "model/figure_format.h"
 #include "model/msi_words.h"
+#include "model/text_functions.h"
 #include "model/vertical_trace.h"
 
 namespace lobemap {
@@ -362,7 +363,7 @@ PatternConversion MsiFromMsi(const MsiPattern& pattern, const ConvertSettings& s
   PatternConversion out{std::move(r.pattern), std::move(r.warnings)};
   MsiPattern& p = out.pattern;
   // A file that says its tilt is electrical has it where the vertical maximum lies.
-  if (!p.electrical_tilt && !p.vertical.empty() && msi::UpperAscii(p.tilt) == "ELECTRICAL") {
+  if (!p.electrical_tilt && !p.vertical.empty() && Upper(p.tilt) == "ELECTRICAL") {
     p.electrical_tilt = ElectricalTilt(p.vertical);
   }
   std::vector<std::string> comments = {std::string(kConvertedFrom) + source_name};

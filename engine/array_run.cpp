@@ -1,20 +1,39 @@
 #include "engine/array_run.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/array_report.h"
 #include "model/array_msi.h"
 #include "model/figure_format.h"
 #include "model/msi_format.h"
 #include "model/msi_writer.h"
+#include "model/radiated_power.h"
+#include "model/relative_field.h"
+#include "model/vertical_figures.h"
 
 namespace lobemap::engine {
 namespace {
 
-std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit) {
-  std::string s = std::string(angle_name) + ",level_" + unit + "\n";
+// bearing_deg (or angle_deg) and the level; with ERP its dBW and kW in two more columns.
+std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::string& unit,
+                           const ArraySite* erp) {
+  std::string s = std::string(angle_name) + ",level_" + unit;
+  const std::string name = erp ? RadiatedPowerName(erp->unit) : "";
+  if (erp) s += "," + name + "_dBW," + name + "_kW";
+  s += "\n";
   for (std::size_t i = 0; i < d.levels.size(); ++i) {
-    s += Angle(d.angles[i]) + "," + Level(d.levels[i]) + "\n";
+    s += Angle(d.angles[i]) + "," + CsvLevelCell(d.levels[i]);
+    if (erp) {
+      const std::optional<double> dbw = RadiatedPowerDbw(*erp, d.levels[i]);
+      char kw[32] = "";
+      if (dbw) std::snprintf(kw, sizeof kw, "%.6g", DbwToKw(*dbw));
+      s += "," + (dbw ? Level(*dbw) : std::string()) + "," + kw;
+    }
+    s += "\n";
   }
   return s;
 }
@@ -30,6 +49,22 @@ std::string DiagramTable(const Diagram& d, const char* angle_name, const std::st
   return s;
 }
 
+std::string RelativeFieldText(const Diagram& horizontal) {
+  char rms[32];
+  std::snprintf(rms, sizeof rms, "%.3f", RmsOf(RelativeField(horizontal)));
+  std::string s = "  RMS relative field     " + std::string(rms) + " (horizontal, E / Emax)\n";
+  const std::optional<double> circularity = Circularity(horizontal);
+  s += "  circularity            " +
+       (circularity ? Level(*circularity) + " dB (maximum minus minimum)"
+                    : std::string("none (not within 10 dB all round)")) +
+       "\n";
+  return s;
+}
+
+const ArraySite* ErpSite(const ArrayRun& run) {
+  return run.erp ? &run.array.site() : nullptr;
+}
+
 }  // namespace
 
 ArrayRun::ArrayRun(const std::string& site_name, const ArraySite& site,
@@ -37,9 +72,10 @@ ArrayRun::ArrayRun(const std::string& site_name, const ArraySite& site,
     : name(site_name),
       unit(GainUnitName(site.unit)),
       elevation(settings.elevation),
+      erp(settings.erp),
       array(site),
       analysis(AnalyseArray(array, settings.elevation, settings.step, settings.bearing,
-                            settings.threads)) {
+                            settings.threads, settings.fb_sector)) {
   const std::string method = site.method == CombineMethod::kSum ? "sum" : "weighted";
   const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
   header = name + ": " + std::to_string(site.antennas.size()) + " antenna" +
@@ -58,15 +94,34 @@ std::string ArrayReportText(const ArrayRun& run, bool table) {
   if (table) s += DiagramTable(run.analysis.horizontal, "bearing", run.unit);
   s += run.vertical_title + "\n" + FiguresText(run.analysis.vertical_figures, run.unit, "angle");
   if (table) s += DiagramTable(run.analysis.vertical, "angle  ", run.unit);
+  const DiagramFigures& hf = run.analysis.horizontal_figures;
+  s += "Filing figures\n" + RelativeFieldText(run.analysis.horizontal) +
+       VerticalFiguresText(VerticalFiguresOf(run.analysis.vertical));
+  if (run.erp) s += RadiatedPowerText(run.array.site(), hf);
+  s += PowerText(run.array, std::max(hf.max_level, run.analysis.vertical_figures.max_level));
   return s;
 }
 
 std::string HorizontalCsv(const ArrayRun& run) {
-  return DiagramCsvText(run.analysis.horizontal, "bearing_deg", run.unit);
+  return DiagramCsvText(run.analysis.horizontal, "bearing_deg", run.unit, ErpSite(run));
 }
 
 std::string VerticalCsv(const ArrayRun& run) {
-  return DiagramCsvText(run.analysis.vertical, "angle_deg", run.unit);
+  return DiagramCsvText(run.analysis.vertical, "angle_deg", run.unit, ErpSite(run));
+}
+
+std::string RelativeFieldCsv(const ArrayRun& run) {
+  std::string s = "diagram,angle_deg,relative_field\n";
+  for (const auto& [name, d] : {std::pair{"horizontal", &run.analysis.horizontal},
+                                {"vertical", &run.analysis.vertical}}) {
+    const std::vector<double> e = RelativeField(*d);
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.3f", e[i]);
+      s += std::string(name) + "," + Angle(d->angles[i]) + "," + value + "\n";
+    }
+  }
+  return s;
 }
 
 std::string HorizontalSvg(const ArrayRun& run, PolarOrientation orientation) {

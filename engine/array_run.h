@@ -17,6 +17,8 @@ struct ArrayRunSettings {
   double step = 1;                // of both diagrams, degrees
   std::optional<double> bearing;  // of the vertical diagram; none: the horizontal maximum's
   unsigned threads = 1;           // the diagrams' directions spread over this many
+  double fb_sector = 0;           // degrees either side of the back; 0: the back alone
+  bool erp = false;               // ERP or EIRP in the report and CSVs (needs a transmitter)
 };
 
 // The array of a site with both diagrams, their figures and the report's heading lines.
@@ -27,6 +29,7 @@ struct ArrayRun {
   std::string name;
   std::string unit;  // "dBd" or "dBi"
   double elevation = 0;
+  bool erp = false;
   Array array;
   ArrayAnalysis analysis;
   std::string header;            // "NAME: 2 antennas, 900 MHz, weighted cuts, ..."
@@ -36,9 +39,12 @@ struct ArrayRun {
 
 // The report as lobemap-array prints it; with `table` both diagrams follow their figures.
 std::string ArrayReportText(const ArrayRun& run, bool table);
-// `bearing_deg,level_dBd` and `angle_deg,level_dBd` rows under their heading.
+// `bearing_deg,level_dBd` and `angle_deg,level_dBd` rows under their heading, cells empty
+// where a level has no finite value; with ERP its dBW and kW in two more columns.
 std::string HorizontalCsv(const ArrayRun& run);
 std::string VerticalCsv(const ArrayRun& run);
+// Both diagrams as E / Emax to three decimals: diagram,angle_deg,relative_field.
+std::string RelativeFieldCsv(const ArrayRun& run);
 std::string HorizontalSvg(const ArrayRun& run, PolarOrientation orientation);
 std::string VerticalSvg(const ArrayRun& run);
 // The array as one antenna's pattern file (.msi).

@@ -344,7 +344,7 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
   const std::string prefix = "antenna." + std::to_string(number) + ".";
   CheckKeys(t, prefix,
             {"pattern", "vertical", "bearing", "mechanical_tilt", "position", "power", "power_db",
-             "phase", "free"});
+             "phase", "loss_db", "free"});
   ArrayAntenna a;
   const toml::node* pattern = t.get("pattern");
   if (!pattern) Fail(t, prefix + "pattern", "missing: the antenna's pattern file");
@@ -362,6 +362,7 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
   a.bearing = Number(t, "bearing", prefix).value_or(0);
   a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
   a.phase = Number(t, "phase", prefix).value_or(0);
+  a.loss_db = Number(t, "loss_db", prefix).value_or(0);
   if (const toml::node* position = t.get("position")) {
     const toml::array* xyz = position->as_array();
     if (!xyz || xyz->size() != 3) {
@@ -415,8 +416,8 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
   }
   for (const std::string& o : overrides) ApplyOverride(root, o);
   CheckKeys(root, "",
-            {"name", "frequency", "unit", "method", "classic_sum", "axis", "spacing", "spacing_deg",
-             "antenna"});
+            {"name", "frequency", "unit", "method", "classic_sum", "normalise", "axis", "spacing",
+             "spacing_deg", "transmitter_power_w", "transmitter_power_dbw", "loss_db", "antenna"});
   SiteFile out;
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
   // The name goes into the report and the --msi file's NAME line: a line end in it would
@@ -441,6 +442,28 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
                             {{"weighted", CombineMethod::kWeighted}, {"sum", CombineMethod::kSum}})
           .value_or(CombineMethod::kWeighted);
   site.sum = Flag(root, "classic_sum") ? SumConvention::kClassic : SumConvention::kPhysical;
+  site.normalise =
+      Choice<Normalisation>(root, "normalise", "",
+                            {{"power", Normalisation::kPower}, {"none", Normalisation::kNone}})
+          .value_or(Normalisation::kPower);
+  if (site.sum == SumConvention::kClassic) {
+    if (root.get("normalise") && site.normalise == Normalisation::kPower) {
+      Fail(*root.get("normalise"), "normalise",
+           "the classic sum is not a power: classic_sum = true goes with normalise = \"none\"");
+    }
+    site.normalise = Normalisation::kNone;
+  }
+  const std::optional<double> watts = Number(root, "transmitter_power_w", "");
+  const std::optional<double> dbw = Number(root, "transmitter_power_dbw", "");
+  if (watts && dbw) {
+    Fail(*root.get("transmitter_power_dbw"), "transmitter_power_dbw",
+         "give transmitter_power_w or transmitter_power_dbw");
+  }
+  if (watts && *watts <= 0)
+    Fail(*root.get("transmitter_power_w"), "transmitter_power_w", "must be above 0 W");
+  if (watts) site.transmitter_power_w = *watts;
+  if (dbw) site.transmitter_power_w = std::pow(10.0, *dbw / 10);
+  site.loss_db = Number(root, "loss_db", "").value_or(0);
   const double axis = Number(root, "axis", "").value_or(90);
   std::optional<double> spacing = Number(root, "spacing", "");
   if (const std::optional<double> degrees = Number(root, "spacing_deg", "")) {

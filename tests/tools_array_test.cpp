@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,14 +123,18 @@ ArraySite ClassicSite(const ClassicCase& c, SumConvention sum) {
   site.frequency_mhz = 875;
   site.sum = sum;
   site.method = CombineMethod::kWeighted;
-  // The classic program knows no units: every file's figures are taken as they stand.
-  site.unit = GainUnit::kDbi;
+  site.normalise = Normalisation::kNone;  // lobemap-calc --physical is the pattern product
+  // In lobemap-calc's unit: antenna 1's, or antenna 2's when antenna 1 states none (dBi when
+  // neither does); a file that states none is taken in it, one that states the other is
+  // converted.
+  const std::optional<GainUnit> noted1 = NotedUnitOf(ReadBytes(c.ant1));
+  const std::optional<GainUnit> noted2 = NotedUnitOf(ReadBytes(c.ant2));
+  site.unit = noted1 ? *noted1 : noted2.value_or(GainUnit::kDbi);
   ArrayAntenna a1;
-  a1.pattern = LoadQuietly(c.ant1, GainUnit::kDbi);
+  a1.pattern = LoadQuietly(c.ant1, site.unit);
   a1.bearing = std::fmod(360 - c.az1, 360);
   ArrayAntenna a2;
-  a2.pattern = LoadQuietly(c.ant2, GainUnit::kDbi);
-  a1.pattern.unit = a2.pattern.unit = GainUnit::kDbi;
+  a2.pattern = LoadQuietly(c.ant2, site.unit);
   a2.bearing = std::fmod(360 - c.az2, 360);
   a2.position = {-DegreesToMetres(c.spacing, site.frequency_mhz), 0, 0};
   a2.phase = c.phase;
@@ -323,13 +328,16 @@ TEST_F(ToolsArray, ZenithReferencedPatternReadFromTheHorizon) {
     }
   }
   // The zenith omni's horizon is its maximum all round: HORIZONTAL rows 0 at 0 and 180. Two
-  // of them at one place in phase: 10 dBi + 10 log10(2) = 13.01 dBi, and the file's warning
-  // once.
+  // of them at one place in phase radiate as one: 10 dBi normalised to the radiated power,
+  // the pattern product 10 dBi + 10 log10(2) = 13.01 dBi; the file's warning once.
   WriteOneAntennaSite("omni_zenith.msi", 0, "[[antenna]]\npattern = \"" + path + "\"\n");
   const ToolRun run = RunArrayTool({"one.toml"});
-  EXPECT_NE(run.out.find("maximum                13.01 dBi at bearing 0.0\xC2\xB0"),
+  EXPECT_NE(run.out.find("maximum                10.00 dBi at bearing 0.0\xC2\xB0"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(RunArrayTool({"one.toml", "--normalise", "none"})
+                .out.find("maximum                13.01 dBi at bearing 0.0\xC2\xB0"),
+            std::string::npos);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(RunArrayTool({"one.toml", "--vertical-zenith", "--vertical-horizon"}).status,
             kExitBadInput);

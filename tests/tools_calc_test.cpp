@@ -105,7 +105,11 @@ TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
     if (s.keys.find("{F2}") != std::string::npos) {
       const std::vector<std::string> screen = Lines(ReadBytes("script.txt"));
       const std::vector<std::string> report = Lines(calc.out);
-      ASSERT_EQ(report.size(), 4u);
+      // The panel's four lines, then the unit: PANEL.ANT notes dBi, OMNI10.ANT none.
+      ASSERT_EQ(report.size(), 5u);
+      EXPECT_EQ(
+          report[4].rfind("Levels in dBi (PANEL.ANT states dBi; OMNI10.ANT states no unit", 0), 0u)
+          << report[4];
       for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(" " + report[k], screen[5 + k].substr(0, report[k].size() + 1)) << s.keys;
       }
@@ -130,7 +134,7 @@ TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::vector<std::string> rows = Lines(calc.out);
   ASSERT_EQ(rows.size(), 362u);  // the header and 361 degrees; no report with "-"
-  EXPECT_EQ(rows[0], "index,azimuth,field,level_db");
+  EXPECT_EQ(rows[0], "index,azimuth,field,level_dBi");  // PANEL.ANT notes dBi
   for (std::size_t i = 0; i <= 360; ++i) {
     std::istringstream row(rows[i + 1]);
     std::string index, azimuth, field, level;
@@ -150,16 +154,22 @@ TEST_F(ToolsCalc, VerticalCsvHasTheEvenDegrees) {
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::vector<std::string> rows = Lines(ReadBytes("v.csv"));
   ASSERT_EQ(rows.size(), 182u);
+  // PANEL.ANT notes dBi. The angle is the elevation, positive up, 0 ahead.
+  EXPECT_EQ(rows[0], "index,elevation,field,level_dBi");
   // The panel's figures: 14.10 on the horizon, 17.10 at 6 degrees below it (index 6).
-  EXPECT_EQ(rows[1].substr(0, 6), "0,360,");
+  EXPECT_EQ(rows[1].substr(0, 4), "0,0,");
   EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "14.10");
-  EXPECT_EQ(rows[4].substr(0, 6), "6,354,");
+  EXPECT_EQ(rows[4].substr(0, 5), "6,-6,");
   EXPECT_EQ(rows[4].substr(rows[4].rfind(',') + 1), "17.10");
-  // The report gives the maximum of the covered directions and its index as the panel would.
+  EXPECT_EQ(rows[181].substr(0, 6), "360,0,");
+  EXPECT_EQ(rows[171].substr(0, 7), "340,20,");
+  // The report gives the maximum of the covered directions and its index as the panel would,
+  // then the unit and a line that reads the AZ lines as elevations.
   const std::vector<std::string> report = Lines(calc.out);
-  ASSERT_EQ(report.size(), 4u);
+  ASSERT_EQ(report.size(), 6u);
   EXPECT_EQ(report[0], "Max gain:  17.1dB");
   EXPECT_EQ(report[1], "      AZ: 354 \xC2\xB0");
+  EXPECT_NE(report[5].find("maximum at elevation -6\xC2\xB0"), std::string::npos) << report[5];
 }
 
 // Two equal antennas: the textbook pairs in both models (field values of the CSV, 10 is 0 dB).

@@ -41,7 +41,10 @@ constexpr const char* kConventions = R"(Conventions:
                    behind, 270 straight up; a pattern's vertical cut is used in its own
                    frame, so an electrically tilted beam stays below the horizon where the
                    file puts it (mechanical_tilt turns the antenna further)
-  levels           dB over the half-wave dipole (dBd, default) or isotropic (dBi)
+  levels           dB over the half-wave dipole (dBd, default) or isotropic (dBi),
+                   normalised to the radiated power unless normalise = "none"
+  ERP, EIRP        dBW and kW: transmitter power - loss + level in dBd (ERP) or dBi (EIRP)
+  CSV cells        empty where a level has no finite value (an exact null)
 
 Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command line, site
 file or pattern file.
@@ -69,6 +72,10 @@ struct Options {
   double grid_step = 1;
   std::string msi;
   unsigned threads = AllCores();
+  std::string normalise;
+  bool erp = false;
+  std::string relative_field;
+  double fb_sector = 0;
 };
 
 // The grid streamed to its file (or standard output) row by row as the rows are done, the rows
@@ -94,7 +101,7 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
         std::vector<double> levels;
         GridRow(array, axes, row, levels);
         text += Angle(axes.elevations[row]);
-        for (double level : levels) (text += ',') += Level(level);
+        for (double level : levels) (text += ',') += CsvLevelCell(level);
         text += "\n";
       },
       write);
@@ -123,13 +130,30 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.classic_sum) site.sum = SumConvention::kClassic;
   if (o.dbi) site.unit = GainUnit::kDbi;
   if (o.dbd) site.unit = GainUnit::kDbd;
+  if (o.normalise == "power") site.normalise = Normalisation::kPower;
+  if (o.normalise == "none") site.normalise = Normalisation::kNone;
+  if (site.sum == SumConvention::kClassic) {
+    if (o.normalise == "power") {
+      throw ToolError(kExitBadInput,
+                      "--normalise power: the classic sum is not a power; it is never normalised");
+    }
+    site.normalise = Normalisation::kNone;
+  }
+  if (o.erp && !site.transmitter_power_w) {
+    throw ToolError(kExitBadInput, o.site +
+                                       ": --erp needs the site's transmitter_power_w or "
+                                       "transmitter_power_dbw");
+  }
   const std::string unit(GainUnitName(site.unit));
   try {
-    const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
-    const bool quiet = o.csv == "-" || o.vertical_csv == "-" || o.grid == "-";
+    const ArrayRun run(file.name, site,
+                       {o.elevation, o.step, o.bearing, o.threads, o.fb_sector, o.erp});
+    const bool quiet =
+        o.csv == "-" || o.vertical_csv == "-" || o.grid == "-" || o.relative_field == "-";
     if (!quiet) out << ArrayReportText(run, o.table);
     if (!o.csv.empty()) WriteOutput(o.csv, HorizontalCsv(run), out);
     if (!o.vertical_csv.empty()) WriteOutput(o.vertical_csv, VerticalCsv(run), out);
+    if (!o.relative_field.empty()) WriteOutput(o.relative_field, RelativeFieldCsv(run), out);
     if (!o.grid.empty()) WriteGrid(o, run.array, unit, out);
     if (!o.svg.empty()) {
       WriteWholeFile(o.svg, HorizontalSvg(run, o.classic_orientation ? PolarOrientation::kClassic
@@ -154,14 +178,31 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
                     "KEY=VALUE: set or override a value of the site, e.g. antenna.2.phase=45")
         ->type_name("KEY=VALUE");
     app->add_option("--elevation", o.elevation,
-                    "the horizontal diagram's elevation in degrees (default 0, the horizon)");
+                    "the horizontal diagram's elevation in degrees, positive up (default 0, "
+                    "the horizon)");
     app->add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)");
     app->add_option("--bearing", o.bearing,
-                    "the vertical diagram's bearing (default that of the horizontal maximum)");
+                    "the vertical diagram's bearing, clockwise from north (default that of the "
+                    "horizontal maximum)");
     app->add_option("--method", o.method, "sum or weighted: how the cuts make a 3-D gain")
         ->check(CLI::IsMember({"sum", "weighted"}));
     app->add_flag("--classic-sum", o.classic_sum,
-                  "add power-scale gains as amplitudes, as the classic program does");
+                  "add power-scale gains as amplitudes, as the classic program does (never "
+                  "normalised)");
+    app->add_option("--normalise", o.normalise,
+                    "power (default): levels normalised to the radiated power; none: the "
+                    "pattern product as it is")
+        ->check(CLI::IsMember({"power", "none"}));
+    app->add_flag("--erp", o.erp,
+                  "ERP (dBd levels) or EIRP (dBi levels) in dBW and kW in the report and CSVs, "
+                  "from the site's transmitter_power_w and loss_db");
+    app->add_option("--relative-field", o.relative_field,
+                    "both diagrams as E/Emax, three decimals (-: stdout)")
+        ->type_name("FILE");
+    app->add_option("--fb-sector", o.fb_sector,
+                    "front-to-back over the highest level within DEG/2 of the back (default 0: "
+                    "the opposite sample)")
+        ->type_name("DEG");
     auto* dbi = app->add_flag("--dbi", o.dbi, "levels in dBi");
     app->add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
     auto* zenith = app->add_flag("--vertical-zenith", o.vertical_zenith,
@@ -182,7 +223,9 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("FILE");
     app->add_flag("--classic-orientation", o.classic_orientation,
                   "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
-    app->add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
+    app->add_option("--grid", o.grid,
+                    "levels at every bearing (clockwise from north) x elevation (positive up) as "
+                    "CSV (-: stdout)")
         ->type_name("FILE");
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
     app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")

@@ -8,19 +8,21 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <tuple>
 
 #include "app/program.h"
 #include "console/png_file.h"
+#include "engine/antenna_pair.h"
 #include "engine/classic_diagram.h"
 #include "engine/diagram_report.h"
 #include "engine/f4_name.h"
 #include "engine/output_file.h"
+#include "engine/pair_units.h"
 #include "engine/pattern_convert.h"
 #include "files/standard_stream.h"
 #include "model/checked_math.h"
 #include "model/classic_run.h"
 #include "model/code_page.h"
+#include "model/msi_format.h"
 #include "model/number_format.h"
 #include "model/program_error.h"
 #include "model/text_functions.h"
@@ -84,41 +86,22 @@ float Parameter(const std::string& typed, float value) {
   return typed.empty() ? value : ToSingle(ParseNumber(typed));
 }
 
-// An antenna file read as the program reads it; an error also names the file and the line of
-// the item that raised it.
-Pattern ReadAntenna(const std::string& path, const std::string& bytes, PatternParts parts) {
-  ItemReader reader(bytes);
-  try {
-    return ReadPattern(reader, parts);
-  } catch (const ProgramError& e) {
-    throw ToolError(kExitFailure, path + ":" + std::to_string(reader.item_line()) + ": " +
-                                      ComputationFailure(static_cast<int>(e.number())));
-  }
+LoadedPair LoadPair(const CalcInputs& in, std::optional<GainUnit> wanted, std::ostream& err) {
+  std::vector<std::string> warnings;
+  LoadedPair pair = LoadAntennaPair(in.ant1_path, in.ant2_path, wanted, warnings);
+  PrintWarnings(warnings, err);
+  return pair;
 }
 
 // The antennas and settings as the program holds them after F4, F1 and F7. A failing step
 // raises the program's own error, as the program would stop on it.
-ClassicRun LoadInputs(const CalcInputs& in, std::ostream& err) {
-  std::vector<std::string> warnings;
-  const std::string bytes1 = AntennaFileBytes(in.ant1_path, {}, warnings);
-  const std::string bytes2 = AntennaFileBytes(in.ant2_path, {}, warnings);
-  PrintWarnings(warnings, err);
-  const Pattern ant1 = ReadAntenna(in.ant1_path, bytes1, PatternParts::kHorizontalAndVertical);
-  const Pattern ant2 = ReadAntenna(in.ant2_path, bytes2, PatternParts::kHorizontal);
-  // The program reads a file that ends early without a word; the tool reads it alike, and says.
-  for (const auto& [path, bytes, parts] :
-       {std::tuple{&in.ant1_path, &bytes1, PatternParts::kHorizontalAndVertical},
-        std::tuple{&in.ant2_path, &bytes2, PatternParts::kHorizontal}}) {
-    if (const std::optional<std::string> early = AntennaEndsEarly(*path, *bytes, parts)) {
-      err << "lobemap-calc: " << *early << "\n";
-    }
-  }
+ClassicRun LoadInputs(const CalcInputs& in, const LoadedPair& pair) {
   ArraySettings settings = StartSettings();
   settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
   settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
   settings.freq_mhz = Parameter(in.freq, settings.freq_mhz);
   settings.split_step = static_cast<float>(in.split);
-  return LoadClassic(ant1, {Parameter(in.az1, 0), Parameter(in.tilt, 0)}, ant2,
+  return LoadClassic(pair.ant1, {Parameter(in.az1, 0), Parameter(in.tilt, 0)}, pair.ant2,
                      Parameter(in.az2, 0), settings);
 }
 
@@ -135,8 +118,9 @@ auto AsTheProgram(const CalcInputs& inputs, Work&& work) {
 }
 
 int RunSweeps(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-  const ClassicRun run =
-      AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
+  const ClassicRun run = AsTheProgram(options.inputs, [&] {
+    return LoadInputs(options.inputs, LoadPair(options.inputs, options.unit, err));
+  });
   const std::vector<float> spacings = options.spacing_sweep
                                           ? options.spacing_sweep->values
                                           : std::vector<float>{run.settings.spacing_deg};
@@ -167,27 +151,26 @@ int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err,
   if (!options.find.array_site.empty()) {
     return RunFindArray(options.find, options.threads, out, err, terminal);
   }
+  const LoadedPair pair =
+      AsTheProgram(options.inputs, [&] { return LoadPair(options.inputs, options.unit, err); });
   const ClassicRun run =
-      AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, err); });
-  const Pattern ant2 = AsTheProgram(options.inputs, [&] {
-    std::vector<std::string> given;  // LoadInputs has given its warnings
-    return ReadPattern(AntennaFileBytes(options.inputs.ant2_path, {}, given),
-                       PatternParts::kHorizontal);
-  });
-  return RunFind(options.find, run, ant2, !options.inputs.phase.empty(), options.physical,
+      AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, pair); });
+  return RunFind(options.find, run, pair.ant2, !options.inputs.phase.empty(), options.physical,
                  options.threads, out, err, terminal);
 }
 
 // What one setting gives: the diagram, its extremes and the report, and the file F6 saves.
 struct OneDiagram : ClassicDiagram {
   std::string saved;  // the bytes of --out
+  PairUnits units;
 };
 
 OneDiagram Compute(const CalcOptions& options, std::ostream& err) {
   const ClassicView view = options.physical   ? ClassicView::kPhysical
                            : options.vertical ? ClassicView::kVertical
                                               : ClassicView::kHorizontal;
-  OneDiagram d{ComputeClassicDiagram(LoadInputs(options.inputs, err), view), {}};
+  const LoadedPair pair = LoadPair(options.inputs, options.unit, err);
+  OneDiagram d{ComputeClassicDiagram(LoadInputs(options.inputs, pair), view), {}, pair.units};
   if (!options.out.empty()) {
     d.saved = SavedResultBytes(
         ResultToSave(d.run, d.field, TypedDescription(options.inputs.description)));
@@ -219,13 +202,23 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     WriteOutput(options.svg, PolarSvg(diagram), out);
   }
   if (screen) WritePngFile(*screen, options.png, out);
-  if (!options.csv.empty())
-    WriteOutput(options.csv, DiagramCsv(d.field, d.step, d.run.settings.split_step), out);
+  if (!options.csv.empty()) {
+    const DiagramKind kind = options.vertical ? DiagramKind::kVertical : DiagramKind::kHorizontal;
+    WriteOutput(
+        options.csv,
+        DiagramCsv(d.field, d.step, d.run.settings.split_step, kind, LevelUnitName(d.units.levels)),
+        out);
+  }
   // Standard output holds the one file that goes there alone.
   const bool file_to_output = IsStandardStream(options.out) || IsStandardStream(options.csv) ||
                               IsStandardStream(options.svg) || IsStandardStream(options.png);
   if (!file_to_output) {
     for (const std::string& line : d.report) out << line << "\n";
+    // Files that state no unit keep the classic program's report alone.
+    if (d.units.levels) {
+      out << UnitLine(d.units, options.inputs.ant1_path, options.inputs.ant2_path) << "\n";
+    }
+    if (options.vertical) out << VerticalExtremesLine(d.extremes) << "\n";
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/ordered_work.h"
 #include "engine/sweep.h"
+#include "model/msi_format.h"
 #include "tools/calc_session.h"
 #include "tools/find_command.h"
 
@@ -33,6 +34,7 @@ struct CalcOptions {
   std::string png;
   unsigned threads = AllCores();  // -j: threads for a sweep or a search
   FindOptions find;               // --find and its goals and ranges
+  std::optional<GainUnit> unit;   // --dbi, --dbd: the unit of both antennas' levels
 };
 
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).

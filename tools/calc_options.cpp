@@ -54,6 +54,11 @@ const cli::HelpText kHelp = {
     "ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert\n"
     "converts them, with its warnings.\n"
     "\n"
+    "Units: a file's unit is its GAIN's (.msi, .pln) or the note a conversion writes into an\n"
+    "antenna file. When the two differ, antenna 2 is converted to antenna 1's unit (a warning\n"
+    "names both); --dbi or --dbd choose the unit of both. A line after the report names the\n"
+    "unit; two files that state none keep the classic arithmetic, in plain dB.\n"
+    "\n"
     "Exit status: 0 done, 1 a file that cannot be read or written or a program error (the\n"
     "message names the files and the error), 2 bad arguments or a file that is not an antenna\n"
     "file (the message names the line).\n"};
@@ -70,14 +75,19 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
     app->add_flag(name, help);
   };
   app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
-  value("--az1", "DEG", "azimuth of antenna 1 (F4)");
-  value("--tilt", "DEG", "down-tilt of antenna 1 (F4)");
-  value("--az2", "DEG", "azimuth of antenna 2 (F4); with --find also a range");
+  value("--az1", "DEG", "azimuth of antenna 1 (F4), counter-clockwise as the classic screen");
+  value("--tilt", "DEG", "down-tilt of antenna 1 (F4), positive down");
+  value("--az2", "DEG", "azimuth of antenna 2 (F4), counter-clockwise; with --find also a range");
   value("--spacing", "DEG", "spacing in electrical degrees (F1), a sweep, or a range");
   value("--phase", "DEG", "feed phase of antenna 2 (F1), a sweep, or a range");
   value("--freq", "MHZ", "frequency (F1)");
   value("--split", "1..4", "power split (F7): 1 = 0 dB, 2, 3, 4; with --find also a range");
-  flag("--vertical", "the vertical diagram of antenna 1 (F8): every second degree");
+  flag("--vertical",
+       "the vertical diagram of antenna 1 (F8): every second degree; its angles\n"
+       "are elevations from the axis, positive up (the report's AZ lines show\n"
+       "them as the classic screen does, 360 - elevation)");
+  flag("--dbi", "both antennas' levels in dBi (a file stating dBd converted, +2.15 dB)");
+  flag("--dbd", "both antennas' levels in dBd (a file stating dBi converted, -2.15 dB)");
   flag("--physical",
        "feeds each antenna half the power and adds the field amplitudes\n"
        "(square roots of half the power-scale values) as phasors with the\n"
@@ -86,8 +96,10 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
   value("--out", "FILE.ANT", "the result as F6 saves it, byte for byte");
   value("--desc", "TEXT", "the description line of --out");
   value("--csv", "FILE",
-        "one row per degree: index, reported azimuth (360 - index), field\n"
-        "value, level in dB with the split");
+        "one row per degree: index, reported azimuth (360 - index) or with\n"
+        "--vertical the elevation (positive up), field value, level with the\n"
+        "split in the column level_dBi, level_dBd or level_dB (no unit stated);\n"
+        "empty where there is no level");
   value("--svg", "FILE",
         "a polar diagram for reports: the frame's dB rings and labels, the\n"
         "curve, the maximum and the null marked, the parameters in a caption");
@@ -209,6 +221,9 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   options.find.on = given("--find");
   options.vertical = given("--vertical");
   options.physical = given("--physical");
+  if (given("--dbi") && given("--dbd")) throw BadCall("--dbi and --dbd: give one");
+  if (given("--dbi")) options.unit = GainUnit::kDbi;
+  if (given("--dbd")) options.unit = GainUnit::kDbd;
   // The values in the order given, as the last of an option given twice wins.
   std::map<const CLI::Option*, std::size_t> taken;
   for (const CLI::Option* opt : app->parse_order()) {

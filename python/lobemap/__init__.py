@@ -53,6 +53,7 @@ from ._lobemap import (  # noqa: F401
     CombineMethod,
     GainUnit,
     MsiPattern,
+    Normalisation,
     PatternParts,
     Position,
     ProgramError,
@@ -64,12 +65,14 @@ from ._lobemap import (  # noqa: F401
     find_classic,
     find_site,
     format_msi,
+    load_antenna_pair,
     load_pattern,
     parse_msi,
     read_antenna_pattern,
     sweep_classic,
 )
 from ._results import (  # noqa: F401
+    warn_from_reader,
     ArraySetting,
     Coverage,
     Diagram,
@@ -122,6 +125,27 @@ def _antenna(source: Antenna, vertical: bool, name: str,
     return read_antenna(source, vertical, reference)
 
 
+def _is_path(source: object) -> bool:
+    return isinstance(source, (str, os.PathLike))
+
+
+def _pair(ant1: Antenna, ant2: Antenna, unit: Optional[GainUnit],
+          reference: Optional[str] = None
+          ) -> Tuple[AntennaFile, AntennaFile, Optional[GainUnit], Optional[str]]:
+    """Both antennas in one unit as lobemap-calc reads them, when both are files; otherwise as
+    given (bytes or read files: their unit is not known, and `unit` must be None)."""
+    if _is_path(ant1) and _is_path(ant2):
+        first, second, levels, line, found = load_antenna_pair(
+            _path(ant1, "ant1"), _path(ant2, "ant2"), unit, reference
+        )
+        warn_from_reader(found)
+        return first, second, levels, line
+    if unit is not None:
+        raise ValueError("unit converts antenna files given by path, not bytes or read files")
+    return (_antenna(ant1, True, "ant1", reference), _antenna(ant2, False, "ant2", reference),
+            None, None)
+
+
 def classic(
     ant1: Antenna,
     ant2: Antenna,
@@ -136,6 +160,7 @@ def classic(
     physical: bool = False,
     vertical: bool = False,
     vertical_reference: Optional[str] = None,
+    unit: Optional[GainUnit] = None,
 ) -> ClassicRun:
     """The classic program's combined horizontal diagram, as F4, F1, F7 and F2 compute it.
 
@@ -145,15 +170,20 @@ def classic(
     physical=True adds field amplitudes (lobemap-calc --physical); vertical=True gives antenna
     1's vertical diagram instead (F8, lobemap-calc --vertical). vertical_reference ('horizon',
     'zenith') says how a .msi/.pln VERTICAL block counts its angles. The result holds the 361 field
-    values, their levels in dB and the panel's report, as lobemap-calc gives them.
+    values, their levels and the panel's report, as lobemap-calc gives them. Files given by path
+    are read in one unit as lobemap-calc reads them (antenna 2 converted to antenna 1's unit when
+    they differ, both to `unit` when given); `run.unit` is that unit, None for plain dB (files
+    that state none, or bytes), and `run.unit_line` lobemap-calc's line about it.
     """
     if physical and vertical:
         raise ValueError("physical is a model of the array; the vertical diagram is antenna 1 alone")
     view = ClassicView.physical if physical else (
         ClassicView.vertical if vertical else ClassicView.horizontal)
-    return compute_classic(_antenna(ant1, True, "ant1", vertical_reference),
-                           _antenna(ant2, False, "ant2", vertical_reference), az1, tilt, az2,
-                           spacing, phase, freq, split, view)
+    first, second, levels, line = _pair(ant1, ant2, unit, vertical_reference)
+    run = compute_classic(first, second, az1, tilt, az2, spacing, phase, freq, split, view)
+    run.unit = levels
+    run.unit_line = line
+    return run
 
 
 def _axis(values: npt.ArrayLike, name: str) -> npt.NDArray[numpy.float64]:
@@ -182,6 +212,7 @@ def sweep(
     physical: bool = False,
     threads: int = 0,
     progress: Progress = None,
+    unit: Optional[GainUnit] = None,
 ) -> Sweep:
     """Every spacing with every phase, on all cores (or `threads`, 1 to 1024) without holding
     the interpreter's lock, as lobemap-calc sweeps them.
@@ -189,11 +220,12 @@ def sweep(
     Returns a Sweep of arrays of shape (len(spacings), len(phases)): max_db and null_db, the
     levels in dB with the split (NaN where there is none), and max_azimuth and null_azimuth,
     the reported azimuths in degrees (360 - index). physical=True adds the antennas' field
-    amplitudes instead of their power-scale values, as lobemap-calc --physical does.
+    amplitudes instead of their power-scale values, as lobemap-calc --physical does. Levels are
+    in the unit classic() reads the files in (`unit` as there).
     progress(done, planned) is called every twentieth of a second or so.
     """
     spacing_axis, phase_axis = _axis(spacings, "spacings"), _axis(phases, "phases")
-    base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split)
+    base = classic(ant1, ant2, az1=az1, tilt=tilt, az2=az2, freq=freq, split=split, unit=unit)
     return sweep_classic(base, spacing_axis, phase_axis, physical, threads, progress)
 
 
@@ -234,6 +266,7 @@ def find(
     top: int = 5,
     threads: int = 0,
     progress: Progress = None,
+    unit: Optional[GainUnit] = None,
 ) -> Search:
     """The design search of lobemap-calc --find: the settings that best meet the goals.
 
@@ -250,8 +283,8 @@ def find(
     is met), evaluated and seconds.
     """
     goals = _goals(null, max, floor, ratio)
-    ant2_file = _antenna(ant2, False, "ant2")
-    base = classic(ant1, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
+    ant1_file, ant2_file, _, _ = _pair(ant1, ant2, unit)  # in one unit, as classic() reads them
+    base = classic(ant1_file, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
                    phase=phase_held, freq=freq, split=split_held)
     return find_classic(base, ant2_file, goals, phase, spacing, split, az2_range,
                         physical, top, threads, progress)
@@ -312,6 +345,7 @@ __all__ = [
     "GainUnit",
     "Grid",
     "MsiPattern",
+    "Normalisation",
     "Position",
     "ProgramError",
     "Search",
@@ -325,6 +359,7 @@ __all__ = [
     "find",
     "find_array",
     "format_msi",
+    "load_antenna_pair",
     "load_pattern",
     "parse_msi",
     "read_antenna",

@@ -42,8 +42,8 @@ def test_diagrams_match_lobemap_array(array_bin, fixtures, name, overrides, elev
         array_bin, path, *sets, "--elevation", str(elevation), "--step", str(step), "--csv", "-"
     )
     assert list(angles) == want_angles
-    # The tool writes each level to two decimals.
-    assert [f"{v:.2f}" for v in levels] == want_levels
+    # The tool writes each level to two decimals, and nothing where there is no finite level.
+    assert [f"{v:.2f}" if math.isfinite(v) else "" for v in levels] == want_levels
     assert figures["max_level"] == max(levels)
 
     bearing = figures["max_angle"]
@@ -53,7 +53,7 @@ def test_diagrams_match_lobemap_array(array_bin, fixtures, name, overrides, elev
         "--bearing", str(bearing), "--vertical-csv", "-",
     )
     assert list(v_angles) == want_v_angles
-    assert [f"{v:.2f}" for v in v_levels] == want_v_levels
+    assert [f"{v:.2f}" if math.isfinite(v) else "" for v in v_levels] == want_v_levels
 
 
 def test_site_built_from_python_objects():

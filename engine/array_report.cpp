@@ -38,6 +38,16 @@ double Db(double ratio) {
   return ratio > 0 ? 10 * std::log10(ratio) : -std::numeric_limits<double>::infinity();
 }
 
+// A level as Level() writes it, a figure that rounds to zero as "0.00", never "-0.00".
+std::string Figure(double level) {
+  return Level(std::fabs(level) < 0.005 ? 0.0 : level);
+}
+
+// A depression as "6.0° down" or "4.0° up".
+std::string DownOrUp(double depression) {
+  return Angle(std::fabs(depression)) + kDegree + (depression < 0 ? " up" : " down");
+}
+
 }  // namespace
 
 std::string PowerText(const Array& array, double max_level) {
@@ -50,16 +60,16 @@ std::string PowerText(const Array& array, double max_level) {
   if (p.applied) {
     s += "Levels normalised to the radiated power (normalise = \"power\"): the pattern product "
          "shifted by " +
-         Level(Db(p.scale)) + " dB\n";
+         Figure(Db(p.scale)) + " dB\n";
   } else if (site.sum == SumConvention::kClassic) {
     s += "Levels by the classic sum, not normalised to the radiated power\n";
   } else {
     s += "Levels are the pattern product, not normalised (normalise = \"none\"): the power "
          "normalisation would shift them by " +
-         Level(Db(p.product_mean > 0 ? p.own_mean / p.product_mean : 0)) + " dB\n";
+         Figure(Db(p.product_mean > 0 ? p.own_mean / p.product_mean : 0)) + " dB\n";
   }
   if (site.sum == SumConvention::kPhysical) {
-    s += "  array directivity      " + Level(max_level - Db(p.scale * p.product_mean)) +
+    s += "  array directivity      " + Figure(max_level - Db(p.scale * p.product_mean)) +
          " dBi at the diagrams' maximum (sphere grid " + std::to_string(p.elevation_nodes) + " x " +
          std::to_string(p.bearing_nodes) + ")\n";
   }
@@ -68,22 +78,20 @@ std::string PowerText(const Array& array, double max_level) {
     const double gain = GainIn(a.pattern, site.unit) - a.loss_db;
     const double mean = Db(p.antenna_means[i]);
     s += "  antenna " + std::to_string(i + 1) + " (" + a.pattern.name + "): GAIN " +
-         Level(GainIn(a.pattern, site.unit)) + " " + unit +
-         (a.loss_db != 0 ? ", loss " + Level(a.loss_db) + " dB" : std::string()) +
-         "; its reconstruction's directivity " + Level(gain - mean) + " dBi, sphere mean " +
-         Level(mean + to_dbi) + " dBi\n";
+         Figure(GainIn(a.pattern, site.unit)) + " " + unit +
+         (a.loss_db != 0 ? ", loss " + Figure(a.loss_db) + " dB" : std::string()) +
+         "; its reconstruction's directivity " + Figure(gain - mean) + " dBi, sphere mean " +
+         Figure(mean + to_dbi) + " dBi\n";
   }
   return s;
 }
 
 std::string VerticalFiguresText(const VerticalBeamFigures& v) {
   std::string s;
-  s += "  beam tilt              " + Angle(v.beam_tilt) + kDegree +
-       " (positive down, the peak between samples)\n";
+  s += "  beam tilt              " + DownOrUp(v.beam_tilt) + " (the peak between samples)\n";
   s += "  first null below beam  ";
   if (v.null_angle) {
-    s += Level(*v.null_depth_db) + " dB below the maximum at " + Angle(*v.null_angle) + kDegree +
-         " down\n";
+    s += Level(*v.null_depth_db) + " dB below the maximum at " + DownOrUp(*v.null_angle) + "\n";
     char fill[32];
     std::snprintf(fill, sizeof fill, "%.1f", *v.null_fill_percent);
     s += "  null fill              " + std::string(fill) + " % of the maximum field\n";
@@ -93,7 +101,7 @@ std::string VerticalFiguresText(const VerticalBeamFigures& v) {
   s += "  upper side lobe        ";
   if (v.upper_side_lobe_db) {
     s += Level(*v.upper_side_lobe_db) + " dB below the maximum at " +
-         Angle(*v.upper_side_lobe_angle) + kDegree + " (above the beam's upper first null)\n";
+         DownOrUp(*v.upper_side_lobe_angle) + " (above the beam's upper first null)\n";
   } else {
     s += "none (no null above the beam)\n";
   }

@@ -265,6 +265,22 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
       {"frequency = 100\n[[antenna]]\npattern = \"missing.msi\"\n",
        {},
        "missing.msi: cannot be opened for reading (s.toml:3: antenna.1.pattern)"},
+      {"frequency = 100\nnormalise = \"yes\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: normalise: expected one of \"power\", \"none\""},
+      {"frequency = 100\nclassic_sum = true\nnormalise = \"power\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:3: normalise: the classic sum is not a power"},
+      {"frequency = 100\ntransmitter_power_w = 1000\ntransmitter_power_dbw = 30\n[[antenna]]\n" +
+           iso,
+       {},
+       "s.toml:3: transmitter_power_dbw: give transmitter_power_w or transmitter_power_dbw"},
+      {"frequency = 100\ntransmitter_power_w = 0\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: transmitter_power_w: must be above 0 W"},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"antenna.1.loss_db=lots"},
+       "--set antenna.1.loss_db=lots: antenna.1.loss_db: expected a number"},
   };
   for (const Case& c : cases) {
     WriteBytes("s.toml", c.text);
@@ -279,6 +295,46 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
   EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
   EXPECT_EQ(RunArrayTool({"s.toml", "--step", "0.7"}).status, kExitBadInput);
   EXPECT_EQ(RunArrayTool({"s.toml", "--no-such-option"}).status, kExitBadInput);
+  // ERP needs a transmitter; the classic sum is never normalised.
+  WriteBytes("s.toml", "frequency = 100\n[[antenna]]\n" + iso);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--erp"}).err,
+            "lobemap-array: s.toml: --erp needs the site's transmitter_power_w or "
+            "transmitter_power_dbw\n");
+  EXPECT_EQ(RunArrayTool({"s.toml", "--classic-sum", "--normalise", "power"}).status,
+            kExitBadInput);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--fb-sector", "400"}).status, kExitBadInput);
+}
+
+// ERP and EIRP from a stated power and losses: 2 kW (33.01 dBW) less 1 dB of feeder, through
+// one isotropic antenna with 0.5 dB of its own: -2.65 dBd and 33.01 - 1 - 2.65 = 29.36 dBW ERP
+// (0.863 kW) in every direction; in dBi, EIRP 31.51 dBW (1.416 kW). Every CSV row carries it;
+// the report names it.
+TEST_F(ToolsArray, RadiatedPowerInTheReportAndTheCsv) {
+  WriteBytes("s.toml",
+             "frequency = 100\ntransmitter_power_dbw = 33.0103\nloss_db = 1\n"
+             "[[antenna]]\npattern = \"" +
+                 FixturePath("array/isotropic.msi") + "\"\nloss_db = 0.5\n");
+  ToolRun run = RunArrayTool({"s.toml", "--erp", "--csv", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> rows = lobemap::testing::TextLines(run.out);
+  ASSERT_EQ(rows.size(), 361u);
+  EXPECT_EQ(rows[0], "bearing_deg,level_dBd,ERP_dBW,ERP_kW");
+  EXPECT_EQ(rows[1], "0.0,-2.65,29.36,0.863038");  // 2000 W x 10^(-3.65/10) = 863.0 W
+  EXPECT_EQ(rows[200], rows[1].replace(0, 3, "199.0"));
+  run = RunArrayTool({"s.toml", "--erp", "--dbi"});
+  EXPECT_NE(run.out.find("EIRP (over isotropic, from dBi levels): transmitter 2000 W (33.01 dBW), "
+                         "loss 1.00 dB\n  at the maximum         31.51 dBW (1.416 kW)"),
+            std::string::npos)
+      << run.out;
+  // The relative field of an omni: 1.000 everywhere, and its circularity 0.
+  run = RunArrayTool({"s.toml", "--relative-field", "-"});
+  rows = lobemap::testing::TextLines(run.out);
+  ASSERT_EQ(rows.size(), 721u);
+  EXPECT_EQ(rows[0], "diagram,angle_deg,relative_field");
+  EXPECT_EQ(rows[1], "horizontal,0.0,1.000");
+  EXPECT_EQ(rows[361], "vertical,0.0,1.000");
+  EXPECT_NE(RunArrayTool({"s.toml"}).out.find("  circularity            0.00 dB"),
+            std::string::npos);
 }
 
 // A site of one antenna with this pattern at this bearing, levels in dBi; `extra` adds lines to

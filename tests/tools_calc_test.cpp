@@ -22,6 +22,7 @@
 #include "support/calc_tool.h"
 #include "support/scripted_display.h"
 #include "tools/calc_command.h"
+#include "tools/convert_command.h"
 
 namespace lobemap::tools {
 
@@ -147,6 +148,78 @@ TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
     EXPECT_EQ(std::stof(field), state.result_field[i]) << i;
     EXPECT_NEAR(std::stof(level), *LevelDb(state.result_field[i], 2), 0.005f) << i;
   }
+}
+
+// Files of two units give what the pair converted into one unit first gives: panel_t6.msi
+// states dBi and panel_flat.pln dBd, so the flat panel is converted to dBi (with a warning
+// naming both) as lobemap-convert --dbi converts it; --dbd converts both to dBd. The four
+// report lines and the CSV are byte for byte those of the converted pair.
+TEST_F(ToolsCalc, MixedUnitsAreThePairConvertedIntoOneUnit) {
+  const std::string t6 = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
+  const std::string flat = std::string(LOBEMAP_FIXTURES) + "/msi/panel_flat.pln";
+  const auto convert = [](const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunConvert(args, out, err), 0) << err.str();
+  };
+  convert({flat, "FLATI.ANT", "--dbi"});
+  convert({flat, "FLATD.ANT", "--dbd"});
+  convert({t6, "T6D.ANT", "--dbd"});
+  struct Case {
+    std::vector<std::string> mixed;
+    std::vector<std::string> converted;
+    const char* header;
+    const char* warning;  // on standard error
+  };
+  const Case cases[] = {
+      {{t6, flat},
+       {t6, "FLATI.ANT"},
+       "index,azimuth,field,level_dBi",
+       ": warning: its gains in dBd converted to dBi, the unit of "},
+      {{t6, flat, "--dbd"},
+       {"T6D.ANT", "FLATD.ANT"},
+       "index,azimuth,field,level_dBd",
+       ": warning: its gains in dBi converted to dBd as asked (-2.15 dB)"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{"--az1", "30", "--az2", "200", "--spacing", "120", "--phase",
+                                   "45"},
+          std::vector<std::string>{"--physical", "--spacing", "90", "--phase", "90"}}) {
+      std::vector<std::string> mixed = c.mixed;
+      std::vector<std::string> converted = c.converted;
+      mixed.insert(mixed.end(), more.begin(), more.end());
+      converted.insert(converted.end(), more.begin(), more.end());
+      const Calc a = RunCalcTool(mixed);
+      const Calc b = RunCalcTool(converted);
+      ASSERT_EQ(a.status, 0) << a.err;
+      ASSERT_EQ(b.status, 0) << b.err;
+      EXPECT_NE(a.err.find(c.warning), std::string::npos) << a.err;
+      const std::vector<std::string> ra = Lines(a.out);
+      const std::vector<std::string> rb = Lines(b.out);
+      ASSERT_EQ(ra.size(), 5u) << a.out;
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(ra[k], rb[k]) << k;
+      EXPECT_NE(ra[4].find(" converted"), std::string::npos) << ra[4];
+      mixed.insert(mixed.end(), {"--csv", "-"});
+      converted.insert(converted.end(), {"--csv", "-"});
+      const std::string csv = RunCalcTool(mixed).out;
+      EXPECT_EQ(Lines(csv)[0], c.header);
+      EXPECT_EQ(csv, RunCalcTool(converted).out);
+    }
+  }
+  // Two antenna files noting different units: the second's figures moved by 2.15 dB, as its
+  // pattern converted to dBi gives them (the levels alike to 0.01 dB, the report the same).
+  convert({flat, "FLAT.ANT"});  // notes dBd
+  const Calc noted = RunCalcTool({"PANEL.ANT", "FLAT.ANT", "--spacing", "90", "--phase", "90"});
+  const Calc first = RunCalcTool({"PANEL.ANT", "FLATI.ANT", "--spacing", "90", "--phase", "90"});
+  ASSERT_EQ(noted.status, 0) << noted.err;
+  EXPECT_NE(noted.err.find("FLAT.ANT: warning: its gains in dBd converted to dBi, the unit of "
+                           "PANEL.ANT (+2.15 dB)"),
+            std::string::npos)
+      << noted.err;
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(Lines(noted.out)[k], Lines(first.out)[k]);
+  // Both may be asked for only one at a time.
+  EXPECT_EQ(RunCalcTool({t6, flat, "--dbi", "--dbd"}).status, kExitBadInput);
 }
 
 TEST_F(ToolsCalc, VerticalCsvHasTheEvenDegrees) {

@@ -135,3 +135,35 @@ def test_find_array_as_calc_finds(calc, fixtures):
     # The setting found, put into the site, gives the figures the search reports.
     _, levels, figures = lobemap.Site.from_toml(str(site), best["settings"]).horizontal()
     assert figures["null_level"] == best["figures"]["null_level"]
+
+
+def test_levels_normalised_to_the_radiated_power():
+    # Two isotropic sources a quarter wave apart in phase: directivity 2 / (1 + sinc(pi / 2)),
+    # 0.871 dBi broadside; the pattern product (Normalisation.none) says 3.01 dBi.
+    iso = lobemap.ArrayPattern("iso", 0.0, lobemap.GainUnit.dBi, [0.0], [0.0])
+    quarter = 299.792458 / 100.0 / 4
+    antennas = [
+        lobemap.ArrayAntenna(iso),
+        lobemap.ArrayAntenna(iso, position=lobemap.Position(east=quarter)),
+    ]
+    site = lobemap.Site(100.0, antennas, unit=lobemap.GainUnit.dBi, transmitter_power_w=1000.0,
+                        loss_db=1.0)
+    textbook = 10 * math.log10(2 / (1 + 2 / math.pi))
+    assert site.gain_db(0.0) == pytest.approx(textbook, abs=1e-3)
+    assert site.power()["applied"]
+    assert site.power()["scale_db"] == pytest.approx(textbook - 10 * math.log10(2), abs=1e-3)
+    plain = lobemap.Site(100.0, antennas, unit=lobemap.GainUnit.dBi,
+                         normalise=lobemap.Normalisation.none)
+    assert plain.gain_db(0.0) == pytest.approx(10 * math.log10(2), abs=1e-9)
+    # EIRP (a site in dBi): 30 dBW less 1 dB of loss plus the level.
+    bearings, eirp = site.erp(0.0, 90.0)
+    assert list(bearings) == [0.0, 90.0, 180.0, 270.0]
+    assert eirp[0] == pytest.approx(29.0 + textbook, abs=1e-3)
+    with pytest.raises(ValueError):
+        plain.erp()
+    _, field, figures = site.relative_field(0.0, 1.0)
+    assert field.max() == pytest.approx(1.0)
+    assert figures["circularity"] is None or figures["circularity"] >= 0
+    _, _, vertical = site.vertical(0.0, 1.0)
+    assert {"beam_tilt", "first_null_angle", "null_fill_percent",
+            "upper_side_lobe_suppression"} <= set(vertical)

@@ -92,9 +92,7 @@ std::string VerticalFiguresText(const VerticalBeamFigures& v) {
   s += "  first null below beam  ";
   if (v.null_angle) {
     s += Level(*v.null_depth_db) + " dB below the maximum at " + DownOrUp(*v.null_angle) + "\n";
-    char fill[32];
-    std::snprintf(fill, sizeof fill, "%.1f", *v.null_fill_percent);
-    s += "  null fill              " + std::string(fill) + " % of the maximum field\n";
+    s += "  null fill              " + Percent(*v.null_fill_percent) + " % of the maximum field\n";
   } else {
     s += "none (the level falls all the way down)\n";
   }
@@ -112,18 +110,14 @@ std::string RadiatedPowerText(const ArraySite& site, const DiagramFigures& horiz
   if (!site.transmitter_power_w) return {};
   const std::string name = RadiatedPowerName(site.unit);
   const double tx = *site.transmitter_power_w;
-  char watts[48];
-  std::snprintf(watts, sizeof watts, "%g W", tx);
   std::string s = name + " (" +
                   (site.unit == GainUnit::kDbi ? "over isotropic, from dBi"
                                                : "over a half-wave dipole, from dBd") +
-                  " levels): transmitter " + watts + " (" + Level(10 * std::log10(tx)) +
+                  " levels): transmitter " + ShortNumber(tx) + " W (" + Level(10 * std::log10(tx)) +
                   " dBW), loss " + Level(site.loss_db) + " dB\n";
   if (const std::optional<double> top = RadiatedPowerDbw(site, horizontal.max_level)) {
-    char kw[48];
-    std::snprintf(kw, sizeof kw, "%.4g kW", DbwToKw(*top));
-    s += "  at the maximum         " + Level(*top) + " dBW (" + kw + ") at bearing " +
-         Angle(horizontal.max_angle) + kDegree + "\n";
+    s += "  at the maximum         " + Level(*top) + " dBW (" + ShortNumber(DbwToKw(*top)) +
+         " kW) at bearing " + Angle(horizontal.max_angle) + kDegree + "\n";
   }
   return s;
 }

@@ -29,9 +29,7 @@ std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::
     s += Angle(d.angles[i]) + "," + CsvLevelCell(d.levels[i]);
     if (erp) {
       const std::optional<double> dbw = RadiatedPowerDbw(*erp, d.levels[i]);
-      char kw[32] = "";
-      if (dbw) std::snprintf(kw, sizeof kw, "%.6g", DbwToKw(*dbw));
-      s += "," + (dbw ? Level(*dbw) : std::string()) + "," + kw;
+      s += "," + (dbw ? Level(*dbw) + "," + ShortNumber(DbwToKw(*dbw)) : std::string(","));
     }
     s += "\n";
   }
@@ -50,9 +48,8 @@ std::string DiagramTable(const Diagram& d, const char* angle_name, const std::st
 }
 
 std::string RelativeFieldText(const Diagram& horizontal) {
-  char rms[32];
-  std::snprintf(rms, sizeof rms, "%.3f", RmsOf(RelativeField(horizontal)));
-  std::string s = "  RMS relative field     " + std::string(rms) + " (horizontal, E / Emax)\n";
+  std::string s = "  RMS relative field     " + Thousandths(RmsOf(RelativeField(horizontal))) +
+                  " (horizontal, E / Emax)\n";
   const std::optional<double> circularity = Circularity(horizontal);
   s += "  circularity            " +
        (circularity ? Level(*circularity) + " dB (maximum minus minimum)"
@@ -116,9 +113,7 @@ std::string RelativeFieldCsv(const ArrayRun& run) {
                                 {"vertical", &run.analysis.vertical}}) {
     const std::vector<double> e = RelativeField(*d);
     for (std::size_t i = 0; i < e.size(); ++i) {
-      char value[32];
-      std::snprintf(value, sizeof value, "%.3f", e[i]);
-      s += std::string(name) + "," + Angle(d->angles[i]) + "," + value + "\n";
+      s += std::string(name) + "," + Angle(d->angles[i]) + "," + Thousandths(e[i]) + "\n";
     }
   }
   return s;

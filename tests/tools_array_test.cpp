@@ -307,7 +307,7 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
 
 // ERP and EIRP from a stated power and losses: 2 kW (33.01 dBW) less 1 dB of feeder, through
 // one isotropic antenna with 0.5 dB of its own: -2.65 dBd and 33.01 - 1 - 2.65 = 29.36 dBW ERP
-// (0.863 kW) in every direction; in dBi, EIRP 31.51 dBW (1.416 kW). Every CSV row carries it;
+// (0.863 kW) in every direction; in dBi, EIRP 31.51 dBW (1.41589 kW). Every CSV row carries it;
 // the report names it.
 TEST_F(ToolsArray, RadiatedPowerInTheReportAndTheCsv) {
   WriteBytes("s.toml",
@@ -323,7 +323,7 @@ TEST_F(ToolsArray, RadiatedPowerInTheReportAndTheCsv) {
   EXPECT_EQ(rows[200], rows[1].replace(0, 3, "199.0"));
   run = RunArrayTool({"s.toml", "--erp", "--dbi"});
   EXPECT_NE(run.out.find("EIRP (over isotropic, from dBi levels): transmitter 2000 W (33.01 dBW), "
-                         "loss 1.00 dB\n  at the maximum         31.51 dBW (1.416 kW)"),
+                         "loss 1.00 dB\n  at the maximum         31.51 dBW (1.41589 kW)"),
             std::string::npos)
       << run.out;
   // The relative field of an omni: 1.000 everywhere, and its circularity 0.

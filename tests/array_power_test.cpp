@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -207,7 +208,7 @@ TEST(ArrayPower, RadiatedPowerFromTransmitterLossAndLevel) {
   EXPECT_STREQ(RadiatedPowerName(site.unit), "ERP");
   site.unit = GainUnit::kDbi;
   EXPECT_STREQ(RadiatedPowerName(site.unit), "EIRP");
-  EXPECT_FALSE(RadiatedPowerDbw(site, -INFINITY));
+  EXPECT_FALSE(RadiatedPowerDbw(site, -std::numeric_limits<double>::infinity()));
 }
 
 // An antenna's own loss lowers its gain and what it radiates alone alike: the normalised

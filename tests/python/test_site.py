@@ -92,8 +92,9 @@ def test_gain_db_over_arrays_of_directions(fixtures):
     for b, e, level in zip(bearings, elevations, levels):
         assert level == pytest.approx(site.gain_db(b, e), abs=1e-9)
     horizon = site.gain_db(bearings, 0.0)
-    # The README's worked example: 12.83 dBi at bearing 30 on the horizon.
-    assert horizon[4] == pytest.approx(12.83, abs=0.005)
+    # The README's worked example: 12.83 dBi at bearing 30 on the horizon as the pattern
+    # product, 12.76 dBi normalised to the radiated power.
+    assert horizon[4] == pytest.approx(12.76, abs=0.005)
     antennas = site.antennas
     antennas[1].phase = 45.0  # 0 would give bearing 30 the same level: its path leads by 45
     site.antennas = antennas

@@ -109,8 +109,8 @@ std::string VerticalCsv(const ArrayRun& run) {
 
 std::string RelativeFieldCsv(const ArrayRun& run) {
   std::string s = "diagram,angle_deg,relative_field\n";
-  for (const auto& [name, d] : {std::pair{"horizontal", &run.analysis.horizontal},
-                                {"vertical", &run.analysis.vertical}}) {
+  for (const auto& [name, d] :
+       {std::pair{"horizontal", &run.analysis.horizontal}, {"vertical", &run.analysis.vertical}}) {
     const std::vector<double> e = RelativeField(*d);
     for (std::size_t i = 0; i < e.size(); ++i) {
       s += std::string(name) + "," + Angle(d->angles[i]) + "," + Thousandths(e[i]) + "\n";

@@ -459,8 +459,6 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     Fail(*root.get("transmitter_power_dbw"), "transmitter_power_dbw",
          "give transmitter_power_w or transmitter_power_dbw");
   }
-  if (watts && *watts <= 0)
-    Fail(*root.get("transmitter_power_w"), "transmitter_power_w", "must be above 0 W");
   if (watts) site.transmitter_power_w = *watts;
   if (dbw) site.transmitter_power_w = std::pow(10.0, *dbw / 10);
   site.loss_db = Number(root, "loss_db", "").value_or(0);

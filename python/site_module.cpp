@@ -15,11 +15,12 @@
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/array_site.h"
+#include "model/msi_format.h"
+#include "model/msi_writer.h"
 #include "model/parallel_blocks.h"
 #include "model/radiated_power.h"
 #include "model/relative_field.h"
 #include "model/vertical_figures.h"
-#include "model/msi_format.h"
 #include "python/bindings.h"
 #include "python/convert.h"
 #include "python/long_call.h"
@@ -190,8 +191,8 @@ void BindSites(py::module_& m) {
            })
       .def(py::pickle(
           [](const ArraySite& s) {
-            return py::make_tuple(s.frequency_mhz, s.antennas, s.method, s.sum, s.unit,
-                                  s.normalise, s.transmitter_power_w, s.loss_db);
+            return py::make_tuple(s.frequency_mhz, s.antennas, s.method, s.sum, s.unit, s.normalise,
+                                  s.transmitter_power_w, s.loss_db);
           },
           [](const py::tuple& t) {
             if (t.size() != 8) throw py::value_error("not a pickled Site");

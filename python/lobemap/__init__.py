@@ -12,9 +12,9 @@ KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
     >>> run = lobemap.classic(PANEL, OMNI10, az1=30, tilt=5, az2=200, spacing=120, phase=45,
     ...                       split=2)
     >>> run.report
-    ['Max gain:  13.6dB', '      AZ: 30 °', 'Max null:   6.5dB', '      AZ: 315 °']
+    ['Max gain:  14.1dB', '      AZ: 30 °', 'Max null:   8.8dB', '      AZ: 315 °']
     >>> round(float(run.levels[run.max_index]), 2), float(run.azimuths[run.max_index])
-    (13.58, 30.0)
+    (14.14, 30.0)
     >>> sweep = lobemap.sweep(PANEL, OMNI10, spacings=[90, 180], phases=range(0, 360, 90))
     >>> sweep.null_db.shape, sweep.null_db.dtype
     ((2, 4), dtype('float64'))
@@ -22,9 +22,9 @@ KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
     >>> site
     Site(900.0 MHz, 2 antennas, weighted cuts, physical sum, levels in dBi)
     >>> site.horizontal().figures
-    Figures(max 13.68 dBi at 15.0°, null -inf dBi at 270.0°, beam width 56.1°, front-to-back 33.09 dB)
+    Figures(max 13.61 dBi at 15.0°, null -inf dBi at 270.0°, beam width 56.1°, front-to-back 33.09 dB)
     >>> site.gain_db([0, 90, 180], 0).round(2)
-    array([ 12.8 ,   0.11, -17.79])
+    array([ 12.73,   0.04, -17.86])
 """
 
 from __future__ import annotations

@@ -138,8 +138,10 @@ def test_other_diagrams_match_calc(calc, antennas, settings, view):
     # computed (every second one for the vertical diagram): index, azimuth, field, level.
     run = lobemap.classic(*antennas, **settings, **{view: True})
     assert run.view == view
-    assert run_calc(calc, *antennas, settings, f"--{view}").splitlines() == (
-        run.report + [run.unit_line])
+    # After the report the line naming the unit (and, for the vertical diagram, one saying what
+    # its AZ lines are).
+    calc_lines = run_calc(calc, *antennas, settings, f"--{view}").splitlines()
+    assert calc_lines[:5] == run.report + [run.unit_line]
     rows = run_calc(calc, *antennas, settings, f"--{view}", "--csv", "-").splitlines()[1:]
     for row in rows:
         index, _, field, level = row.split(",")

@@ -165,6 +165,6 @@ def test_levels_normalised_to_the_radiated_power():
     _, field, figures = site.relative_field(0.0, 1.0)
     assert field.max() == pytest.approx(1.0)
     assert figures["circularity"] is None or figures["circularity"] >= 0
-    _, _, vertical = site.vertical(0.0, 1.0)
+    vertical = site.vertical_figures(0.0, 1.0)
     assert {"beam_tilt", "first_null_angle", "null_fill_percent",
             "upper_side_lobe_suppression"} <= set(vertical)

@@ -14,7 +14,8 @@ void GainsDb(const Array& array, const double* bearings, const double* elevation
     const std::size_t n = end - start;
     // Each antenna over the block of directions at once, in the vector unit.
     array.GainsDb(std::span<const double>(bearings + start, n),
-                  std::span<const double>(elevations + start, n), std::span<double>(out + start, n));
+                  std::span<const double>(elevations + start, n),
+                  std::span<double>(out + start, n));
   }
 }
 

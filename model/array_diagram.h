@@ -71,8 +71,8 @@ GridAxes GridAxesOf(double step_deg);  // throws as the diagrams do
 void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
              std::vector<double>& levels);
 
-// `each_row`, when given, is called before every row, from the thread that computes it (a caller's point to stop long work by
-// throwing).
+// `each_row`, when given, is called before every row, from the thread that computes it (a caller's
+// point to stop long work by throwing).
 struct Grid {
   std::vector<double> bearings;
   std::vector<double> elevations;

@@ -14,8 +14,9 @@
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/array_site.h"
-#include "model/parallel_blocks.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
+#include "model/parallel_blocks.h"
 #include "python/bindings.h"
 #include "python/convert.h"
 #include "python/long_call.h"
@@ -212,12 +213,12 @@ void BindSites(py::module_& m) {
           "Grid(bearings, elevations -90 to 90, levels[elevation, bearing] in dB).")
       .def(
           "msi",
-          [](const ArraySite& site, double elevation, const std::string& name) {
-            return FormatMsi(ArrayAsMsi(Array(site), elevation, name));
+          [](const ArraySite& site, const std::string& name) {
+            return FormatMsi(ArrayAsMsi(Array(site), name));
           },
-          py::arg("elevation") = 0.0, py::arg("name") = "site",
+          py::arg("name") = "site",
           "The site as one antenna in a .msi pattern file's text, as lobemap-array --msi writes "
-          "it: HORIZONTAL 360 and VERTICAL 360 through the main direction found at `elevation`.")
+          "it: HORIZONTAL 360 and VERTICAL 360 through the array's maximum over the sphere.")
       .def(
           "svg",
           [](const ArraySite& site, const py::object& diagram, bool vertical, bool classic,

@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "console/png_file.h"
+#include "engine/antenna_check.h"
 #include "engine/classic_diagram.h"
 #include "engine/diagram_report.h"
 #include "engine/f4_name.h"

@@ -266,12 +266,17 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
   if (!node) return out;
   const toml::table* free = node->as_table();
   if (!free) Fail(*node, prefix + "free", "expected a table of [LOW, HIGH] ranges");
-  CheckKeys(*free, prefix + "free.", {"phase", "power_db", "east", "north", "up"});
-  const std::pair<const char*, FreeValue::What> whats[] = {{"phase", FreeValue::What::kPhase},
-                                                           {"power_db", FreeValue::What::kPowerDb},
-                                                           {"east", FreeValue::What::kEast},
-                                                           {"north", FreeValue::What::kNorth},
-                                                           {"up", FreeValue::What::kUp}};
+  CheckKeys(*free, prefix + "free.",
+            {"phase", "power_db", "power", "east", "north", "up", "bearing", "mechanical_tilt"});
+  const std::pair<const char*, FreeValue::What> whats[] = {
+      {"phase", FreeValue::What::kPhase},
+      {"power_db", FreeValue::What::kPowerDb},
+      {"power", FreeValue::What::kPower},
+      {"east", FreeValue::What::kEast},
+      {"north", FreeValue::What::kNorth},
+      {"up", FreeValue::What::kUp},
+      {"bearing", FreeValue::What::kBearing},
+      {"mechanical_tilt", FreeValue::What::kMechanicalTilt}};
   for (const auto& [key, what] : whats) {
     const toml::node* range = free->get(key);
     if (!range) continue;
@@ -294,6 +299,22 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     }
     if (what == FreeValue::What::kPowerDb && number == 1) {
       Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
+    }
+    if (what == FreeValue::What::kPower && !(*low > 0)) {
+      Fail(*range, name, "a power share must stay above 0: LOW above 0");
+    }
+    if (what == FreeValue::What::kPower && free->get("power_db")) {
+      Fail(*range, name, "give free.power or free.power_db");
+    }
+    if (what == FreeValue::What::kMechanicalTilt && (*low < -90 || *high > 90)) {
+      Fail(*range, name, "a mechanical tilt lies within -90 to 90 degrees");
+    }
+    // The search moves each value in steps of what a rigger can set: 0.01 degree or dB,
+    // 0.001 of a power share, 1 mm.
+    const double tick = FreeValueTick(what);
+    if (std::floor(*high / tick + 1e-6) <= std::ceil(*low / tick - 1e-6)) {
+      Fail(*range, name, "no room: the range holds no two settings " + std::to_string(tick) +
+                             " apart");
     }
     out.push_back({number - 1, what, *low, *high, prefix + key});
   }
@@ -489,6 +510,27 @@ void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double r
     case FreeValue::What::kUp:
       a.position.up = value;
       break;
+    case FreeValue::What::kPower:
+      a.power = value;
+      break;
+    case FreeValue::What::kBearing:
+      a.bearing = value;
+      break;
+    case FreeValue::What::kMechanicalTilt:
+      a.mechanical_tilt = value;
+      break;
+  }
+}
+
+double FreeValueTick(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+    case FreeValue::What::kPower:
+      return 0.001;
+    default:
+      return 0.01;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/pattern_convert.h"
+#include "tools/array_find_command.h"
 #include "tools/run_tool.h"
 
 namespace lobemap::tools {
@@ -27,7 +28,10 @@ namespace {
 
 constexpr const char* kName = "lobemap-array";
 
-constexpr const char* kUsage = "Usage: lobemap-array SITE.toml [OPTIONS]";
+constexpr const char* kUsage =
+    "Usage: lobemap-array SITE.toml [OPTIONS]\n"
+    "       lobemap-array SITE.toml --find GOAL... [--top N] [--max-evals N] [--time SECONDS]\n"
+    "                     [--seed N] [--json FILE|-] [--progress|--quiet] [-j N]";
 constexpr const char* kDescription =
     "The diagrams of a site of 1 to 32 antennas fed from one source, each antenna's pattern at\n"
     "its own resolution.";
@@ -42,6 +46,17 @@ constexpr const char* kConventions = R"(Conventions:
                    frame, so an electrically tilted beam stays below the horizon where the
                    file puts it (mechanical_tilt turns the antenna further)
   levels           dB over the half-wave dipole (dBd, default) or isotropic (dBi)
+
+The search (--find) varies the values the site leaves free (free.phase, free.power_db,
+free.power, free.east, free.north, free.up, free.bearing, free.mechanical_tilt = [LOW, HIGH]
+in an [[antenna]] table) to meet the goals: on the horizontal diagram at --elevation --null
+B[:W], --max B, --floor B:W:DB, --ratio A:B:DB, --mask FILE.csv; on the vertical diagram
+through the horizontal maximum --beam-tilt DEG, --upper-sidelobe DB, --null-fill PCT. Each
+start (NLopt: a controlled random search, then COBYLA) has its own seed and share of the
+budget (default 4000 + 800 evaluations per free value), so the result depends on --seed and
+the budget, not on -j; --time stops early with the best found. It prints the best distinct
+settings (--top N, 5), each as --set options that give it again, with its figures and how far
+each goal is met.
 
 Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command line, site
 file or pattern file.
@@ -68,6 +83,17 @@ struct Options {
   std::string grid;
   double grid_step = 1;
   std::string msi;
+  bool find = false;
+  std::vector<std::string> nulls, maxima, floors, ratios;
+  std::string mask;
+  std::optional<double> beam_tilt, upper_sidelobe, null_fill;
+  std::size_t top = 5;
+  std::size_t max_evals = 0;
+  double seconds = 0;
+  std::uint64_t seed = 1;
+  std::string json;
+  bool progress = false;
+  bool quiet = false;
   unsigned threads = AllCores();
 };
 
@@ -101,7 +127,40 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
   if (file) file->Commit();
 }
 
-int Work(const Options& o, std::ostream& out, std::ostream& err) {
+int Find(const Options& o, const SiteFile& file, std::ostream& out, std::ostream& err,
+         bool err_is_terminal) {
+  if (!o.csv.empty() || !o.vertical_csv.empty() || !o.svg.empty() || !o.vertical_svg.empty() ||
+      !o.grid.empty() || !o.msi.empty() || o.table) {
+    throw BadCall(
+        "--find prints the settings it found; --csv, --vertical-csv, --svg, --vertical-svg, "
+        "--grid, --msi and --table are for a site as given (run again with the --set line)");
+  }
+  ArrayFindRequest request;
+  for (const std::string& t : o.nulls) request.goals.horizontal.push_back(ParseGoal("--null", t));
+  for (const std::string& t : o.maxima) request.goals.horizontal.push_back(ParseGoal("--max", t));
+  for (const std::string& t : o.floors) request.goals.horizontal.push_back(ParseGoal("--floor", t));
+  for (const std::string& t : o.ratios) request.goals.horizontal.push_back(ParseGoal("--ratio", t));
+  if (!o.mask.empty()) request.goals.mask = ReadMask(o.mask);
+  request.goals.beam_tilt_deg = o.beam_tilt;
+  request.goals.upper_sidelobe_db = o.upper_sidelobe;
+  request.goals.null_fill_pct = o.null_fill;
+  request.goals.elevation_deg = o.elevation;
+  request.limits.keep = o.top;
+  request.limits.max_evaluations = o.max_evals;
+  request.limits.seconds = o.seconds;
+  request.limits.seed = o.seed;
+  request.json = o.json;
+  request.progress = o.progress;
+  request.quiet = o.quiet;
+  try {
+    return RunArrayFind(request, file, o.threads, out, err,
+                        err_is_terminal);
+  } catch (const ArraySiteError& e) {
+    throw ToolError(kExitBadInput, o.site + ": " + e.what());
+  }
+}
+
+int Work(const Options& o, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   std::optional<VerticalReference> reference;
   if (o.vertical_zenith) reference = VerticalReference::kZenith;
   if (o.vertical_horizon) reference = VerticalReference::kHorizon;
@@ -123,6 +182,7 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.classic_sum) site.sum = SumConvention::kClassic;
   if (o.dbi) site.unit = GainUnit::kDbi;
   if (o.dbd) site.unit = GainUnit::kDbd;
+  if (o.find) return Find(o, file, out, err, err_is_terminal);
   const std::string unit(GainUnitName(site.unit));
   try {
     const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
@@ -145,7 +205,8 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
   return RunTool(kName, args, out, err, [&] {
     Options o;
     const std::unique_ptr<CLI::App> app = cli::MakeApp(kName, {kUsage, kDescription, kConventions});
@@ -187,13 +248,64 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
     app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
         ->type_name("FILE");
+    auto* find = app->add_flag("--find", o.find, "search the free values that best meet the goals");
+    const auto goal = [&](const char* name, std::vector<std::string>& into, const char* type,
+                          const char* help) {
+      app->add_option(name, into, help)->type_name(type)->needs(find);
+    };
+    goal("--null", o.nulls, "BEARING[:WIDTH]", "a goal: a null toward a bearing or a sector");
+    goal("--max", o.maxima, "BEARING", "a goal: the main lobe on a bearing");
+    goal("--floor", o.floors, "BEARING:WIDTH:DB", "a goal: at least DB across a sector");
+    goal("--ratio", o.ratios, "A:B:DB", "a goal: the level toward A at least DB over B");
+    app->add_option("--mask", o.mask,
+                    "a goal: levels relative to the maximum within a CSV envelope\n"
+                    "(bearing_deg,min_rel_db,max_rel_db; an empty cell no bound)")
+        ->type_name("FILE.csv")
+        ->needs(find);
+    app->add_option("--beam-tilt", o.beam_tilt,
+                    "a goal: the vertical diagram's maximum DEG below the horizon")
+        ->type_name("DEG")
+        ->needs(find);
+    app->add_option("--upper-sidelobe", o.upper_sidelobe,
+                    "a goal: every level above the beam's upper first null DB below the max")
+        ->type_name("DB")
+        ->needs(find);
+    app->add_option("--null-fill", o.null_fill,
+                    "a goal: the first null below the beam at least PCT % of the max's field")
+        ->type_name("PCT")
+        ->needs(find);
+    app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
+        ->check(CLI::Range(1, 100))
+        ->needs(find);
+    app->add_option("--max-evals", o.max_evals,
+                    "the evaluations --find may spend (default 4000 + 800 per free value)")
+        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)))
+        ->needs(find);
+    app->add_option("--time", o.seconds, "stop --find after SECONDS with the best found")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber)
+        ->needs(find);
+    app->add_option("--seed", o.seed, "the search's seed (default 1): the same seed, the same answer")
+        ->needs(find);
+    app->add_option("--json", o.json, "the results as JSON (- for standard output)")
+        ->type_name("FILE")
+        ->needs(find);
+    auto* progress =
+        app->add_flag("--progress", o.progress, "progress on standard error even off a terminal");
+    app->add_flag("--quiet", o.quiet, "no progress")->excludes(progress);
     app->add_option("-j,--jobs", o.threads,
-                    "threads for the diagrams and the grid (default: one per core); the "
-                    "figures are the same on any number")
+                    "threads for the diagrams, the grid and --find (default: one per core); "
+                    "the figures and the answers are the same on any number")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
-    return Work(o, out, err);
+    if (o.find && o.nulls.empty() && o.maxima.empty() && o.floors.empty() && o.ratios.empty() &&
+        o.mask.empty() && !o.beam_tilt && !o.upper_sidelobe && !o.null_fill) {
+      throw BadCall(
+          "--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
+          "--upper-sidelobe or --null-fill");
+    }
+    return Work(o, out, err, err_is_terminal);
   });
 }
 

@@ -1,0 +1,322 @@
+#include "engine/array_goals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/output_file.h"
+#include "engine/tool_error.h"
+
+namespace lobemap::engine {
+namespace {
+
+// Levels below this, relative to the maximum, count as this: an exact null is -inf, and the
+// search must not chase the last bits of rounding below it.
+constexpr double kDeepest = -200;
+constexpr double kWeight = 1000;  // a dB missed weighs as much as 1000 dB of null
+// The beam tilt is met when the level at the wanted angle is within this of the vertical
+// maximum.
+constexpr double kTiltToleranceDb = 0.1;
+// The vertical diagram's step and extent for the vertical goals: the front half, depression
+// -90 (straight up) to 90 (straight down).
+constexpr double kVerticalStep = 0.25;
+
+double Finite(double level) { return std::isfinite(level) ? level : kNoLevel; }
+
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', from);
+    std::string cell = line.substr(from, comma - from);
+    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\r')) cell.pop_back();
+    while (!cell.empty() && cell.front() == ' ') cell.erase(cell.begin());
+    cells.push_back(cell);
+    if (comma == std::string::npos) return cells;
+    from = comma + 1;
+  }
+}
+
+template <class Bound>
+std::optional<double> Interpolated(const std::vector<MaskRow>& rows, double bearing, Bound bound) {
+  if (rows.empty() || bearing < rows.front().bearing || bearing > rows.back().bearing) {
+    return std::nullopt;
+  }
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (rows[k].bearing == bearing) return bound(rows[k]);
+    if (k + 1 < rows.size() && bearing < rows[k + 1].bearing) {
+      const std::optional<double> a = bound(rows[k]);
+      const std::optional<double> b = bound(rows[k + 1]);
+      if (!a || !b) return std::nullopt;
+      const double f = (bearing - rows[k].bearing) / (rows[k + 1].bearing - rows[k].bearing);
+      return *a + f * (*b - *a);
+    }
+  }
+  return std::nullopt;
+}
+
+// The front half of the vertical diagram through a bearing: levels at depressions from -90 to
+// 90 in steps of kVerticalStep.
+struct FrontCut {
+  std::vector<double> depression;
+  std::vector<double> level;
+  std::size_t peak = 0;
+};
+
+FrontCut VerticalFront(const Array& array, double bearing) {
+  FrontCut cut;
+  const auto n = static_cast<std::size_t>(std::lround(180 / kVerticalStep));
+  for (std::size_t k = 0; k <= n; ++k) {
+    const double depression = -90 + static_cast<double>(k) * kVerticalStep;
+    // The vertical diagram's own angle: 0 the horizon ahead, 90 down, 270 up.
+    const Direction d = VerticalAngleDirection(bearing, depression < 0 ? depression + 360 : depression);
+    cut.depression.push_back(depression);
+    cut.level.push_back(Finite(array.GainDb(d.bearing, d.elevation)));
+    if (cut.level.back() > cut.level[cut.peak]) cut.peak = k;
+  }
+  return cut;
+}
+
+// The first local minimum walking from the peak by `dir` (+1 down, -1 up), or the end.
+std::size_t FirstNull(const FrontCut& cut, int dir) {
+  std::size_t k = cut.peak;
+  for (;;) {
+    const long next = static_cast<long>(k) + dir;
+    if (next < 0 || next >= static_cast<long>(cut.level.size())) return k;
+    if (cut.level[static_cast<std::size_t>(next)] > cut.level[k]) return k;
+    k = static_cast<std::size_t>(next);
+  }
+}
+
+std::string Pct(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %%", value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<double> BearingMask::MinAt(double bearing) const {
+  return Interpolated(rows, bearing, [](const MaskRow& r) { return r.min_rel; });
+}
+
+std::optional<double> BearingMask::MaxAt(double bearing) const {
+  return Interpolated(rows, bearing, [](const MaskRow& r) { return r.max_rel; });
+}
+
+BearingMask ReadMask(const std::string& path) {
+  const std::string text = ReadWholeFile(path);
+  BearingMask mask;
+  mask.file = path;
+  std::size_t line_number = 0;
+  std::size_t from = 0;
+  bool header = false;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    ++line_number;
+    if (line_number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    const auto bad = [&](const std::string& why) {
+      return ToolError(kExitBadInput, path + ":" + std::to_string(line_number) + ": " + why);
+    };
+    const std::vector<std::string> cells = CsvCells(line);
+    if (cells.size() == 1 && cells[0].empty()) continue;
+    if (!header) {
+      if (cells != std::vector<std::string>{"bearing_deg", "min_rel_db", "max_rel_db"}) {
+        throw bad("expected the header bearing_deg,min_rel_db,max_rel_db");
+      }
+      header = true;
+      continue;
+    }
+    if (cells.size() != 3) throw bad("expected 3 cells: bearing_deg,min_rel_db,max_rel_db");
+    MaskRow row;
+    const std::optional<double> bearing = GoalNumber(cells[0]);
+    if (!bearing || *bearing < 0 || *bearing > 360) throw bad("the bearing is 0 to 360 degrees");
+    row.bearing = *bearing;
+    for (std::size_t k = 1; k < 3; ++k) {
+      if (cells[k].empty()) continue;
+      const std::optional<double> level = GoalNumber(cells[k]);
+      if (!level || *level > 0 || *level < -300) {
+        throw bad("\"" + cells[k] + "\" is not a level of 0 dB or below relative to the maximum");
+      }
+      (k == 1 ? row.min_rel : row.max_rel) = level;
+    }
+    if (row.min_rel && row.max_rel && *row.min_rel > *row.max_rel) {
+      throw bad("the minimum lies above the maximum: no level can meet the row");
+    }
+    if (!mask.rows.empty() && !(row.bearing > mask.rows.back().bearing)) {
+      throw bad("the bearings must ascend: a mask gives one envelope at each bearing");
+    }
+    mask.rows.push_back(row);
+  }
+  if (!header) throw ToolError(kExitBadInput, path + ": empty: expected a header and rows");
+  if (mask.rows.size() < 2) throw ToolError(kExitBadInput, path + ": a mask needs two rows or more");
+  return mask;
+}
+
+bool ArrayGoals::any() const { return !horizontal.empty() || mask || vertical(); }
+
+void CheckGoals(const ArrayGoals& goals) {
+  const auto refuse = [](const std::string& why) { throw ToolError(kExitBadInput, why); };
+  if (!goals.any()) {
+    refuse("--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
+           "--upper-sidelobe or --null-fill");
+  }
+  std::vector<bool> null_at(360, false);
+  for (const DesignGoal& g : goals.horizontal) {
+    if (g.kind == DesignGoal::Kind::kNull) {
+      ForSectorBearings(g.bearing, g.width, [&](long b) { null_at[static_cast<std::size_t>(b)] = true; });
+    }
+  }
+  for (const DesignGoal& g : goals.horizontal) {
+    if (g.kind != DesignGoal::Kind::kFloor && g.kind != DesignGoal::Kind::kMax) continue;
+    const double width = g.kind == DesignGoal::Kind::kFloor ? g.width : 0;
+    ForSectorBearings(g.bearing, width, [&](long b) {
+      if (null_at[static_cast<std::size_t>(b)]) {
+        refuse("--" + g.text + " asks for a level on bearing " + std::to_string(b) +
+               ", where a --null asks for none");
+      }
+    });
+  }
+  if (goals.beam_tilt_deg && !(std::fabs(*goals.beam_tilt_deg) < 90)) {
+    refuse("--beam-tilt is an angle below the horizon between -90 and 90 degrees");
+  }
+  if (goals.upper_sidelobe_db && !(*goals.upper_sidelobe_db > 0)) {
+    refuse("--upper-sidelobe is a number of dB above 0 that the side lobes lie below the max");
+  }
+  if (goals.null_fill_pct && !(*goals.null_fill_pct > 0 && *goals.null_fill_pct < 100)) {
+    refuse("--null-fill is a percentage of the maximum's field above 0 and below 100");
+  }
+}
+
+ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool details) {
+  ArrayJudgement j;
+  j.horizontal = HorizontalDiagram(array, goals.elevation_deg, 1.0);
+  const std::vector<double>& levels = j.horizontal.levels;
+  std::size_t peak_index = 0;
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    if (levels[i] > levels[peak_index]) peak_index = i;
+  }
+  const double peak = Finite(levels[peak_index]);
+  const auto at = [&](long bearing) { return Finite(levels[static_cast<std::size_t>(bearing)]); };
+  const auto rel = [&](double level) { return std::max(kDeepest, level - peak); };
+  const auto add = [&](std::string goal, bool bound, double value, std::string detail) {
+    j.goals.push_back({std::move(goal), bound, value, details ? std::move(detail) : ""});
+  };
+  const std::string unit(GainUnitName(array.unit()));
+  const auto level_text = [&](double level) {
+    return level <= kNoLevel ? std::string("-inf ") + unit
+                             : GoalDb(level).substr(0, GoalDb(level).size() - 2) + unit;
+  };
+  const auto verdict = [](double miss) {
+    return miss <= 0 ? "met (" + GoalDb(-miss) + " to spare)" : "missed by " + GoalDb(miss);
+  };
+  if (!(peak > kNoLevel)) throw ArraySiteError("no level in any direction: the antennas cancel");
+
+  for (const DesignGoal& g : goals.horizontal) {
+    switch (g.kind) {
+      case DesignGoal::Kind::kNull: {
+        double worst = kNoLevel;
+        ForSectorBearings(g.bearing, g.width, [&](long b) { worst = std::max(worst, at(b)); });
+        add(g.text, false, rel(worst),
+            (g.width > 0 ? "at most " : "") + level_text(worst) + ", " + GoalDb(peak - worst) +
+                " below the maximum");
+        break;
+      }
+      case DesignGoal::Kind::kMax: {
+        const double miss = peak - at(std::lround(g.bearing) % 360);
+        add(g.text, true, miss,
+            "main lobe at " + GoalDegrees(j.horizontal.angles[peak_index]) + ", " +
+                (miss <= 0 ? std::string("met") : GoalDegrees(g.bearing) + " is " + GoalDb(miss) +
+                                                      " below the maximum: missed"));
+        break;
+      }
+      case DesignGoal::Kind::kFloor: {
+        double weakest = 1e9;
+        ForSectorBearings(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, at(b)); });
+        const double miss = g.db - weakest;
+        add(g.text, true, miss, "weakest " + level_text(weakest) + ", " + verdict(miss));
+        break;
+      }
+      case DesignGoal::Kind::kRatio: {
+        const double ratio = at(std::lround(g.bearing) % 360) - at(std::lround(g.other) % 360);
+        const double miss = g.db - ratio;
+        add(g.text, true, miss, GoalDb(ratio) + ", " + verdict(miss));
+        break;
+      }
+    }
+  }
+  if (goals.mask) {
+    double worst = -1e9;
+    double worst_bearing = 0;
+    for (std::size_t b = 0; b <= 360; ++b) {
+      const double bearing = static_cast<double>(b);
+      const double r = rel(at(static_cast<long>(b % 360)));
+      const std::optional<double> low = goals.mask->MinAt(bearing);
+      const std::optional<double> high = goals.mask->MaxAt(bearing);
+      double miss = -1e9;
+      if (low) miss = std::max(miss, *low - r);
+      if (high) miss = std::max(miss, r - *high);
+      if (miss > worst) {
+        worst = miss;
+        worst_bearing = bearing;
+      }
+    }
+    add("mask " + goals.mask->file, true, worst,
+        "worst at bearing " + GoalDegrees(worst_bearing) + ", " + verdict(worst));
+  }
+  if (goals.vertical()) {
+    const FrontCut cut = VerticalFront(array, j.horizontal.angles[peak_index]);
+    const double vmax = cut.level[cut.peak];
+    const std::string where = "beam " + GoalDegrees(cut.depression[cut.peak]) + " down";
+    if (goals.beam_tilt_deg) {
+      const double tilt = *goals.beam_tilt_deg;
+      const Direction d =
+          VerticalAngleDirection(j.horizontal.angles[peak_index], tilt < 0 ? tilt + 360 : tilt);
+      const double there = Finite(array.GainDb(d.bearing, d.elevation));
+      const double miss = vmax - there - kTiltToleranceDb;
+      add("beam-tilt " + GoalDegrees(tilt).substr(0, GoalDegrees(tilt).size() - 2), true, miss,
+          where + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
+              verdict(miss));
+    }
+    if (goals.upper_sidelobe_db) {
+      const std::size_t upper = FirstNull(cut, -1);
+      double highest = kNoLevel;
+      for (std::size_t k = 0; k < upper; ++k) highest = std::max(highest, cut.level[k]);
+      const double miss = highest - (vmax - *goals.upper_sidelobe_db);
+      char goal[48];
+      std::snprintf(goal, sizeof goal, "upper-sidelobe %g", *goals.upper_sidelobe_db);
+      add(goal, true, std::max(miss, kDeepest),
+          where + ", upper first null " + GoalDegrees(cut.depression[upper]) +
+              ", highest side lobe above it " +
+              (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
+              ", " + verdict(std::max(miss, kDeepest)));
+    }
+    if (goals.null_fill_pct) {
+      const std::size_t lower = FirstNull(cut, +1);
+      const double fill_db = std::max(kDeepest, cut.level[lower] - vmax);
+      const double miss = 20 * std::log10(*goals.null_fill_pct / 100) - fill_db;
+      char goal[48];
+      std::snprintf(goal, sizeof goal, "null-fill %g", *goals.null_fill_pct);
+      add(goal, true, miss,
+          where + ", first null below it " + GoalDegrees(cut.depression[lower]) + " at " +
+              Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
+              verdict(miss));
+    }
+  }
+  double worst_miss = -std::numeric_limits<double>::infinity();
+  double worst_null = -std::numeric_limits<double>::infinity();
+  for (const GoalState& s : j.goals) {
+    (s.bound ? worst_miss : worst_null) = std::max(s.bound ? worst_miss : worst_null, s.value);
+  }
+  if (std::isinf(worst_null)) {
+    j.merit = worst_miss;
+  } else {
+    j.merit = worst_null + (std::isinf(worst_miss) ? 0 : kWeight * std::max(0.0, worst_miss));
+  }
+  return j;
+}
+
+}  // namespace lobemap::engine

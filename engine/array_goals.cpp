@@ -60,7 +60,8 @@ std::optional<double> Interpolated(const std::vector<MaskRow>& rows, double bear
 struct FrontCut {
   std::vector<double> depression;
   std::vector<double> level;
-  std::size_t peak = 0;
+  std::size_t peak = 0;  // the highest sample
+  std::size_t beam = 0;  // the main beam's peak
 };
 
 FrontCut VerticalFront(const Array& array, double bearing) {
@@ -77,9 +78,9 @@ FrontCut VerticalFront(const Array& array, double bearing) {
   return cut;
 }
 
-// The first local minimum walking from the peak by `dir` (+1 down, -1 up), or the end.
+// The first local minimum walking from the beam's peak by `dir` (+1 down, -1 up), or the end.
 std::size_t FirstNull(const FrontCut& cut, int dir) {
-  std::size_t k = cut.peak;
+  std::size_t k = cut.beam;
   for (;;) {
     const long next = static_cast<long>(k) + dir;
     if (next < 0 || next >= static_cast<long>(cut.level.size())) return k;
@@ -202,9 +203,13 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
   const double peak = Finite(levels[peak_index]);
   const auto at = [&](long bearing) { return Finite(levels[static_cast<std::size_t>(bearing)]); };
   const auto rel = [&](double level) { return std::max(kDeepest, level - peak); };
-  const auto add = [&](std::string goal, bool bound, double value, std::string detail) {
-    j.goals.push_back({std::move(goal), bound, value, details ? std::move(detail) : ""});
+  const auto add = [&](std::string goal, bool bound, std::vector<double> residuals,
+                       std::string detail) {
+    const double value = *std::max_element(residuals.begin(), residuals.end());
+    j.goals.push_back(
+        {std::move(goal), bound, value, std::move(residuals), details ? std::move(detail) : ""});
   };
+  std::vector<double> r;  // the residuals of the goal at hand
   const std::string unit(GainUnitName(array.unit()));
   const auto level_text = [&](double level) {
     return level <= kNoLevel ? std::string("-inf ") + unit
@@ -219,15 +224,22 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
     switch (g.kind) {
       case DesignGoal::Kind::kNull: {
         double worst = kNoLevel;
-        ForSectorBearings(g.bearing, g.width, [&](long b) { worst = std::max(worst, at(b)); });
-        add(g.text, false, rel(worst),
+        r.clear();
+        ForSectorBearings(g.bearing, g.width, [&](long b) {
+          worst = std::max(worst, at(b));
+          r.push_back(rel(at(b)));
+        });
+        add(g.text, false, r,
             (g.width > 0 ? "at most " : "") + level_text(worst) + ", " + GoalDb(peak - worst) +
                 " below the maximum");
         break;
       }
       case DesignGoal::Kind::kMax: {
-        const double miss = peak - at(std::lround(g.bearing) % 360);
-        add(g.text, true, miss,
+        const double there = at(std::lround(g.bearing) % 360);
+        const double miss = peak - there;
+        r.clear();
+        for (long b = 0; b < 360; ++b) r.push_back(at(b) - there);
+        add(g.text, true, r,
             "main lobe at " + GoalDegrees(j.horizontal.angles[peak_index]) + ", " +
                 (miss <= 0 ? std::string("met") : GoalDegrees(g.bearing) + " is " + GoalDb(miss) +
                                                       " below the maximum: missed"));
@@ -235,15 +247,19 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
       }
       case DesignGoal::Kind::kFloor: {
         double weakest = 1e9;
-        ForSectorBearings(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, at(b)); });
+        r.clear();
+        ForSectorBearings(g.bearing, g.width, [&](long b) {
+          weakest = std::min(weakest, at(b));
+          r.push_back(g.db - at(b));
+        });
         const double miss = g.db - weakest;
-        add(g.text, true, miss, "weakest " + level_text(weakest) + ", " + verdict(miss));
+        add(g.text, true, r, "weakest " + level_text(weakest) + ", " + verdict(miss));
         break;
       }
       case DesignGoal::Kind::kRatio: {
         const double ratio = at(std::lround(g.bearing) % 360) - at(std::lround(g.other) % 360);
         const double miss = g.db - ratio;
-        add(g.text, true, miss, GoalDb(ratio) + ", " + verdict(miss));
+        add(g.text, true, {miss}, GoalDb(ratio) + ", " + verdict(miss));
         break;
       }
     }
@@ -251,45 +267,76 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
   if (goals.mask) {
     double worst = -1e9;
     double worst_bearing = 0;
+    r.clear();
     for (std::size_t b = 0; b <= 360; ++b) {
       const double bearing = static_cast<double>(b);
-      const double r = rel(at(static_cast<long>(b % 360)));
+      const double level = rel(at(static_cast<long>(b % 360)));
       const std::optional<double> low = goals.mask->MinAt(bearing);
       const std::optional<double> high = goals.mask->MaxAt(bearing);
       double miss = -1e9;
-      if (low) miss = std::max(miss, *low - r);
-      if (high) miss = std::max(miss, r - *high);
+      if (low) r.push_back(*low - level);
+      if (high) r.push_back(level - *high);
+      if (low) miss = std::max(miss, *low - level);
+      if (high) miss = std::max(miss, level - *high);
       if (miss > worst) {
         worst = miss;
         worst_bearing = bearing;
       }
     }
-    add("mask " + goals.mask->file, true, worst,
+    if (r.empty()) r.push_back(kDeepest);
+    add("mask " + goals.mask->file, true, r,
         "worst at bearing " + GoalDegrees(worst_bearing) + ", " + verdict(worst));
   }
   if (goals.vertical()) {
-    const FrontCut cut = VerticalFront(array, j.horizontal.angles[peak_index]);
+    FrontCut cut = VerticalFront(array, j.horizontal.angles[peak_index]);
     const double vmax = cut.level[cut.peak];
-    const std::string where = "beam " + GoalDegrees(cut.depression[cut.peak]) + " down";
+    // The main beam: with a beam tilt, the lobe whose slope the wanted angle lies on (uphill
+    // from it to its peak), so that another lobe as high elsewhere is a side lobe; otherwise
+    // the highest.
+    cut.beam = cut.peak;
+    if (goals.beam_tilt_deg) {
+      auto k = static_cast<std::size_t>(std::lround((*goals.beam_tilt_deg + 90) / kVerticalStep));
+      for (bool climbed = true; climbed;) {
+        climbed = false;
+        for (const long d : {-1L, 1L}) {
+          const long next = static_cast<long>(k) + d;
+          if (next >= 0 && next < static_cast<long>(cut.level.size()) &&
+              cut.level[static_cast<std::size_t>(next)] > cut.level[k]) {
+            k = static_cast<std::size_t>(next);
+            climbed = true;
+            break;
+          }
+        }
+      }
+      cut.beam = k;
+    }
+    const auto down = [](double depression) {
+      return depression >= 0 ? GoalDegrees(depression) + " down" : GoalDegrees(-depression) + " up";
+    };
+    const std::string where = "beam " + down(cut.depression[cut.beam]);
     if (goals.beam_tilt_deg) {
       const double tilt = *goals.beam_tilt_deg;
       const Direction d =
           VerticalAngleDirection(j.horizontal.angles[peak_index], tilt < 0 ? tilt + 360 : tilt);
       const double there = Finite(array.GainDb(d.bearing, d.elevation));
       const double miss = vmax - there - kTiltToleranceDb;
-      add("beam-tilt " + GoalDegrees(tilt).substr(0, GoalDegrees(tilt).size() - 2), true, miss,
+      add("beam-tilt " + GoalDegrees(tilt).substr(0, GoalDegrees(tilt).size() - 2), true, {miss},
           where + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
               verdict(miss));
     }
     if (goals.upper_sidelobe_db) {
       const std::size_t upper = FirstNull(cut, -1);
       double highest = kNoLevel;
-      for (std::size_t k = 0; k < upper; ++k) highest = std::max(highest, cut.level[k]);
+      r.assign(cut.level.size(), kDeepest);
+      for (std::size_t k = 0; k < upper; ++k) {
+        highest = std::max(highest, cut.level[k]);
+        r[k] = std::max(kDeepest, cut.level[k] - (vmax - *goals.upper_sidelobe_db));
+      }
       const double miss = highest - (vmax - *goals.upper_sidelobe_db);
       char goal[48];
       std::snprintf(goal, sizeof goal, "upper-sidelobe %g", *goals.upper_sidelobe_db);
-      add(goal, true, std::max(miss, kDeepest),
-          where + ", upper first null " + GoalDegrees(cut.depression[upper]) +
+      add(goal, true, r,
+          where + ", upper first null " + down(cut.depression[upper]) +
               ", highest side lobe above it " +
               (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
               ", " + verdict(std::max(miss, kDeepest)));
@@ -300,8 +347,8 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
       const double miss = 20 * std::log10(*goals.null_fill_pct / 100) - fill_db;
       char goal[48];
       std::snprintf(goal, sizeof goal, "null-fill %g", *goals.null_fill_pct);
-      add(goal, true, miss,
-          where + ", first null below it " + GoalDegrees(cut.depression[lower]) + " at " +
+      add(goal, true, {miss},
+          where + ", first null below it " + down(cut.depression[lower]) + " at " +
               Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
               verdict(miss));
     }

@@ -24,6 +24,8 @@ constexpr double kGlobalShare = 0.4;
 constexpr std::size_t kFewestStarts = 8;
 constexpr std::size_t kMostStarts = 64;
 constexpr std::size_t kStartEvaluationsPerValue = 50;
+// An improvement of the merit smaller than this (dB) does not count as the search still moving.
+constexpr double kGainWorthNoting = 0.01;
 
 bool IsPosition(FreeValue::What what) {
   return what == FreeValue::What::kEast || what == FreeValue::What::kNorth ||
@@ -282,10 +284,12 @@ class Start {
     }
     ++used_;
     double t = -std::numeric_limits<double>::infinity();
+    std::size_t constraints = 0;
     for (std::size_t g = 0; g < j.goals.size(); ++g) {
       if (nulls_ == 0 || !bound_[g]) t = std::max(t, j.goals[g].value);
+      constraints += j.goals[g].residuals.size();
     }
-    if (!std::isfinite(t)) return;
+    if (!std::isfinite(t) || j.goals.size() != bound_.size()) return;
     x[n] = t;
     lower[n] = -1e4;
     upper[n] = 1e6;
@@ -300,10 +304,12 @@ class Start {
       local.set_maxeval(static_cast<int>(budget - 1));
       local.set_min_objective(&Start::Level, nullptr);
       local.add_inequality_mconstraint(&Start::Constraints, this,
-                                       std::vector<double>(bound_.size(), 1e-6));
+                                       std::vector<double>(constraints, 1e-6));
       double f = 0;
       const nlopt::result r = local.optimize(x, f);
-      best_.out_of_evaluations = r == nlopt::MAXEVAL_REACHED;
+      // Ran out only if the best was still moving in the last tenth of the share.
+      best_.out_of_evaluations =
+          r == nlopt::MAXEVAL_REACHED && 10 * (budget_ - std::min(budget_, last_gain_)) < budget_;
     } catch (const nlopt::forced_stop&) {
     } catch (const std::exception&) {
     }
@@ -321,6 +327,7 @@ class Start {
     ArrayJudgement j = problem_.Evaluate(v);
     ++used_;
     if (j.merit < best_.merit) {
+      if (j.merit < best_.merit - kGainWorthNoting) last_gain_ = used_;
       best_.merit = j.merit;
       best_.values = std::move(v);
     }
@@ -338,20 +345,23 @@ class Start {
     return x[n - 1];
   }
 
+  // Every goal's residuals: a null's less t, a bounded goal's as they are (less t too when
+  // there is no null to lower).
   static void Constraints(unsigned m, double* result, unsigned n, const double* x, double*,
                           void* data) {
     Start& s = *static_cast<Start*>(data);
     const ArrayJudgement j = s.Evaluate(x);
     const double t = x[n - 1];
-    for (unsigned g = 0; g < m; ++g) {
-      if (j.goals.size() != m) {
-        result[g] = kUncomputable;
-      } else if (s.nulls_ > 0) {
-        result[g] = s.bound_[g] ? j.goals[g].value : j.goals[g].value - t;
-      } else {
-        result[g] = j.goals[g].value - t;
+    unsigned k = 0;
+    for (std::size_t g = 0; g < j.goals.size() && j.goals.size() == s.bound_.size(); ++g) {
+      const bool lowered = s.nulls_ == 0 || !s.bound_[g];
+      for (const double residual : j.goals[g].residuals) {
+        if (k < m) result[k++] = lowered ? residual - t : residual;
       }
     }
+    // A setting that cannot be computed, or (never for a fixed set of goals) a count that
+    // changed, is as far from every bound as can be.
+    for (; k < m; ++k) result[k] = kUncomputable;
   }
 
   Problem& problem_;
@@ -359,6 +369,7 @@ class Start {
   std::size_t budget_;
   std::size_t nulls_ = 0;
   std::size_t used_ = 0;
+  std::size_t last_gain_ = 0;  // the evaluation that last improved the best by a worthwhile step
   StartResult best_;
 };
 

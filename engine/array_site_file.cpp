@@ -313,7 +313,9 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     // 0.001 of a power share, 1 mm.
     const double tick = FreeValueTick(what);
     if (std::floor(*high / tick + 1e-6) <= std::ceil(*low / tick - 1e-6)) {
-      Fail(*range, name, "no room: the range holds no two settings " + std::to_string(tick) +
+      char step[16];
+      std::snprintf(step, sizeof step, "%g", tick);
+      Fail(*range, name, std::string("no room: the range holds no two settings ") + step +
                              " apart");
     }
     out.push_back({number - 1, what, *low, *high, prefix + key});

@@ -17,6 +17,9 @@ constexpr double kWeight = 1000;  // a dB missed weighs as much as 1000 dB of nu
 // The beam tilt is met when the level at the wanted angle is within this of the vertical
 // maximum.
 constexpr double kTiltToleranceDb = 0.1;
+// The main lobe is on its bearing when the level there is within this of the maximum: the
+// levels' last decimal.
+constexpr double kLobeToleranceDb = 0.01;
 // The vertical diagram's step and extent for the vertical goals: the front half, depression
 // -90 (straight up) to 90 (straight down).
 constexpr double kVerticalStep = 0.25;
@@ -236,13 +239,13 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
       }
       case DesignGoal::Kind::kMax: {
         const double there = at(std::lround(g.bearing) % 360);
-        const double miss = peak - there;
+        const double miss = peak - there - kLobeToleranceDb;
         r.clear();
-        for (long b = 0; b < 360; ++b) r.push_back(at(b) - there);
+        for (long b = 0; b < 360; ++b) r.push_back(at(b) - there - kLobeToleranceDb);
         add(g.text, true, r,
             "main lobe at " + GoalDegrees(j.horizontal.angles[peak_index]) + ", " +
-                (miss <= 0 ? std::string("met") : GoalDegrees(g.bearing) + " is " + GoalDb(miss) +
-                                                      " below the maximum: missed"));
+                GoalDegrees(g.bearing) + " " + GoalDb(peak - there) + " below it, " +
+                verdict(miss));
         break;
       }
       case DesignGoal::Kind::kFloor: {

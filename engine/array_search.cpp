@@ -24,6 +24,9 @@ constexpr double kGlobalShare = 0.4;
 constexpr std::size_t kFewestStarts = 8;
 constexpr std::size_t kMostStarts = 64;
 constexpr std::size_t kStartEvaluationsPerValue = 50;
+// The polish keeps bounded goals this far (dB) inside their bounds while it lowers the nulls,
+// so that rounding the values to their steps does not push them just outside.
+constexpr double kAimInside = 0.01;
 // An improvement of the merit smaller than this (dB) does not count as the search still moving.
 constexpr double kGainWorthNoting = 0.01;
 
@@ -356,7 +359,7 @@ class Start {
     for (std::size_t g = 0; g < j.goals.size() && j.goals.size() == s.bound_.size(); ++g) {
       const bool lowered = s.nulls_ == 0 || !s.bound_[g];
       for (const double residual : j.goals[g].residuals) {
-        if (k < m) result[k++] = lowered ? residual - t : residual;
+        if (k < m) result[k++] = lowered ? residual - t : residual + kAimInside;
       }
     }
     // A setting that cannot be computed, or (never for a fixed set of goals) a count that

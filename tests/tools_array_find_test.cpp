@@ -23,13 +23,13 @@ using lobemap::testing::InTempDir;
 using lobemap::testing::Lines;
 using lobemap::testing::WriteBytes;
 
-struct Run {
+struct ToolRun {
   int status;
   std::string out;
   std::string err;
 };
 
-Run RunArrayTool(const std::vector<std::string>& args) {
+ToolRun RunArrayTool(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = RunArray(args, out, err);
@@ -107,14 +107,14 @@ TEST_F(ArrayFind, BadMasksAndAsksRefused) {
     if (c.mask) WriteBytes("mask.csv", c.mask);
     std::vector<std::string> args = {"site.toml", "--find", "--quiet"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Run run = RunArrayTool(args);
+    const ToolRun run = RunArrayTool(args);
     EXPECT_EQ(run.status, kExitBadInput) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   // A range with no room for two settings, and more free values than the search takes.
   WriteBytes("narrow.toml", IsotropicSite({"[0, 0, 0]", "[0.25, 0, 0]"},
                                           "free.phase = [10, 10.005]\n"));
-  Run run = RunArrayTool({"narrow.toml", "--find", "--null", "90"});
+  ToolRun run = RunArrayTool({"narrow.toml", "--find", "--null", "90"});
   EXPECT_EQ(run.status, kExitBadInput);
   EXPECT_NE(run.err.find("antenna.2.free.phase: no room"), std::string::npos) << run.err;
   std::vector<std::string> many(32, "[0, 0, 0]");
@@ -163,7 +163,7 @@ TEST_F(ArrayFind, MeetsAttainableGoalsAndReproduces) {
     WriteBytes("site.toml", c.site);
     std::vector<std::string> args = {"site.toml", "--find", "--quiet", "--top", "2"};
     args.insert(args.end(), c.goals.begin(), c.goals.end());
-    const Run run = RunArrayTool(args);
+    const ToolRun run = RunArrayTool(args);
     ASSERT_EQ(run.status, 0) << c.name << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_GE(lines.size(), 6u) << run.out;
@@ -173,7 +173,7 @@ TEST_F(ArrayFind, MeetsAttainableGoalsAndReproduces) {
     }
     std::vector<std::string> again = {"site.toml"};
     for (const std::string& w : SetWords(lines[0])) again.push_back(w);
-    const Run check = RunArrayTool(again);
+    const ToolRun check = RunArrayTool(again);
     ASSERT_EQ(check.status, 0) << check.err;
     const std::vector<std::string> report = Lines(check.out);
     ASSERT_GE(report.size(), 6u);
@@ -190,7 +190,7 @@ TEST_F(ArrayFind, SameAnswerAtAnyThreadCountInRiggersSteps) {
                            "free.phase = [0, 360]\nfree.east = [0.1, 0.9]\n"));
   std::string first;
   for (const char* threads : {"1", "3", "8"}) {
-    const Run run = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "200:40", "--max",
+    const ToolRun run = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "200:40", "--max",
                                   "20", "--max-evals", "2000", "-j", threads});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string line = Lines(run.out)[0];
@@ -206,8 +206,8 @@ TEST_F(ArrayFind, JsonGivesTheSameResults) {
   // A quarter wave at 300 MHz.
   WriteBytes("site.toml",
              IsotropicSite({"[0, 0, 0]", "[0.249827, 0, 0]"}, "free.phase = [0, 360]\n"));
-  const Run text = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1"});
-  const Run json =
+  const ToolRun text = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1"});
+  const ToolRun json =
       RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1", "--json", "-"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::vector<std::string> words = SetWords(Lines(text.out)[0]);

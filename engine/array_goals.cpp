@@ -24,7 +24,9 @@ constexpr double kLobeToleranceDb = 0.01;
 // -90 (straight up) to 90 (straight down).
 constexpr double kVerticalStep = 0.25;
 
-double Finite(double level) { return std::isfinite(level) ? level : kNoLevel; }
+double Finite(double level) {
+  return std::isfinite(level) ? level : kNoLevel;
+}
 
 std::vector<std::string> CsvCells(const std::string& line) {
   std::vector<std::string> cells;
@@ -73,7 +75,8 @@ FrontCut VerticalFront(const Array& array, double bearing) {
   for (std::size_t k = 0; k <= n; ++k) {
     const double depression = -90 + static_cast<double>(k) * kVerticalStep;
     // The vertical diagram's own angle: 0 the horizon ahead, 90 down, 270 up.
-    const Direction d = VerticalAngleDirection(bearing, depression < 0 ? depression + 360 : depression);
+    const Direction d =
+        VerticalAngleDirection(bearing, depression < 0 ? depression + 360 : depression);
     cut.depression.push_back(depression);
     cut.level.push_back(Finite(array.GainDb(d.bearing, d.elevation)));
     if (cut.level.back() > cut.level[cut.peak]) cut.peak = k;
@@ -156,22 +159,27 @@ BearingMask ReadMask(const std::string& path) {
     mask.rows.push_back(row);
   }
   if (!header) throw ToolError(kExitBadInput, path + ": empty: expected a header and rows");
-  if (mask.rows.size() < 2) throw ToolError(kExitBadInput, path + ": a mask needs two rows or more");
+  if (mask.rows.size() < 2)
+    throw ToolError(kExitBadInput, path + ": a mask needs two rows or more");
   return mask;
 }
 
-bool ArrayGoals::any() const { return !horizontal.empty() || mask || vertical(); }
+bool ArrayGoals::any() const {
+  return !horizontal.empty() || mask || vertical();
+}
 
 void CheckGoals(const ArrayGoals& goals) {
   const auto refuse = [](const std::string& why) { throw ToolError(kExitBadInput, why); };
   if (!goals.any()) {
-    refuse("--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
-           "--upper-sidelobe or --null-fill");
+    refuse(
+        "--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
+        "--upper-sidelobe or --null-fill");
   }
   std::vector<bool> null_at(360, false);
   for (const DesignGoal& g : goals.horizontal) {
     if (g.kind == DesignGoal::Kind::kNull) {
-      ForSectorBearings(g.bearing, g.width, [&](long b) { null_at[static_cast<std::size_t>(b)] = true; });
+      ForSectorBearings(g.bearing, g.width,
+                        [&](long b) { null_at[static_cast<std::size_t>(b)] = true; });
     }
   }
   for (const DesignGoal& g : goals.horizontal) {

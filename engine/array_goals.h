@@ -56,14 +56,14 @@ void CheckGoals(const ArrayGoals& goals);
 // How one goal stands. A goal with a bound has a miss in dB, 0 or less when met (its worst
 // bearing's shortfall, or minus its margin); a null has none and is as deep as it goes.
 struct GoalState {
-  std::string goal;     // as given, e.g. "null 205:40"
-  bool bound = true;    // false for a null
-  double value = 0;     // the miss in dB, or for a null its level below the maximum (dB, < 0)
+  std::string goal;   // as given, e.g. "null 205:40"
+  bool bound = true;  // false for a null
+  double value = 0;   // the miss in dB, or for a null its level below the maximum (dB, < 0)
   // The same at each bearing or angle the goal bounds, `value` their maximum: the search's
   // constraints, one a bearing, so that none hides behind the others. Their number is the
   // same for every setting.
   std::vector<double> residuals;
-  std::string detail;   // e.g. "weakest 3.20 dBi, 1.80 dB short"
+  std::string detail;  // e.g. "weakest 3.20 dBi, 1.80 dB short"
   bool met() const { return !bound || value <= 0; }
 };
 

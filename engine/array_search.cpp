@@ -72,7 +72,7 @@ long TicksOf(const Axis& a, double value) {
   const long t = std::lround(value / FreeValueTick(a.free.what));
   if (a.periodic) {
     const long turn = std::lround(360 / FreeValueTick(a.free.what));
-    return t >= a.low_ticks + turn ? t - turn : std::max(t, a.low_ticks);
+    return t >= a.low_ticks + turn ? t - turn : t < a.low_ticks ? t + turn : t;
   }
   return std::clamp(t, a.low_ticks, a.high_ticks);
 }
@@ -388,6 +388,40 @@ std::vector<bool> Bounds(const ArrayGoals& goals) {
   return bound;
 }
 
+bool BoundsMet(const ArrayJudgement& j) {
+  return std::all_of(j.goals.begin(), j.goals.end(), [](const GoalState& g) { return g.met(); });
+}
+
+// Rounding to the steps can push a goal met just inside its bound just outside it: one pass
+// of single steps up and down each value, each kept where it lowers the merit, mends that.
+void RepairRounding(Problem& problem, std::vector<long>& ticks, std::vector<double>& values,
+                    ArrayJudgement& judgement) {
+  if (BoundsMet(judgement)) return;
+  const std::vector<Axis>& axes = problem.axes();
+  bool moved = false;
+  try {
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+      for (const long step : {-1L, 1L}) {
+        std::vector<double> trial = values;
+        const double tick = FreeValueTick(axes[k].free.what);
+        const long t = TicksOf(axes[k], static_cast<double>(ticks[k] + step) * tick);
+        if (t == ticks[k]) continue;
+        trial[k] = static_cast<double>(t) / std::pow(10.0, Decimals(axes[k].free.what));
+        const double merit = problem.Evaluate(trial).merit;
+        if (merit < judgement.merit) {
+          ticks[k] = t;
+          values = std::move(trial);
+          judgement.merit = merit;
+          moved = true;
+        }
+      }
+    }
+  } catch (const nlopt::forced_stop&) {
+    // Out of time: the best so far stands.
+  }
+  if (moved) judgement = problem.Judge(values, true);
+}
+
 }  // namespace
 
 std::size_t DefaultEvaluations(std::size_t free_values) {
@@ -459,6 +493,7 @@ ArrayDesignOutcome SearchArrayDesign(const SiteFile& site, const ArrayGoals& goa
     } catch (const ArraySiteError&) {
       continue;
     }
+    RepairRounding(problem, c.ticks, c.values, c.judgement);
     candidates.push_back(std::move(c));
   }
   std::stable_sort(

@@ -315,8 +315,8 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     if (std::floor(*high / tick + 1e-6) <= std::ceil(*low / tick - 1e-6)) {
       char step[16];
       std::snprintf(step, sizeof step, "%g", tick);
-      Fail(*range, name, std::string("no room: the range holds no two settings ") + step +
-                             " apart");
+      Fail(*range, name,
+           std::string("no room: the range holds no two settings ") + step + " apart");
     }
     out.push_back({number - 1, what, *low, *high, prefix + key});
   }

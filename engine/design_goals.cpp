@@ -42,7 +42,9 @@ std::optional<double> GoalNumber(const std::string& text) {
 
 namespace {
 
-std::optional<double> Number(const std::string& text) { return GoalNumber(text); }
+std::optional<double> Number(const std::string& text) {
+  return GoalNumber(text);
+}
 
 // Degrees as a bearing from 0 up to 360.
 double Bearing(double degrees) {
@@ -76,8 +78,12 @@ void ForSectorBearings(double bearing, double width, const std::function<void(lo
 
 namespace {
 
-std::string Degrees(double value) { return GoalDegrees(value); }
-std::string Db(double value) { return GoalDb(value); }
+std::string Degrees(double value) {
+  return GoalDegrees(value);
+}
+std::string Db(double value) {
+  return GoalDb(value);
+}
 template <class Visit>
 void Sector(double bearing, double width, Visit&& visit) {
   ForSectorBearings(bearing, width, visit);

@@ -61,17 +61,16 @@ using ArrayFind = InTempDir;
 
 TEST_F(ArrayFind, MaskBoundsBetweenRows) {
   // Rows at 0, 90 and 180; an empty cell is no bound on the segments beside it.
-  WriteBytes("mask.csv",
-             "bearing_deg,min_rel_db,max_rel_db\n0,-10,\n90,-20,-5\n180,,0\n");
+  WriteBytes("mask.csv", "bearing_deg,min_rel_db,max_rel_db\n0,-10,\n90,-20,-5\n180,,0\n");
   const BearingMask mask = ReadMask("mask.csv");
   struct Case {
     double bearing;
     std::optional<double> min, max;
   };
   const Case cases[] = {
-      {0, -10, std::nullopt},     {45, -15, std::nullopt},  // half way from -10 to -20
-      {90, -20, -5},              {135, std::nullopt, -2.5},  // half way from -5 to 0
-      {180, std::nullopt, 0},     {270, std::nullopt, std::nullopt},  // past the last row
+      {0, -10, std::nullopt}, {45, -15, std::nullopt},            // half way from -10 to -20
+      {90, -20, -5},          {135, std::nullopt, -2.5},          // half way from -5 to 0
+      {180, std::nullopt, 0}, {270, std::nullopt, std::nullopt},  // past the last row
   };
   for (const Case& c : cases) {
     EXPECT_EQ(mask.MinAt(c.bearing), c.min) << c.bearing;
@@ -112,15 +111,16 @@ TEST_F(ArrayFind, BadMasksAndAsksRefused) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   // A range with no room for two settings, and more free values than the search takes.
-  WriteBytes("narrow.toml", IsotropicSite({"[0, 0, 0]", "[0.25, 0, 0]"},
-                                          "free.phase = [10, 10.005]\n"));
+  WriteBytes("narrow.toml",
+             IsotropicSite({"[0, 0, 0]", "[0.25, 0, 0]"}, "free.phase = [10, 10.005]\n"));
   ToolRun run = RunArrayTool({"narrow.toml", "--find", "--null", "90"});
   EXPECT_EQ(run.status, kExitBadInput);
   EXPECT_NE(run.err.find("antenna.2.free.phase: no room"), std::string::npos) << run.err;
   std::vector<std::string> many(32, "[0, 0, 0]");
   WriteBytes("many.toml",
-             IsotropicSite(many, "free.phase = [0, 360]\nfree.power = [0.5, 2]\nfree.east = [0, 1]\n"
-                                 "free.north = [0, 1]\nfree.up = [0, 1]\n"));
+             IsotropicSite(many,
+                           "free.phase = [0, 360]\nfree.power = [0.5, 2]\nfree.east = [0, 1]\n"
+                           "free.north = [0, 1]\nfree.up = [0, 1]\n"));
   run = RunArrayTool({"many.toml", "--find", "--null", "90"});
   EXPECT_EQ(run.status, kExitBadInput);
   EXPECT_NE(run.err.find("the site leaves 155 values free; the search takes at most 128"),
@@ -142,16 +142,18 @@ TEST_F(ArrayFind, MeetsAttainableGoalsAndReproduces) {
                                           "[0.75, 0, 0]"};
   // Four sources stacked a half wave apart: a progressive phase of 180 sin 5 = 15.7 degrees
   // tilts the beam 5 degrees down.
-  const std::vector<std::string> stack4 = {"[0, 0, 0]", "[0, 0, 0.5]", "[0, 0, 1]",
-                                           "[0, 0, 1.5]"};
+  const std::vector<std::string> stack4 = {"[0, 0, 0]", "[0, 0, 0.5]", "[0, 0, 1]", "[0, 0, 1.5]"};
   const Case cases[] = {
-      {"lobe and null", IsotropicSite(line4, "free.phase = [0, 360]\n"),
+      {"lobe and null",
+       IsotropicSite(line4, "free.phase = [0, 360]\n"),
        {"--max", "90", "--floor", "90:0:5", "--null", "270:30"}},
-      {"beam tilt", IsotropicSite(stack4, "free.phase = [-90, 90]\n"),
+      {"beam tilt",
+       IsotropicSite(stack4, "free.phase = [-90, 90]\n"),
        {"--beam-tilt", "5", "--max-evals", "3000"}},
       // Half a wave apart and in phase, 90 lies 20 log10((1 - a) / (1 + a)) below 0 for the
       // field ratio a = sqrt(power 2 / power 1): within 6 dB for a power share up to 0.111.
-      {"power", IsotropicSite({"[0, 0, 0]", "[0.5, 0, 0]"}, "free.power = [0.1, 1]\n"),
+      {"power",
+       IsotropicSite({"[0, 0, 0]", "[0.5, 0, 0]"}, "free.power = [0.1, 1]\n"),
        {"--ratio", "90:0:-6"}},
       // One panel turned to put its lobe on 123.
       {"bearing",
@@ -184,14 +186,13 @@ TEST_F(ArrayFind, MeetsAttainableGoalsAndReproduces) {
 // The answer depends on the seed and the budget, not on the threads; values come out at
 // what a rigger sets, a fixed coordinate to the millimetre.
 TEST_F(ArrayFind, SameAnswerAtAnyThreadCountInRiggersSteps) {
-  WriteBytes("site.toml",
-             IsotropicSite({"[0, 1.438072362311858e-17, 0]", "[0.25, 1.438072362311858e-17, 0]",
-                            "[0.5, 0, 0]"},
-                           "free.phase = [0, 360]\nfree.east = [0.1, 0.9]\n"));
+  WriteBytes("site.toml", IsotropicSite({"[0, 1.438072362311858e-17, 0]",
+                                         "[0.25, 1.438072362311858e-17, 0]", "[0.5, 0, 0]"},
+                                        "free.phase = [0, 360]\nfree.east = [0.1, 0.9]\n"));
   std::string first;
   for (const char* threads : {"1", "3", "8"}) {
     const ToolRun run = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "200:40", "--max",
-                                  "20", "--max-evals", "2000", "-j", threads});
+                                      "20", "--max-evals", "2000", "-j", threads});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string line = Lines(run.out)[0];
     if (first.empty()) first = line;
@@ -206,9 +207,10 @@ TEST_F(ArrayFind, JsonGivesTheSameResults) {
   // A quarter wave at 300 MHz.
   WriteBytes("site.toml",
              IsotropicSite({"[0, 0, 0]", "[0.249827, 0, 0]"}, "free.phase = [0, 360]\n"));
-  const ToolRun text = RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1"});
-  const ToolRun json =
-      RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1", "--json", "-"});
+  const ToolRun text =
+      RunArrayTool({"site.toml", "--find", "--quiet", "--null", "270", "--top", "1"});
+  const ToolRun json = RunArrayTool(
+      {"site.toml", "--find", "--quiet", "--null", "270", "--top", "1", "--json", "-"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::vector<std::string> words = SetWords(Lines(text.out)[0]);
   ASSERT_EQ(words.size(), 2u);

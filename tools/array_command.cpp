@@ -285,7 +285,8 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber)
         ->needs(find);
-    app->add_option("--seed", o.seed, "the search's seed (default 1): the same seed, the same answer")
+    app->add_option("--seed", o.seed,
+                    "the search's seed (default 1): the same seed, the same answer")
         ->needs(find);
     app->add_option("--json", o.json, "the results as JSON (- for standard output)")
         ->type_name("FILE")

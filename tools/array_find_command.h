@@ -16,7 +16,7 @@ using namespace lobemap::engine;
 struct ArrayFindRequest {
   ArrayGoals goals;
   SearchLimits limits;
-  std::string json;  // FILE or "-"; empty for none
+  std::string json;       // FILE or "-"; empty for none
   bool progress = false;  // progress on standard error even when it is not a terminal
   bool quiet = false;     // no progress at all
 };

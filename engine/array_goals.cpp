@@ -276,27 +276,33 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
     }
   }
   if (goals.mask) {
-    double worst = -1e9;
-    double worst_bearing = 0;
+    // The bearing closest to (or furthest past) each kind of bound.
+    struct Closest {
+      double miss = -1e9;
+      double bearing = -1;
+    } low_side, high_side;
     r.clear();
     for (std::size_t b = 0; b <= 360; ++b) {
       const double bearing = static_cast<double>(b);
       const double level = rel(at(static_cast<long>(b % 360)));
-      const std::optional<double> low = goals.mask->MinAt(bearing);
-      const std::optional<double> high = goals.mask->MaxAt(bearing);
-      double miss = -1e9;
-      if (low) r.push_back(*low - level);
-      if (high) r.push_back(level - *high);
-      if (low) miss = std::max(miss, *low - level);
-      if (high) miss = std::max(miss, level - *high);
-      if (miss > worst) {
-        worst = miss;
-        worst_bearing = bearing;
+      const auto note = [&](double miss, Closest& side) {
+        r.push_back(miss);
+        if (miss > side.miss) side = {miss, bearing};
+      };
+      if (const std::optional<double> low = goals.mask->MinAt(bearing))
+        note(*low - level, low_side);
+      if (const std::optional<double> high = goals.mask->MaxAt(bearing)) {
+        note(level - *high, high_side);
       }
     }
     if (r.empty()) r.push_back(kDeepest);
-    add("mask " + goals.mask->file, true, r,
-        "worst at bearing " + GoalDegrees(worst_bearing) + ", " + verdict(worst));
+    std::string detail;
+    for (const auto& [side, name] : {std::pair{&low_side, "minimum"}, {&high_side, "maximum"}}) {
+      if (side->bearing < 0) continue;
+      detail += (detail.empty() ? "" : "; ") + std::string(name) + " closest at bearing " +
+                GoalDegrees(side->bearing) + ", " + verdict(side->miss);
+    }
+    add("mask " + goals.mask->file, true, r, detail);
   }
   if (goals.vertical()) {
     FrontCut cut = VerticalFront(array, j.horizontal.angles[peak_index]);

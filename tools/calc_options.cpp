@@ -100,11 +100,13 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
   value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
   value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
   value("--array", "SITE.toml",
-        "the search on lobemap-array's engine: over the values the site leaves\n"
-        "free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,\n"
-        "HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,\n"
-        "bearings clockwise from north; each result as --set options of\n"
-        "lobemap-array with its figures");
+        "the search on lobemap-array's engine, as lobemap-array SITE.toml --find\n"
+        "(which also takes masks, vertical goals and limits): over the values the\n"
+        "site leaves free (free.phase, free.power_db, free.power, free.east,\n"
+        "free.north, free.up, free.bearing, free.mechanical_tilt = [LOW, HIGH] in\n"
+        "an [[antenna]] table), on the horizontal diagram at the horizon, bearings\n"
+        "clockwise from north; each result as --set options of lobemap-array with\n"
+        "its figures");
   return app;
 }
 

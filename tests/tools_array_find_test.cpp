@@ -11,6 +11,7 @@
 #include "antenna_test_support.h"
 #include "engine/array_goals.h"
 #include "engine/tool_error.h"
+#include "support/array_tool.h"
 #include "support/calc_tool.h"
 #include "tools/array_command.h"
 
@@ -21,20 +22,9 @@ namespace {
 
 using lobemap::testing::InTempDir;
 using lobemap::testing::Lines;
+using lobemap::testing::RunArrayTool;
+using lobemap::testing::ToolRun;
 using lobemap::testing::WriteBytes;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunArrayTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunArray(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 const std::string kIsotropic = std::string(LOBEMAP_FIXTURES) + "/array/isotropic.msi";
 

@@ -17,6 +17,7 @@
 #include "model/array_antenna_file.h"
 #include "model/array_diagram.h"
 #include "model/msi_format.h"
+#include "support/array_tool.h"
 #include "support/file_bytes.h"
 #include "tools/array_command.h"
 #include "tools/calc_command.h"
@@ -29,20 +30,9 @@ namespace {
 
 using lobemap::testing::InTempDir;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunArrayTool;
+using lobemap::testing::ToolRun;
 using lobemap::testing::WriteBytes;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunArrayTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunArray(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string FixturePath(const std::string& name) {
   return std::string(LOBEMAP_FIXTURES) + "/" + name;

@@ -6,6 +6,7 @@
 
 #include "engine/output_file.h"
 #include "engine/tool_error.h"
+#include "model/figure_format.h"
 
 namespace lobemap::engine {
 namespace {
@@ -96,9 +97,7 @@ std::size_t FirstNull(const FrontCut& cut, int dir) {
 }
 
 std::string Pct(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f %%", value);
-  return text;
+  return Level(value) + " %";
 }
 
 }  // namespace
@@ -223,8 +222,7 @@ ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool deta
   std::vector<double> r;  // the residuals of the goal at hand
   const std::string unit(GainUnitName(array.unit()));
   const auto level_text = [&](double level) {
-    return level <= kNoLevel ? std::string("-inf ") + unit
-                             : GoalDb(level).substr(0, GoalDb(level).size() - 2) + unit;
+    return Level(level <= kNoLevel ? -std::numeric_limits<double>::infinity() : level) + " " + unit;
   };
   const auto verdict = [](double miss) {
     return miss <= 0 ? "met (" + GoalDb(-miss) + " to spare)" : "missed by " + GoalDb(miss);

@@ -68,12 +68,13 @@ OLD=yes problem "16 sources on a circle, phases free: lobe on 45, null across 20
 problem "32 sources on a circle, phases free: lobe on 45, null across 205-245" circle32.toml \
   --max 45 --null 225:40
 
-# The classic pair's documented search (README), on lobemap-calc's own grid.
+# The classic pair's search of bench/sweep.sh (its two antenna files), on lobemap-calc's own
+# grid, which this search leaves as it was.
 . "$here/bench_lib.sh"
 write_antennas "$work"
 (cd "$work" && /usr/bin/time -f "%e %M" -o time "$calc" A.ANT B.ANT --az1 90 --az2 90 --find \
   --null 270 --max 90 --spacing 30:270 --top 1 >out)
 read -r seconds kb <"$work/time"
-echo "== the classic pair (lobemap-calc --find): $(grep 'settings evaluated' "$work/out" |
+echo "== the classic pair (lobemap-calc A.ANT B.ANT --find, bench/sweep.sh's): $(grep 'settings evaluated' "$work/out" |
   cut -d' ' -f1) settings, $seconds s, $((kb / 1024)) MB peak"
 sed -n '1p;6,7p' "$work/out" | sed 's/^ */   /'

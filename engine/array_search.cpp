@@ -26,7 +26,9 @@ constexpr std::size_t kMostStarts = 64;
 constexpr std::size_t kStartEvaluationsPerValue = 50;
 // The polish keeps bounded goals this far (dB) inside their bounds while it lowers the nulls,
 // so that rounding the values to their steps does not push them just outside.
-constexpr double kAimInside = 0.01;
+constexpr double kAimInside = 0.05;
+// Passes of single steps that mend what rounding breaks, at the most.
+constexpr int kRepairPasses = 4;
 // An improvement of the merit smaller than this (dB) does not count as the search still moving.
 constexpr double kGainWorthNoting = 0.01;
 
@@ -392,29 +394,34 @@ bool BoundsMet(const ArrayJudgement& j) {
   return std::all_of(j.goals.begin(), j.goals.end(), [](const GoalState& g) { return g.met(); });
 }
 
-// Rounding to the steps can push a goal met just inside its bound just outside it: one pass
-// of single steps up and down each value, each kept where it lowers the merit, mends that.
+// Rounding to the steps can push a goal met just inside its bound just outside it: passes of
+// single steps up and down each value, each kept where it lowers the merit, mend that.
 void RepairRounding(Problem& problem, std::vector<long>& ticks, std::vector<double>& values,
                     ArrayJudgement& judgement) {
   if (BoundsMet(judgement)) return;
   const std::vector<Axis>& axes = problem.axes();
   bool moved = false;
   try {
-    for (std::size_t k = 0; k < axes.size(); ++k) {
-      for (const long step : {-1L, 1L}) {
-        std::vector<double> trial = values;
-        const double tick = FreeValueTick(axes[k].free.what);
-        const long t = TicksOf(axes[k], static_cast<double>(ticks[k] + step) * tick);
-        if (t == ticks[k]) continue;
-        trial[k] = static_cast<double>(t) / std::pow(10.0, Decimals(axes[k].free.what));
-        const double merit = problem.Evaluate(trial).merit;
-        if (merit < judgement.merit) {
-          ticks[k] = t;
-          values = std::move(trial);
-          judgement.merit = merit;
-          moved = true;
+    for (int pass = 0; pass < kRepairPasses; ++pass) {
+      bool moved_now = false;
+      for (std::size_t k = 0; k < axes.size(); ++k) {
+        for (const long step : {-1L, 1L}) {
+          std::vector<double> trial = values;
+          const double tick = FreeValueTick(axes[k].free.what);
+          const long t = TicksOf(axes[k], static_cast<double>(ticks[k] + step) * tick);
+          if (t == ticks[k]) continue;
+          trial[k] = static_cast<double>(t) / std::pow(10.0, Decimals(axes[k].free.what));
+          const double merit = problem.Evaluate(trial).merit;
+          if (merit < judgement.merit) {
+            ticks[k] = t;
+            values = std::move(trial);
+            judgement.merit = merit;
+            moved = moved_now = true;
+          }
         }
       }
+      if (!moved_now) break;
+      if (BoundsMet(problem.Judge(values, false))) break;
     }
   } catch (const nlopt::forced_stop&) {
     // Out of time: the best so far stands.

@@ -276,17 +276,20 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->needs(find);
     app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
         ->check(CLI::Range(1, 100))
+        ->type_name("N")
         ->needs(find);
     app->add_option("--max-evals", o.max_evals,
                     "the evaluations --find may spend (default 4000 + 800 per free value)")
         ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)))
+        ->type_name("N")
         ->needs(find);
     app->add_option("--time", o.seconds, "stop --find after SECONDS with the best found")
-        ->type_name("SECONDS")
         ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS")
         ->needs(find);
     app->add_option("--seed", o.seed,
                     "the search's seed (default 1): the same seed, the same answer")
+        ->type_name("N")
         ->needs(find);
     app->add_option("--json", o.json, "the results as JSON (- for standard output)")
         ->type_name("FILE")
@@ -297,8 +300,8 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("-j,--jobs", o.threads,
                     "threads for the diagrams, the grid and --find (default: one per core); "
                     "the figures and the answers are the same on any number")
-        ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->check(CLI::Range(1u, 1024u))
+        ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     if (o.find && o.nulls.empty() && o.maxima.empty() && o.floors.empty() && o.ratios.empty() &&
         o.mask.empty() && !o.beam_tilt && !o.upper_sidelobe && !o.null_fill) {

@@ -100,6 +100,224 @@ std::string Pct(double value) {
   return Level(value) + " %";
 }
 
+// One row of a mask; `where` is "FILE:LINE: " for the messages.
+MaskRow ParseMaskRow(const std::vector<std::string>& cells, const std::string& where) {
+  const auto bad = [&](const std::string& why) { return ToolError(kExitBadInput, where + why); };
+  if (cells.size() != 3) throw bad("expected 3 cells: bearing_deg,min_rel_db,max_rel_db");
+  MaskRow row;
+  const std::optional<double> bearing = GoalNumber(cells[0]);
+  if (!bearing || *bearing < 0 || *bearing > 360) throw bad("the bearing is 0 to 360 degrees");
+  row.bearing = *bearing;
+  for (std::size_t k = 1; k < 3; ++k) {
+    if (cells[k].empty()) continue;
+    const std::optional<double> level = GoalNumber(cells[k]);
+    if (!level || *level > 0 || *level < -300) {
+      std::string why = "\"";
+      why += cells[k];
+      why += "\" is not a level of 0 dB or below relative to the maximum";
+      throw bad(why);
+    }
+    (k == 1 ? row.min_rel : row.max_rel) = level;
+  }
+  if (row.min_rel && row.max_rel && *row.min_rel > *row.max_rel) {
+    throw bad("the minimum lies above the maximum: no level can meet the row");
+  }
+  return row;
+}
+
+// The goals judged one by one on a site's diagrams.
+class Judge {
+ public:
+  Judge(const Array& array, const ArrayGoals& goals, bool details)
+      : array_(array), goals_(goals), details_(details), unit_(GainUnitName(array.unit())) {
+    j_.horizontal = HorizontalDiagram(array, goals.elevation_deg, 1.0);
+    const std::vector<double>& levels = j_.horizontal.levels;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      if (levels[i] > levels[peak_index_]) peak_index_ = i;
+    }
+    peak_ = Finite(levels[peak_index_]);
+    if (!(peak_ > kNoLevel)) throw ArraySiteError("no level in any direction: the antennas cancel");
+  }
+
+  void Horizontal(const DesignGoal& g) {
+    std::vector<double> r;
+    switch (g.kind) {
+      case DesignGoal::Kind::kNull: {
+        double worst = kNoLevel;
+        ForSectorBearings(g.bearing, g.width, [&](long b) {
+          worst = std::max(worst, At(b));
+          r.push_back(Rel(At(b)));
+        });
+        Add(g.text, false, std::move(r),
+            (g.width > 0 ? "at most " : "") + LevelText(worst) + ", " + GoalDb(peak_ - worst) +
+                " below the maximum");
+        break;
+      }
+      case DesignGoal::Kind::kMax: {
+        const double there = At(std::lround(g.bearing) % 360);
+        const double miss = peak_ - there - kLobeToleranceDb;
+        for (long b = 0; b < 360; ++b) r.push_back(At(b) - there - kLobeToleranceDb);
+        Add(g.text, true, std::move(r),
+            "main lobe at " + GoalDegrees(j_.horizontal.angles[peak_index_]) + ", " +
+                GoalDegrees(g.bearing) + " " + GoalDb(peak_ - there) + " below it, " +
+                Verdict(miss));
+        break;
+      }
+      case DesignGoal::Kind::kFloor: {
+        double weakest = 1e9;
+        ForSectorBearings(g.bearing, g.width, [&](long b) {
+          weakest = std::min(weakest, At(b));
+          r.push_back(g.db - At(b));
+        });
+        const double miss = g.db - weakest;
+        Add(g.text, true, std::move(r), "weakest " + LevelText(weakest) + ", " + Verdict(miss));
+        break;
+      }
+      case DesignGoal::Kind::kRatio: {
+        const double ratio = At(std::lround(g.bearing) % 360) - At(std::lround(g.other) % 360);
+        const double miss = g.db - ratio;
+        Add(g.text, true, {miss}, GoalDb(ratio) + ", " + Verdict(miss));
+        break;
+      }
+    }
+  }
+
+  void Mask(const BearingMask& mask) {
+    // The bearing closest to (or furthest past) each kind of bound.
+    struct Closest {
+      double miss = -1e9;
+      double bearing = -1;
+    } low_side, high_side;
+    std::vector<double> r;
+    for (std::size_t b = 0; b <= 360; ++b) {
+      const double bearing = static_cast<double>(b);
+      const double level = Rel(At(static_cast<long>(b % 360)));
+      const auto note = [&](double miss, Closest& side) {
+        r.push_back(miss);
+        if (miss > side.miss) side = {miss, bearing};
+      };
+      if (const std::optional<double> low = mask.MinAt(bearing)) note(*low - level, low_side);
+      if (const std::optional<double> high = mask.MaxAt(bearing)) note(level - *high, high_side);
+    }
+    if (r.empty()) r.push_back(kDeepest);
+    std::string detail;
+    for (const auto& [side, name] : {std::pair{&low_side, "minimum"}, {&high_side, "maximum"}}) {
+      if (side->bearing < 0) continue;
+      if (!detail.empty()) detail += "; ";
+      detail += std::string(name) + " closest at bearing " + GoalDegrees(side->bearing) + ", " +
+                Verdict(side->miss);
+    }
+    Add("mask " + mask.file, true, std::move(r), detail);
+  }
+
+  void Vertical() {
+    const double bearing = j_.horizontal.angles[peak_index_];
+    FrontCut cut = VerticalFront(array_, bearing);
+    cut.beam = goals_.beam_tilt_deg ? BeamAt(cut, *goals_.beam_tilt_deg) : cut.peak;
+    const double vmax = cut.level[cut.peak];
+    const std::string where = "beam " + Down(cut.depression[cut.beam]);
+    if (goals_.beam_tilt_deg) {
+      const double tilt = *goals_.beam_tilt_deg;
+      const Direction d = VerticalAngleDirection(bearing, tilt < 0 ? tilt + 360 : tilt);
+      const double there = Finite(array_.GainDb(d.bearing, d.elevation));
+      const double miss = vmax - there - kTiltToleranceDb;
+      Add("beam-tilt " + ShortNumber(tilt), true, {miss},
+          where + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
+              Verdict(miss));
+    }
+    if (goals_.upper_sidelobe_db) {
+      const double bound = vmax - *goals_.upper_sidelobe_db;
+      const std::size_t upper = FirstNull(cut, -1);
+      double highest = kNoLevel;
+      std::vector<double> r(cut.level.size(), kDeepest);
+      for (std::size_t k = 0; k < upper; ++k) {
+        highest = std::max(highest, cut.level[k]);
+        r[k] = std::max(kDeepest, cut.level[k] - bound);
+      }
+      const double miss = std::max(kDeepest, highest - bound);
+      Add("upper-sidelobe " + ShortNumber(*goals_.upper_sidelobe_db), true, std::move(r),
+          where + ", upper first null " + Down(cut.depression[upper]) +
+              ", highest side lobe above it " +
+              (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
+              ", " + Verdict(miss));
+    }
+    if (goals_.null_fill_pct) {
+      const std::size_t lower = FirstNull(cut, +1);
+      const double fill_db = std::max(kDeepest, cut.level[lower] - vmax);
+      const double miss = 20 * std::log10(*goals_.null_fill_pct / 100) - fill_db;
+      Add("null-fill " + ShortNumber(*goals_.null_fill_pct), true, {miss},
+          where + ", first null below it " + Down(cut.depression[lower]) + " at " +
+              Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
+              Verdict(miss));
+    }
+  }
+
+  // With nulls: the highest null level plus kWeight times the worst miss of the bounded goals
+  // (when above 0); without: the worst miss.
+  ArrayJudgement Done() {
+    double worst_miss = -std::numeric_limits<double>::infinity();
+    double worst_null = -std::numeric_limits<double>::infinity();
+    for (const GoalState& s : j_.goals) {
+      double& worst = s.bound ? worst_miss : worst_null;
+      worst = std::max(worst, s.value);
+    }
+    if (std::isinf(worst_null)) {
+      j_.merit = worst_miss;
+    } else {
+      j_.merit = worst_null + (std::isinf(worst_miss) ? 0 : kWeight * std::max(0.0, worst_miss));
+    }
+    return std::move(j_);
+  }
+
+ private:
+  double At(long bearing) const {
+    return Finite(j_.horizontal.levels[static_cast<std::size_t>(bearing)]);
+  }
+  double Rel(double level) const { return std::max(kDeepest, level - peak_); }
+  std::string LevelText(double level) const {
+    return Level(level <= kNoLevel ? -std::numeric_limits<double>::infinity() : level) + " " +
+           unit_;
+  }
+  static std::string Verdict(double miss) {
+    return miss <= 0 ? "met (" + GoalDb(-miss) + " to spare)" : "missed by " + GoalDb(miss);
+  }
+  static std::string Down(double depression) {
+    return depression >= 0 ? GoalDegrees(depression) + " down" : GoalDegrees(-depression) + " up";
+  }
+  // The main beam at a wanted tilt: the lobe whose slope the angle lies on (uphill from it to
+  // its peak), so that another lobe as high elsewhere is a side lobe.
+  static std::size_t BeamAt(const FrontCut& cut, double tilt) {
+    auto k = static_cast<std::size_t>(std::lround((tilt + 90) / kVerticalStep));
+    const auto higher = [&](long next) {
+      return next >= 0 && next < static_cast<long>(cut.level.size()) &&
+             cut.level[static_cast<std::size_t>(next)] > cut.level[k];
+    };
+    for (;;) {
+      const long at = static_cast<long>(k);
+      if (higher(at - 1)) {
+        --k;
+      } else if (higher(at + 1)) {
+        ++k;
+      } else {
+        return k;
+      }
+    }
+  }
+  void Add(std::string goal, bool bound, std::vector<double> residuals, std::string detail) {
+    const double value = *std::max_element(residuals.begin(), residuals.end());
+    j_.goals.push_back({std::move(goal), bound, value, std::move(residuals),
+                        details_ ? std::move(detail) : std::string()});
+  }
+
+  const Array& array_;
+  const ArrayGoals& goals_;
+  bool details_;
+  std::string unit_;
+  ArrayJudgement j_;
+  std::size_t peak_index_ = 0;
+  double peak_ = 0;
+};
+
 }  // namespace
 
 std::optional<double> BearingMask::MinAt(double bearing) const {
@@ -115,51 +333,36 @@ BearingMask ReadMask(const std::string& path) {
   BearingMask mask;
   mask.file = path;
   std::size_t line_number = 0;
-  std::size_t from = 0;
   bool header = false;
-  while (from < text.size()) {
-    std::size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
     std::string line = text.substr(from, end - from);
     from = end + 1;
     ++line_number;
     if (line_number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    const auto bad = [&](const std::string& why) {
-      return ToolError(kExitBadInput, path + ":" + std::to_string(line_number) + ": " + why);
-    };
     const std::vector<std::string> cells = CsvCells(line);
     if (cells.size() == 1 && cells[0].empty()) continue;
+    const std::string where = path + ":" + std::to_string(line_number) + ": ";
     if (!header) {
       if (cells != std::vector<std::string>{"bearing_deg", "min_rel_db", "max_rel_db"}) {
-        throw bad("expected the header bearing_deg,min_rel_db,max_rel_db");
+        throw ToolError(kExitBadInput,
+                        where + "expected the header bearing_deg,min_rel_db,max_rel_db");
       }
       header = true;
       continue;
     }
-    if (cells.size() != 3) throw bad("expected 3 cells: bearing_deg,min_rel_db,max_rel_db");
-    MaskRow row;
-    const std::optional<double> bearing = GoalNumber(cells[0]);
-    if (!bearing || *bearing < 0 || *bearing > 360) throw bad("the bearing is 0 to 360 degrees");
-    row.bearing = *bearing;
-    for (std::size_t k = 1; k < 3; ++k) {
-      if (cells[k].empty()) continue;
-      const std::optional<double> level = GoalNumber(cells[k]);
-      if (!level || *level > 0 || *level < -300) {
-        throw bad("\"" + cells[k] + "\" is not a level of 0 dB or below relative to the maximum");
-      }
-      (k == 1 ? row.min_rel : row.max_rel) = level;
-    }
-    if (row.min_rel && row.max_rel && *row.min_rel > *row.max_rel) {
-      throw bad("the minimum lies above the maximum: no level can meet the row");
-    }
+    const MaskRow row = ParseMaskRow(cells, where);
     if (!mask.rows.empty() && !(row.bearing > mask.rows.back().bearing)) {
-      throw bad("the bearings must ascend: a mask gives one envelope at each bearing");
+      throw ToolError(
+          kExitBadInput,
+          where + "the bearings must ascend: a mask gives one envelope at each bearing");
     }
     mask.rows.push_back(row);
   }
   if (!header) throw ToolError(kExitBadInput, path + ": empty: expected a header and rows");
-  if (mask.rows.size() < 2)
+  if (mask.rows.size() < 2) {
     throw ToolError(kExitBadInput, path + ": a mask needs two rows or more");
+  }
   return mask;
 }
 
@@ -203,182 +406,11 @@ void CheckGoals(const ArrayGoals& goals) {
 }
 
 ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool details) {
-  ArrayJudgement j;
-  j.horizontal = HorizontalDiagram(array, goals.elevation_deg, 1.0);
-  const std::vector<double>& levels = j.horizontal.levels;
-  std::size_t peak_index = 0;
-  for (std::size_t i = 1; i < levels.size(); ++i) {
-    if (levels[i] > levels[peak_index]) peak_index = i;
-  }
-  const double peak = Finite(levels[peak_index]);
-  const auto at = [&](long bearing) { return Finite(levels[static_cast<std::size_t>(bearing)]); };
-  const auto rel = [&](double level) { return std::max(kDeepest, level - peak); };
-  const auto add = [&](std::string goal, bool bound, std::vector<double> residuals,
-                       std::string detail) {
-    const double value = *std::max_element(residuals.begin(), residuals.end());
-    j.goals.push_back(
-        {std::move(goal), bound, value, std::move(residuals), details ? std::move(detail) : ""});
-  };
-  std::vector<double> r;  // the residuals of the goal at hand
-  const std::string unit(GainUnitName(array.unit()));
-  const auto level_text = [&](double level) {
-    return Level(level <= kNoLevel ? -std::numeric_limits<double>::infinity() : level) + " " + unit;
-  };
-  const auto verdict = [](double miss) {
-    return miss <= 0 ? "met (" + GoalDb(-miss) + " to spare)" : "missed by " + GoalDb(miss);
-  };
-  if (!(peak > kNoLevel)) throw ArraySiteError("no level in any direction: the antennas cancel");
-
-  for (const DesignGoal& g : goals.horizontal) {
-    switch (g.kind) {
-      case DesignGoal::Kind::kNull: {
-        double worst = kNoLevel;
-        r.clear();
-        ForSectorBearings(g.bearing, g.width, [&](long b) {
-          worst = std::max(worst, at(b));
-          r.push_back(rel(at(b)));
-        });
-        add(g.text, false, r,
-            (g.width > 0 ? "at most " : "") + level_text(worst) + ", " + GoalDb(peak - worst) +
-                " below the maximum");
-        break;
-      }
-      case DesignGoal::Kind::kMax: {
-        const double there = at(std::lround(g.bearing) % 360);
-        const double miss = peak - there - kLobeToleranceDb;
-        r.clear();
-        for (long b = 0; b < 360; ++b) r.push_back(at(b) - there - kLobeToleranceDb);
-        add(g.text, true, r,
-            "main lobe at " + GoalDegrees(j.horizontal.angles[peak_index]) + ", " +
-                GoalDegrees(g.bearing) + " " + GoalDb(peak - there) + " below it, " +
-                verdict(miss));
-        break;
-      }
-      case DesignGoal::Kind::kFloor: {
-        double weakest = 1e9;
-        r.clear();
-        ForSectorBearings(g.bearing, g.width, [&](long b) {
-          weakest = std::min(weakest, at(b));
-          r.push_back(g.db - at(b));
-        });
-        const double miss = g.db - weakest;
-        add(g.text, true, r, "weakest " + level_text(weakest) + ", " + verdict(miss));
-        break;
-      }
-      case DesignGoal::Kind::kRatio: {
-        const double ratio = at(std::lround(g.bearing) % 360) - at(std::lround(g.other) % 360);
-        const double miss = g.db - ratio;
-        add(g.text, true, {miss}, GoalDb(ratio) + ", " + verdict(miss));
-        break;
-      }
-    }
-  }
-  if (goals.mask) {
-    // The bearing closest to (or furthest past) each kind of bound.
-    struct Closest {
-      double miss = -1e9;
-      double bearing = -1;
-    } low_side, high_side;
-    r.clear();
-    for (std::size_t b = 0; b <= 360; ++b) {
-      const double bearing = static_cast<double>(b);
-      const double level = rel(at(static_cast<long>(b % 360)));
-      const auto note = [&](double miss, Closest& side) {
-        r.push_back(miss);
-        if (miss > side.miss) side = {miss, bearing};
-      };
-      if (const std::optional<double> low = goals.mask->MinAt(bearing))
-        note(*low - level, low_side);
-      if (const std::optional<double> high = goals.mask->MaxAt(bearing)) {
-        note(level - *high, high_side);
-      }
-    }
-    if (r.empty()) r.push_back(kDeepest);
-    std::string detail;
-    for (const auto& [side, name] : {std::pair{&low_side, "minimum"}, {&high_side, "maximum"}}) {
-      if (side->bearing < 0) continue;
-      detail += (detail.empty() ? "" : "; ") + std::string(name) + " closest at bearing " +
-                GoalDegrees(side->bearing) + ", " + verdict(side->miss);
-    }
-    add("mask " + goals.mask->file, true, r, detail);
-  }
-  if (goals.vertical()) {
-    FrontCut cut = VerticalFront(array, j.horizontal.angles[peak_index]);
-    const double vmax = cut.level[cut.peak];
-    // The main beam: with a beam tilt, the lobe whose slope the wanted angle lies on (uphill
-    // from it to its peak), so that another lobe as high elsewhere is a side lobe; otherwise
-    // the highest.
-    cut.beam = cut.peak;
-    if (goals.beam_tilt_deg) {
-      auto k = static_cast<std::size_t>(std::lround((*goals.beam_tilt_deg + 90) / kVerticalStep));
-      for (bool climbed = true; climbed;) {
-        climbed = false;
-        for (const long d : {-1L, 1L}) {
-          const long next = static_cast<long>(k) + d;
-          if (next >= 0 && next < static_cast<long>(cut.level.size()) &&
-              cut.level[static_cast<std::size_t>(next)] > cut.level[k]) {
-            k = static_cast<std::size_t>(next);
-            climbed = true;
-            break;
-          }
-        }
-      }
-      cut.beam = k;
-    }
-    const auto down = [](double depression) {
-      return depression >= 0 ? GoalDegrees(depression) + " down" : GoalDegrees(-depression) + " up";
-    };
-    const std::string where = "beam " + down(cut.depression[cut.beam]);
-    if (goals.beam_tilt_deg) {
-      const double tilt = *goals.beam_tilt_deg;
-      const Direction d =
-          VerticalAngleDirection(j.horizontal.angles[peak_index], tilt < 0 ? tilt + 360 : tilt);
-      const double there = Finite(array.GainDb(d.bearing, d.elevation));
-      const double miss = vmax - there - kTiltToleranceDb;
-      add("beam-tilt " + GoalDegrees(tilt).substr(0, GoalDegrees(tilt).size() - 2), true, {miss},
-          where + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
-              verdict(miss));
-    }
-    if (goals.upper_sidelobe_db) {
-      const std::size_t upper = FirstNull(cut, -1);
-      double highest = kNoLevel;
-      r.assign(cut.level.size(), kDeepest);
-      for (std::size_t k = 0; k < upper; ++k) {
-        highest = std::max(highest, cut.level[k]);
-        r[k] = std::max(kDeepest, cut.level[k] - (vmax - *goals.upper_sidelobe_db));
-      }
-      const double miss = highest - (vmax - *goals.upper_sidelobe_db);
-      char goal[48];
-      std::snprintf(goal, sizeof goal, "upper-sidelobe %g", *goals.upper_sidelobe_db);
-      add(goal, true, r,
-          where + ", upper first null " + down(cut.depression[upper]) +
-              ", highest side lobe above it " +
-              (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
-              ", " + verdict(std::max(miss, kDeepest)));
-    }
-    if (goals.null_fill_pct) {
-      const std::size_t lower = FirstNull(cut, +1);
-      const double fill_db = std::max(kDeepest, cut.level[lower] - vmax);
-      const double miss = 20 * std::log10(*goals.null_fill_pct / 100) - fill_db;
-      char goal[48];
-      std::snprintf(goal, sizeof goal, "null-fill %g", *goals.null_fill_pct);
-      add(goal, true, {miss},
-          where + ", first null below it " + down(cut.depression[lower]) + " at " +
-              Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
-              verdict(miss));
-    }
-  }
-  double worst_miss = -std::numeric_limits<double>::infinity();
-  double worst_null = -std::numeric_limits<double>::infinity();
-  for (const GoalState& s : j.goals) {
-    (s.bound ? worst_miss : worst_null) = std::max(s.bound ? worst_miss : worst_null, s.value);
-  }
-  if (std::isinf(worst_null)) {
-    j.merit = worst_miss;
-  } else {
-    j.merit = worst_null + (std::isinf(worst_miss) ? 0 : kWeight * std::max(0.0, worst_miss));
-  }
-  return j;
+  Judge judge(array, goals, details);
+  for (const DesignGoal& g : goals.horizontal) judge.Horizontal(g);
+  if (goals.mask) judge.Mask(*goals.mask);
+  if (goals.vertical()) judge.Vertical();
+  return judge.Done();
 }
 
 }  // namespace lobemap::engine

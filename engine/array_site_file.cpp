@@ -258,6 +258,66 @@ std::filesystem::path Folder(const toml::node& node, const std::string& site_pat
   return std::filesystem::path(site_path).parent_path();
 }
 
+// What a free range must be beyond LOW below HIGH.
+struct FreeRange {
+  double low;
+  double high;
+  std::size_t number;  // the antenna's, from 1
+  bool power_db_free;  // the table frees power_db too
+};
+
+// The key of the site ranges' table that bounds a free value.
+std::string_view RangeKey(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kPhase:
+      return "phase";
+    case FreeValue::What::kPowerDb:
+      return "power_db";
+    case FreeValue::What::kPower:
+      return "power";
+    case FreeValue::What::kBearing:
+      return "bearing";
+    case FreeValue::What::kMechanicalTilt:
+      return "mechanical_tilt";
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+      break;
+  }
+  return "position";
+}
+
+void CheckFreeRange(const toml::node& range, const std::string& name, FreeValue::What what,
+                    const FreeRange& r) {
+  if (what == FreeValue::What::kPowerDb && r.number == 1) {
+    Fail(range, name, "power_db is relative to antenna 1, which cannot be free");
+  }
+  if (what == FreeValue::What::kPower && !(r.low > 0)) {
+    Fail(range, name, "a power share must stay above 0: LOW above 0");
+  }
+  if (what == FreeValue::What::kPower && r.power_db_free) {
+    Fail(range, name, "give free.power or free.power_db");
+  }
+  if (what == FreeValue::What::kMechanicalTilt && (r.low < -90 || r.high > 90)) {
+    Fail(range, name, "a mechanical tilt lies within -90 to 90 degrees");
+  }
+  // Each end within what the value itself may be.
+  const std::string_view ranged = RangeKey(what);
+  for (const double end : {r.low, r.high}) {
+    if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
+      Fail(range, name, *problem);
+    }
+  }
+  // The search moves each value in steps of what a rigger can set: 0.01 degree or dB,
+  // 0.001 of a power share, 1 mm.
+  const double tick = FreeValueTick(what);
+  if (std::floor(r.high / tick + 1e-6) <= std::ceil(r.low / tick - 1e-6)) {
+    char step[16];
+    std::snprintf(step, sizeof step, "%g", tick);
+    Fail(range, name, std::string("no room: the range holds no two settings ") + step + " apart");
+  }
+}
+
 // The antenna's `free` table: each value LOW to HIGH, LOW below HIGH.
 std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
                                 const std::string& prefix) {
@@ -289,35 +349,7 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
       Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
     }
-    const std::string_view ranged = what == FreeValue::What::kPhase     ? "phase"
-                                    : what == FreeValue::What::kPowerDb ? "power_db"
-                                                                        : "position";
-    for (const double end : {*low, *high}) {
-      if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
-        Fail(*range, name, *problem);
-      }
-    }
-    if (what == FreeValue::What::kPowerDb && number == 1) {
-      Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
-    }
-    if (what == FreeValue::What::kPower && !(*low > 0)) {
-      Fail(*range, name, "a power share must stay above 0: LOW above 0");
-    }
-    if (what == FreeValue::What::kPower && free->get("power_db")) {
-      Fail(*range, name, "give free.power or free.power_db");
-    }
-    if (what == FreeValue::What::kMechanicalTilt && (*low < -90 || *high > 90)) {
-      Fail(*range, name, "a mechanical tilt lies within -90 to 90 degrees");
-    }
-    // The search moves each value in steps of what a rigger can set: 0.01 degree or dB,
-    // 0.001 of a power share, 1 mm.
-    const double tick = FreeValueTick(what);
-    if (std::floor(*high / tick + 1e-6) <= std::ceil(*low / tick - 1e-6)) {
-      char step[16];
-      std::snprintf(step, sizeof step, "%g", tick);
-      Fail(*range, name,
-           std::string("no room: the range holds no two settings ") + step + " apart");
-    }
+    CheckFreeRange(*range, name, what, {*low, *high, number, free->get("power_db") != nullptr});
     out.push_back({number - 1, what, *low, *high, prefix + key});
   }
   return out;

@@ -127,8 +127,34 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
   if (file) file->Commit();
 }
 
-int Find(const Options& o, const SiteFile& file, std::ostream& out, std::ostream& err,
-         bool err_is_terminal) {
+// The options' values checked against their ranges, then the site with the command line's
+// overrides, its patterns' warnings printed.
+SiteFile ReadSite(const Options& o, std::ostream& err) {
+  std::optional<VerticalReference> reference;
+  if (o.vertical_zenith) reference = VerticalReference::kZenith;
+  if (o.vertical_horizon) reference = VerticalReference::kHorizon;
+  const std::pair<const char*, std::optional<double>> ranged[] = {{"--elevation", o.elevation},
+                                                                  {"--bearing", o.bearing},
+                                                                  {"--step", o.step},
+                                                                  {"--grid-step", o.grid_step}};
+  for (const auto& [option, value] : ranged) {
+    if (!value) continue;
+    if (const std::optional<std::string> problem = SiteRangeProblem(option, *value)) {
+      throw BadCall(std::string(option) + ": " + *problem);
+    }
+  }
+  SiteFile file = ReadSiteFile(o.site, o.sets, reference);
+  for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
+  ArraySite& site = file.site;
+  if (o.method == "sum") site.method = CombineMethod::kSum;
+  if (o.method == "weighted") site.method = CombineMethod::kWeighted;
+  if (o.classic_sum) site.sum = SumConvention::kClassic;
+  if (o.dbi) site.unit = GainUnit::kDbi;
+  if (o.dbd) site.unit = GainUnit::kDbd;
+  return file;
+}
+
+int Find(const Options& o, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   if (!o.csv.empty() || !o.vertical_csv.empty() || !o.svg.empty() || !o.vertical_svg.empty() ||
       !o.grid.empty() || !o.msi.empty() || o.table) {
     throw BadCall(
@@ -152,37 +178,17 @@ int Find(const Options& o, const SiteFile& file, std::ostream& out, std::ostream
   request.json = o.json;
   request.progress = o.progress;
   request.quiet = o.quiet;
+  const SiteFile file = ReadSite(o, err);
   try {
-    return RunArrayFind(request, file, o.threads, out, err,
-                        err_is_terminal);
+    return RunArrayFind(request, file, o.threads, out, err, err_is_terminal);
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, o.site + ": " + e.what());
   }
 }
 
-int Work(const Options& o, std::ostream& out, std::ostream& err, bool err_is_terminal) {
-  std::optional<VerticalReference> reference;
-  if (o.vertical_zenith) reference = VerticalReference::kZenith;
-  if (o.vertical_horizon) reference = VerticalReference::kHorizon;
-  const std::pair<const char*, std::optional<double>> ranged[] = {{"--elevation", o.elevation},
-                                                                  {"--bearing", o.bearing},
-                                                                  {"--step", o.step},
-                                                                  {"--grid-step", o.grid_step}};
-  for (const auto& [option, value] : ranged) {
-    if (!value) continue;
-    if (const std::optional<std::string> problem = SiteRangeProblem(option, *value)) {
-      throw BadCall(std::string(option) + ": " + *problem);
-    }
-  }
-  SiteFile file = ReadSiteFile(o.site, o.sets, reference);
-  for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
-  ArraySite& site = file.site;
-  if (o.method == "sum") site.method = CombineMethod::kSum;
-  if (o.method == "weighted") site.method = CombineMethod::kWeighted;
-  if (o.classic_sum) site.sum = SumConvention::kClassic;
-  if (o.dbi) site.unit = GainUnit::kDbi;
-  if (o.dbd) site.unit = GainUnit::kDbd;
-  if (o.find) return Find(o, file, out, err, err_is_terminal);
+int Work(const Options& o, std::ostream& out, std::ostream& err) {
+  const SiteFile file = ReadSite(o, err);
+  const ArraySite& site = file.site;
   const std::string unit(GainUnitName(site.unit));
   try {
     const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
@@ -309,7 +315,7 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
           "--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
           "--upper-sidelobe or --null-fill");
     }
-    return Work(o, out, err, err_is_terminal);
+    return o.find ? Find(o, out, err, err_is_terminal) : Work(o, out, err);
   });
 }
 

@@ -207,8 +207,8 @@ TEST_F(ArrayFind, JsonGivesTheSameResults) {
   // A quarter wave apart, a 90 degree lag nulls the bearing behind the leading source.
   EXPECT_EQ(words[1], "antenna.2.phase=90");
   EXPECT_NE(json.out.find("\"antenna.2.phase=90\""), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"null_bearing_deg\" : 270"), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"goal\" : \"null 270\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"null_bearing_deg\": 270"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"goal\": \"null 270\""), std::string::npos) << json.out;
 }
 
 }  // namespace

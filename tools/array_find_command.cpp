@@ -1,13 +1,11 @@
 #include "tools/array_find_command.h"
 
-#include <toml++/toml.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 
 #include "engine/array_report.h"
 #include "engine/output_file.h"
@@ -47,71 +45,61 @@ class FindProgress {
   bool shown_ = false;
 };
 
-// A level for JSON: the number, or "-inf" / "inf" as the text report has them.
-void PutLevel(toml::table& t, std::string_view key, double value) {
-  if (std::isfinite(value)) {
-    t.insert(key, std::round(value * 100) / 100);
-  } else {
-    t.insert(key, value < 0 ? "-inf" : "inf");
-  }
+// A level for JSON: the number to two decimals, or "-inf" / "inf" as the text report has them.
+nlohmann::json LevelJson(double value) {
+  if (std::isfinite(value)) return std::round(value * 100) / 100;
+  return value < 0 ? "-inf" : "inf";
 }
 
 std::string Json(const ArrayDesignOutcome& outcome, const SiteFile& site,
                  const SearchLimits& limits) {
-  toml::array results;
+  nlohmann::json results = nlohmann::json::array();
   for (std::size_t rank = 0; rank < outcome.best.size(); ++rank) {
     const ArrayDesignResult& r = outcome.best[rank];
-    toml::table result;
-    result.insert("rank", static_cast<std::int64_t>(rank + 1));
-    toml::array sets;
-    for (const std::string& s : r.settings) sets.push_back(s);
-    result.insert("set", sets);
-    toml::table values;
-    for (std::size_t k = 0; k < site.free.size(); ++k) values.insert(site.free[k].key, r.values[k]);
-    result.insert("values", values);
-    toml::table figures;
-    const std::string unit(GainUnitName(site.site.unit));
-    figures.insert("unit", unit);
-    PutLevel(figures, "max_level", r.figures.max_level);
-    figures.insert("max_bearing_deg", r.figures.max_angle);
-    PutLevel(figures, "null_level", r.figures.null_level);
-    figures.insert("null_bearing_deg", r.figures.null_angle);
+    nlohmann::json values = nlohmann::json::object();
+    for (std::size_t k = 0; k < site.free.size(); ++k) values[site.free[k].key] = r.values[k];
+    nlohmann::json figures = {
+        {"unit", std::string(GainUnitName(site.site.unit))},
+        {"max_level", LevelJson(r.figures.max_level)},
+        {"max_bearing_deg", r.figures.max_angle},
+        {"null_level", LevelJson(r.figures.null_level)},
+        {"null_bearing_deg", r.figures.null_angle},
+        {"front_to_back_db", LevelJson(r.figures.front_to_back)},
+    };
     if (r.figures.beam_width) {
-      figures.insert("beam_width_deg", std::round(*r.figures.beam_width * 10) / 10);
+      figures["beam_width_deg"] = std::round(*r.figures.beam_width * 10) / 10;
     }
-    PutLevel(figures, "front_to_back_db", r.figures.front_to_back);
-    result.insert("figures", figures);
-    toml::array goals;
+    nlohmann::json goals = nlohmann::json::array();
     for (const GoalState& g : r.goals) {
-      toml::table goal;
-      goal.insert("goal", g.goal);
+      nlohmann::json goal = {{"goal", g.goal}, {"detail", g.detail}};
       if (g.bound) {
-        goal.insert("met", g.met());
-        goal.insert("miss_db", std::round(g.value * 100) / 100);
+        goal["met"] = g.met();
+        goal["miss_db"] = std::round(g.value * 100) / 100;
       } else {
-        goal.insert("below_max_db", std::round(-g.value * 100) / 100);
+        goal["below_max_db"] = std::round(-g.value * 100) / 100;
       }
-      goal.insert("detail", g.detail);
       goals.push_back(goal);
     }
-    result.insert("goals", goals);
-    result.insert("all_met", r.all_met());
-    results.push_back(result);
+    results.push_back({{"rank", rank + 1},
+                       {"set", r.settings},
+                       {"values", values},
+                       {"figures", figures},
+                       {"goals", goals},
+                       {"all_met", r.all_met()}});
   }
-  toml::table root;
-  root.insert("site", site.name);
-  root.insert("results", results);
-  root.insert("evaluations", static_cast<std::int64_t>(outcome.evaluated));
-  root.insert("budget", static_cast<std::int64_t>(outcome.budget));
-  root.insert("starts", static_cast<std::int64_t>(outcome.starts));
-  root.insert("seed", static_cast<std::int64_t>(limits.seed));
-  root.insert("seconds", std::round(outcome.took.count() * 1000) / 1000);
-  root.insert("out_of_time", outcome.out_of_time);
-  root.insert("out_of_evaluations", outcome.out_of_evaluations);
-  root.insert("distinct_share", kDistinctShare);
-  std::ostringstream text;
-  text << toml::json_formatter(root) << "\n";
-  return text.str();
+  const nlohmann::json root = {
+      {"site", site.name},
+      {"results", results},
+      {"evaluations", outcome.evaluated},
+      {"budget", outcome.budget},
+      {"starts", outcome.starts},
+      {"seed", limits.seed},
+      {"seconds", std::round(outcome.took.count() * 1000) / 1000},
+      {"out_of_time", outcome.out_of_time},
+      {"out_of_evaluations", outcome.out_of_evaluations},
+      {"distinct_share", kDistinctShare},
+  };
+  return root.dump(2) + "\n";
 }
 
 }  // namespace

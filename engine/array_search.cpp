@@ -503,6 +503,7 @@ ArrayDesignOutcome SearchArrayDesign(const SiteFile& site, const ArrayGoals& goa
     RepairRounding(problem, c.ticks, c.values, c.judgement);
     candidates.push_back(std::move(c));
   }
+  if (problem.stopped()) throw Stopped();
   std::stable_sort(
       candidates.begin(), candidates.end(),
       [](const Candidate& a, const Candidate& b) { return a.judgement.merit < b.judgement.merit; });

@@ -10,6 +10,9 @@
 
 #include "antenna_test_support.h"
 #include "engine/array_goals.h"
+#include "engine/array_search.h"
+#include "engine/array_site_file.h"
+#include "engine/stop_request.h"
 #include "engine/tool_error.h"
 #include "support/array_tool.h"
 #include "support/calc_tool.h"
@@ -209,6 +212,24 @@ TEST_F(ArrayFind, JsonGivesTheSameResults) {
   EXPECT_NE(json.out.find("\"antenna.2.phase=90\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"null_bearing_deg\": 270"), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"goal\": \"null 270\""), std::string::npos) << json.out;
+}
+
+TEST_F(ArrayFind, AStopRequestedEndsTheSearchWithStopped) {
+  // The Python module's Ctrl-C: a search whose stop is requested ends with Stopped, through
+  // either entry, rather than returning a result as if it had run to the end.
+  WriteBytes("site.toml",
+             IsotropicSite({"[0, 0, 0]", "[0.249827, 0, 0]"}, "free.phase = [0, 360]\n"));
+  const SiteFile site = ReadSiteFile("site.toml", {});
+  StopRequest stop;
+  stop.Request();
+  ArrayGoals goals;
+  goals.horizontal.push_back(ParseGoal("--null", "270"));
+  EXPECT_THROW(SearchArrayDesign(
+                   site, goals, SearchLimits{}, 2, [](const SearchProgress&) {}, &stop),
+               Stopped);
+  EXPECT_THROW(SearchArrayDesign(
+                   site, goals.horizontal, 0, 1, 2, [](std::size_t, std::size_t) {}, &stop),
+               Stopped);
 }
 
 }  // namespace

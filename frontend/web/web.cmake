@@ -66,7 +66,7 @@ file(GLOB designer_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/model/*.
 list(FILTER designer_engine_sources EXCLUDE REGEX
      "/model/(phasor_lanes|vector_math)_[a-z0-9]+\\.cpp$")
 foreach(name array_pattern_file array_report array_run array_site_file array_svg output_file
-             pattern_convert pattern_summary svg_text tool_error)
+             pattern_convert pattern_summary site_ranges svg_text tool_error)
   list(APPEND designer_engine_sources ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)
 endforeach()
 add_library(lobemap_designer_engine STATIC ${designer_engine_sources})

@@ -10,9 +10,9 @@
 #include "engine/array_report.h"
 #include "engine/array_run.h"
 #include "engine/array_site_file.h"
-#include "engine/array_svg.h"
 #include "engine/ordered_work.h"
 #include "engine/output_file.h"
+#include "engine/site_plot.h"
 #include "engine/site_ranges.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
@@ -64,7 +64,10 @@ struct Options {
   std::string vertical_csv;
   std::string svg;
   std::string vertical_svg;
-  bool classic_orientation = false;
+  PlotStyle style;
+  std::string scale = "db";
+  std::string vertical_plot = "polar";
+  std::string desc;
   std::string grid;
   double grid_step = 1;
   std::string msi;
@@ -125,17 +128,16 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.dbd) site.unit = GainUnit::kDbd;
   const std::string unit(GainUnitName(site.unit));
   try {
-    const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
+    const ArrayRun run(file, site, {o.elevation, o.step, o.bearing, o.threads});
     const bool quiet = o.csv == "-" || o.vertical_csv == "-" || o.grid == "-";
     if (!quiet) out << ArrayReportText(run, o.table);
     if (!o.csv.empty()) WriteOutput(o.csv, HorizontalCsv(run), out);
     if (!o.vertical_csv.empty()) WriteOutput(o.vertical_csv, VerticalCsv(run), out);
     if (!o.grid.empty()) WriteGrid(o, run.array, unit, out);
     if (!o.svg.empty()) {
-      WriteWholeFile(o.svg, HorizontalSvg(run, o.classic_orientation ? PolarOrientation::kClassic
-                                                                     : PolarOrientation::kCompass));
+      WriteWholeFile(o.svg, HorizontalSvg(run, o.style, o.desc));
     }
-    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run));
+    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run, o.style, o.desc));
     if (!o.msi.empty()) WriteWholeFile(o.msi, ArrayMsiText(run));
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, o.site + ": " + e.what());
@@ -180,8 +182,25 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("FILE");
     app->add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
         ->type_name("FILE");
-    app->add_flag("--classic-orientation", o.classic_orientation,
+    app->add_flag("--classic-orientation", o.style.classic_orientation,
                   "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
+    app->add_option("--scale", o.scale,
+                    "SVG: db (rings in dB, default) or relative-field (E/Emax, linear 0 to 1)")
+        ->check(CLI::IsMember({"db", "relative-field"}));
+    app->add_option("--range", o.style.range_db,
+                    "SVG: dB from the outer ring to the innermost (default 40); lower levels "
+                    "are drawn on the innermost ring")
+        ->check(CLI::Range(1.0, 200.0))
+        ->type_name("DB");
+    app->add_option("--ring-step", o.style.ring_step_db,
+                    "SVG: dB between rings (default 10, or 5 where the ripple is under 10 dB)")
+        ->check(CLI::Range(0.5, 200.0))
+        ->type_name("DB");
+    app->add_option("--vertical-plot", o.vertical_plot,
+                    "--vertical-svg: polar (default) or rectangular (level against elevation)")
+        ->check(CLI::IsMember({"polar", "rectangular"}));
+    app->add_option("--desc", o.desc, "SVG: the title of the plots (default the site's name)")
+        ->type_name("TEXT");
     app->add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
         ->type_name("FILE");
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
@@ -193,6 +212,12 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
+    o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
+    o.style.rectangular_vertical = o.vertical_plot == "rectangular";
+    if (o.style.ring_step_db > o.style.range_db) {
+      throw ToolError(kExitBadInput, "--ring-step " + Number(o.style.ring_step_db) +
+                                         " is more than --range " + Number(o.style.range_db));
+    }
     return Work(o, out, err);
   });
 }

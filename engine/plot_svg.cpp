@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/svg_text.h"
+#include "model/figure_format.h"
 
 namespace lobemap::engine {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr double kWidth = 680;
 constexpr double kMargin = 4;        // no text nearer the picture's edge
 constexpr double kHalfPower = 3.01;  // dB: half the power
-constexpr const char* kDegree = "\xC2\xB0";
 
 // Font sizes.
 constexpr double kHeadingSize = 15;
@@ -30,20 +30,24 @@ struct Point {
   double y = 0;
 };
 
-std::string Printf(const char* format, double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, v);
-  std::string s = buffer;
-  // A level that rounds to zero is written without its sign.
+// A figure that rounds to zero is written without its sign ("0.00", not "-0.00").
+std::string Unsigned(std::string s) {
   if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
 }
 
+// A ring's or an axis' number in a printf format.
+std::string Printf(const char* format, double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, v);
+  return Unsigned(buffer);
+}
+
 std::string LevelText(double level) {
-  return Printf("%.2f", level);
+  return Unsigned(Level(level));
 }
 std::string AngleText(double angle) {
-  return Printf("%.1f", angle) + kDegree;
+  return Unsigned(Angle(angle)) + kDegree;
 }
 
 double Wrap360(double a) {

@@ -215,8 +215,8 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
     o.style.rectangular_vertical = o.vertical_plot == "rectangular";
     if (o.style.ring_step_db > o.style.range_db) {
-      throw ToolError(kExitBadInput, "--ring-step " + Number(o.style.ring_step_db) +
-                                         " is more than --range " + Number(o.style.range_db));
+      throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
+                                         " is more than --range " + ShortNumber(o.style.range_db));
     }
     return Work(o, out, err);
   });

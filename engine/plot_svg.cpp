@@ -558,13 +558,14 @@ void NorthMark(Canvas& c, const PlotInput& p) {
   c.body += "</g>\n";
 }
 
-void PolarFrame(Canvas& c, const PlotInput& p, const std::vector<Ring>& rings) {
+void PolarFrame(Canvas& c, const PlotInput& p, const std::vector<Ring>& rings, const Scale& s) {
   for (const Ring& ring : rings) {
     c.body += "<circle class=\"ring\" cx=\"" + SvgNumber(kCentreX) + "\" cy=\"" +
               SvgNumber(kCentreY) + "\" r=\"" + SvgNumber(kRadius * ring.share) +
               "\" fill=\"none\" stroke=\"#9a9a9a\" stroke-width=\"0.6\"/>\n";
   }
-  const double inner = rings.back().share * kRadius;
+  // The direction lines start at the innermost dB ring (the relative field's at the centre).
+  const double inner = s.kind == PlotScale::kDb ? s.inner * kRadius : 0.0;
   for (int a = 0; a < 360; a += 30) {
     const bool main = p.kind != PlotKind::kHorizontal && a % 180 == 0;
     c.Line(At(p, a, p.kind == PlotKind::kHorizontal ? inner : 0), At(p, a, kRadius), "grid",
@@ -869,7 +870,7 @@ std::string PlotSvg(const PlotInput& plot) {
     RectangularPlot(c, plot, f, s, rings);
   } else {
     if (plot.kind == PlotKind::kHorizontal) NorthMark(c, plot);
-    PolarFrame(c, plot, rings);
+    PolarFrame(c, plot, rings, s);
     const std::vector<Point> points = CurvePoints(plot, s);
     std::string path;
     for (const Point& q : points) {

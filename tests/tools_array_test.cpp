@@ -530,7 +530,12 @@ TEST_F(ToolsArray, SvgPlotsCarryTheReportAndTheSite) {
   const std::string r = ReadBytes("r.svg");
   ExpectLegible(r, "r.svg");
   EXPECT_NE(SvgTextOf(r, "ring-label", "1.0 E/Emax"), "");
-  EXPECT_NE(RunArrayTool({site, "--svg", "x.svg", "--range", "20", "--ring-step", "30"}).status, 0);
+  const ToolRun wide = RunArrayTool({site, "--svg", "x.svg", "--range", "20", "--ring-step", "30"});
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_EQ(wide.err, "lobemap-array: --ring-step 30 is more than --range 20\n");
+  EXPECT_EQ(RunArrayTool({site, "--svg", "x.svg", "--range", "0"}).err,
+            "lobemap-array: --range is 1 to 200 dB, not: 0\n");
+  EXPECT_FALSE(std::filesystem::exists("x.svg"));
 }
 
 }  // namespace

@@ -190,11 +190,9 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("--range", o.style.range_db,
                     "SVG: dB from the outer ring to the innermost (default 40); lower levels "
                     "are drawn on the innermost ring")
-        ->check(CLI::Range(1.0, 200.0))
         ->type_name("DB");
     app->add_option("--ring-step", o.style.ring_step_db,
                     "SVG: dB between rings (default 10, or 5 where the ripple is under 10 dB)")
-        ->check(CLI::Range(0.5, 200.0))
         ->type_name("DB");
     app->add_option("--vertical-plot", o.vertical_plot,
                     "--vertical-svg: polar (default) or rectangular (level against elevation)")
@@ -214,6 +212,14 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
     o.style.rectangular_vertical = o.vertical_plot == "rectangular";
+    if (!(o.style.range_db >= 1 && o.style.range_db <= 200)) {
+      throw ToolError(kExitBadInput,
+                      "--range is 1 to 200 dB, not: " + ShortNumber(o.style.range_db));
+    }
+    if (o.style.ring_step_db != 0 && !(o.style.ring_step_db >= 0.5)) {
+      throw ToolError(kExitBadInput,
+                      "--ring-step is 0.5 dB or more, not: " + ShortNumber(o.style.ring_step_db));
+    }
     if (o.style.ring_step_db > o.style.range_db) {
       throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
                                          " is more than --range " + ShortNumber(o.style.range_db));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -152,7 +153,8 @@ std::vector<Spot> SpotsAround(Point p, Point away, double size) {
   for (double distance : {9.0, 16.0, 26.0, 40.0, 58.0, 80.0, 110.0, 150.0}) {
     for (int k = 0; k < 24; ++k) {
       // 0, +15, -15, +30, -30, ... degrees from straight out.
-      const double turn = (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 12;
+      const int steps = (k + 1) / 2;
+      const double turn = (k % 2 ? 1.0 : -1.0) * steps * std::numbers::pi / 12;
       const double a = out + turn;
       const double dx = std::cos(a);
       const double dy = std::sin(a);
@@ -362,6 +364,20 @@ void Check(const PlotInput& plot) {
 
 // The antenna table's columns: each as wide as its widest cell, the font smaller where the
 // table would not fit, and a cell that would still not fit cut short with an ellipsis.
+// The cells of a column cut to `fit` characters, the last of them an ellipsis.
+void CutColumn(std::vector<std::vector<std::string>>& rows, std::size_t column, std::size_t fit) {
+  for (auto& r : rows) {
+    if (column >= r.size() || TextLength(r[column]) <= fit) continue;
+    std::string cut;
+    std::size_t n = 0;
+    for (char ch : r[column]) {
+      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ++n > fit - 1) break;
+      cut += ch;
+    }
+    r[column] = cut + "\xE2\x80\xA6";
+  }
+}
+
 void Table(Canvas& c, const PlotTitle& t, double left, double width, double& y) {
   if (t.antennas.empty()) return;
   std::vector<std::vector<std::string>> rows;
@@ -389,18 +405,7 @@ void Table(Canvas& c, const PlotTitle& t, double left, double width, double& y) 
     // The widest column gives up what is missing.
     const auto widest = static_cast<std::size_t>(std::max_element(w.begin(), w.end()) - w.begin());
     w[widest] -= total(w) - width;
-    const auto fit = static_cast<std::size_t>(std::max(1.0, w[widest] / (0.6 * size)));
-    for (auto& r : rows) {
-      if (widest < r.size() && TextLength(r[widest]) > fit) {
-        std::string cut;
-        std::size_t n = 0;
-        for (char ch : r[widest]) {
-          if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ++n > fit - 1) break;
-          cut += ch;
-        }
-        r[widest] = cut + "\xE2\x80\xA6";
-      }
-    }
+    CutColumn(rows, widest, static_cast<std::size_t>(std::max(1.0, w[widest] / (0.6 * size))));
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     y += size * 1.45;
@@ -660,6 +665,7 @@ void PolarMarkLabels(Canvas& c, const PlotInput& p, const PlotFigures& f, const 
 
 // --- the rectangular vertical plot ---------------------------------------------------------
 
+// The rectangular plot's frame: level (rows) against elevation, -90 to 90 (columns).
 struct Rectangle {
   double left = 0;
   double right = 0;
@@ -669,45 +675,46 @@ struct Rectangle {
   double Y(double share) const { return bottom - share * (bottom - top); }
 };
 
-void RectangularPlot(Canvas& c, const PlotInput& p, const PlotFigures& f, const Scale& s,
+// Where a share of the polar radius lies between the rectangle's bottom (0) and top (1): the dB
+// scale's innermost ring is the bottom line, the relative field starts at 0.
+double RowShare(const Scale& s, double share) {
+  return s.kind == PlotScale::kDb ? (share - s.inner) / (1 - s.inner) : share;
+}
+
+std::string ElevationLabel(int e) {
+  if (e == 0) return std::string("0") + kDegree + " horizon";
+  if (e == -90) return std::string("-90") + kDegree + " down";
+  if (e == 90) return std::string("+90") + kDegree + " up";
+  return (e > 0 ? "+" : "") + std::to_string(e) + kDegree;
+}
+
+void RectangularGrid(Canvas& c, const Rectangle& g, const Scale& s,
                      const std::vector<Ring>& rings) {
-  double widest = 0;
-  for (const Ring& r : rings) widest = std::max(widest, TextWidth(r.label, kLabelSize));
-  // The relative field has no innermost dB ring: its grid starts at 0.
-  const Rectangle g{widest + 14, kWidth - 24, 60, 500};
-  auto y_of = [&](double level) {
-    const double share = s.Share(level);
-    return g.Y(s.kind == PlotScale::kDb ? (share - s.inner) / (1 - s.inner) : share);
-  };
-  auto at = [&](std::size_t i) { return Point{g.X(Elevation(p.angles[i])), y_of(p.levels[i])}; };
   for (const Ring& r : rings) {
-    const double share = s.kind == PlotScale::kDb ? (r.share - s.inner) / (1 - s.inner) : r.share;
-    const double y = g.Y(share);
+    const double y = g.Y(RowShare(s, r.share));
     c.Line({g.left, y}, {g.right, y}, "ring", "#9a9a9a", 0.6);
     c.Text(g.left - 6, y + 0.35 * kLabelSize, r.label, kLabelSize, TextAnchor::kEnd, "ring-label",
            " fill=\"#444\"");
   }
-  if (s.kind == PlotScale::kRelativeField)
+  if (s.kind == PlotScale::kRelativeField) {
     c.Line({g.left, g.bottom}, {g.right, g.bottom}, "ring", "#9a9a9a", 0.6);
+  }
   for (int e = -90; e <= 90; e += 10) {
     const bool labelled = e % 30 == 0;
-    c.Line({g.X(e), g.top}, {g.X(e), g.bottom}, "grid", e == 0 ? "#555" : "#8ab88a",
-           e == 0     ? 1
-           : labelled ? 0.6
-                      : 0.3);
+    const double width = e == 0 ? 1 : labelled ? 0.6 : 0.3;
+    c.Line({g.X(e), g.top}, {g.X(e), g.bottom}, "grid", e == 0 ? "#555" : "#8ab88a", width);
     if (!labelled) continue;
-    const std::string label = e == 0     ? std::string("0") + kDegree + " horizon"
-                              : e == -90 ? std::string("-90") + kDegree + " down"
-                              : e == 90  ? std::string("+90") + kDegree + " up"
-                                         : (e > 0 ? "+" : "") + std::to_string(e) + kDegree;
     const TextAnchor anchor = e == -90  ? TextAnchor::kStart
                               : e == 90 ? TextAnchor::kEnd
                                         : TextAnchor::kMiddle;
-    c.Text(g.X(e), g.bottom + 16, label, kDirectionSize, anchor, "direction-label");
+    c.Text(g.X(e), g.bottom + 16, ElevationLabel(e), kDirectionSize, anchor, "direction-label");
   }
   c.Text((g.left + g.right) / 2, g.bottom + 34, "elevation above the horizon, ahead", kLabelSize,
          TextAnchor::kMiddle, "direction-label", " fill=\"#444\"");
-  // The front half, in order of elevation.
+}
+
+// The front half of the diagram, in order of elevation, as an open curve.
+void RectangularCurve(Canvas& c, const PlotInput& p, const std::function<Point(std::size_t)>& at) {
   std::vector<std::size_t> front;
   for (std::size_t i = 0; i < p.angles.size(); ++i) {
     if (!Behind(p.angles[i])) front.push_back(i);
@@ -716,6 +723,7 @@ void RectangularPlot(Canvas& c, const PlotInput& p, const PlotFigures& f, const 
     return Elevation(p.angles[a]) < Elevation(p.angles[b]);
   });
   std::vector<Point> points;
+  points.reserve(front.size());
   for (std::size_t i : front) points.push_back(at(i));
   std::string path;
   for (const Point& q : points) {
@@ -724,20 +732,30 @@ void RectangularPlot(Canvas& c, const PlotInput& p, const PlotFigures& f, const 
   c.body += "<path class=\"curve\" d=\"" + path +
             "\" fill=\"none\" stroke=\"#1040c0\" stroke-width=\"1.6\"/>\n";
   c.layout.AddCurve(points);
-  const Point centre{(g.left + g.right) / 2, (g.top + g.bottom) / 2};
+}
+
+void RectangularPlot(Canvas& c, const PlotInput& p, const PlotFigures& f, const Scale& s,
+                     const std::vector<Ring>& rings) {
+  double widest = 0;
+  for (const Ring& r : rings) widest = std::max(widest, TextWidth(r.label, kLabelSize));
+  const Rectangle g{widest + 14, kWidth - 24, 60, 500};
+  auto y_of = [&](double level) { return g.Y(RowShare(s, s.Share(level))); };
+  auto at = [&](std::size_t i) { return Point{g.X(Elevation(p.angles[i])), y_of(p.levels[i])}; };
+  RectangularGrid(c, g, s, rings);
+  RectangularCurve(c, p, at);
   const Point max = at(f.max);
   c.Marker(max, "max-marker", "#c00000");
-  const bool null_ahead = !Behind(p.angles[f.null]);
+  const bool null_shown = !Behind(p.angles[f.null]) && f.null != f.max;
   const Point null = at(f.null);
-  if (null_ahead && f.null != f.max) c.Marker(null, "null-marker", "#007070");
+  if (null_shown) c.Marker(null, "null-marker", "#007070");
   const bool beam = f.beam_width && !Behind(*f.beam_first) && !Behind(*f.beam_last);
+  const double half = y_of(p.levels[f.max] - kHalfPower);
   if (beam) {
     for (double a : {*f.beam_first, *f.beam_last}) {
       c.Line({g.X(Elevation(a)), g.top}, {g.X(Elevation(a)), g.bottom}, "beamwidth", "#b06000", 0.9,
              " stroke-dasharray=\"4 3\"");
     }
-    const double y = y_of(p.levels[f.max] - kHalfPower);
-    c.Line({g.X(Elevation(*f.beam_first)), y}, {g.X(Elevation(*f.beam_last)), y}, "beamwidth",
+    c.Line({g.X(Elevation(*f.beam_first)), half}, {g.X(Elevation(*f.beam_last)), half}, "beamwidth",
            "#b06000", 1.2);
   }
   const std::optional<double> tilt = TiltOf(p, f);
@@ -747,21 +765,19 @@ void RectangularPlot(Canvas& c, const PlotInput& p, const PlotFigures& f, const 
   }
   c.Label("max " + MarkLevel(s, p, p.levels[f.max]) + " at " + MarkAngle(p, p.angles[f.max]),
           kMarkSize, max, {max.x, g.bottom}, "max-marker", "#c00000");
-  if (null_ahead && f.null != f.max) {
+  if (null_shown) {
     c.Label("null " + MarkLevel(s, p, p.levels[f.null]) + " at " + MarkAngle(p, p.angles[f.null]),
             kMarkSize, null, {null.x, g.top}, "null-marker", "#007070");
   }
   if (beam) {
-    const double y = y_of(p.levels[f.max] - kHalfPower);
     const double x = (g.X(Elevation(*f.beam_first)) + g.X(Elevation(*f.beam_last))) / 2;
-    c.Label("3 dB beam width " + AngleText(*f.beam_width), kMarkSize, {x, y}, {x, g.bottom},
+    c.Label("3 dB beam width " + AngleText(*f.beam_width), kMarkSize, {x, half}, {x, g.bottom},
             "beamwidth", "#b06000");
   }
   if (tilt) {
     c.Label("beam tilt " + AngleText(std::fabs(*tilt)) + (*tilt > 0 ? " down" : " up"), kMarkSize,
             {g.X(-*tilt), g.top + 6}, {g.X(-*tilt), g.bottom}, "tilt-marker", "#3060a0");
   }
-  (void)centre;
 }
 
 std::vector<std::string> FigureLines(const PlotInput& p, const PlotFigures& f, const Scale& s) {

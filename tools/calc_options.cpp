@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -146,6 +147,39 @@ std::optional<unsigned> Count(const std::string& text, unsigned most) {
   return n;
 }
 
+// One option of --svg's plot with its value, as given.
+void ApplyPlotOption(PlotStyle& plot, const std::string& arg, const std::string& text) {
+  if (arg == "--scale") {
+    if (text != "db" && text != "relative-field") {
+      throw BadCall("--scale is db or relative-field, not: " + text);
+    }
+    plot.scale = text == "db" ? PlotScale::kDb : PlotScale::kRelativeField;
+  } else if (arg == "--vertical-plot") {
+    if (text != "polar" && text != "rectangular") {
+      throw BadCall("--vertical-plot is polar or rectangular, not: " + text);
+    }
+    plot.rectangular_vertical = text == "rectangular";
+  } else if (arg == "--range" || arg == "--ring-step") {
+    const bool range = arg == "--range";
+    const std::optional<double> db = ReadDouble(NumberArgument(arg, text));
+    if (!db || !(*db >= (range ? 1 : 0.5)) || !(*db <= 200)) {
+      throw BadCall(arg + (range ? " is 1 to 200 dB, not: " : " is 0.5 to 200 dB, not: ") + text);
+    }
+    (range ? plot.range_db : plot.ring_step_db) = *db;
+  }
+}
+
+// The plot's options go with --svg, the ring step within the range.
+void CheckPlotOptions(const CalcOptions& options, const std::function<bool(const char*)>& given) {
+  for (const char* name :
+       {"--classic-orientation", "--scale", "--range", "--ring-step", "--vertical-plot"}) {
+    if (given(name) && options.svg.empty()) throw BadCall(std::string(name) + " goes with --svg");
+  }
+  if (options.plot.ring_step_db > options.plot.range_db) {
+    throw BadCall("--ring-step is more than --range");
+  }
+}
+
 // One option with its value, as given: the checks and meanings of each.
 void Apply(CalcOptions& options, const std::string& arg, const std::string& text) {
   FindOptions& find = options.find;
@@ -206,23 +240,8 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     options.svg = text;
   } else if (arg == "--png") {
     options.png = text;
-  } else if (arg == "--scale") {
-    if (text != "db" && text != "relative-field") {
-      throw BadCall("--scale is db or relative-field, not: " + text);
-    }
-    options.plot.scale = text == "db" ? PlotScale::kDb : PlotScale::kRelativeField;
-  } else if (arg == "--vertical-plot") {
-    if (text != "polar" && text != "rectangular") {
-      throw BadCall("--vertical-plot is polar or rectangular, not: " + text);
-    }
-    options.plot.rectangular_vertical = text == "rectangular";
-  } else if (arg == "--range" || arg == "--ring-step") {
-    const std::optional<double> db = ReadDouble(NumberArgument(arg, text));
-    if (!db || !(*db >= (arg == "--range" ? 1 : 0.5)) || !(*db <= 200)) {
-      throw BadCall(
-          arg + (arg == "--range" ? " is 1 to 200 dB, not: " : " is 0.5 to 200 dB, not: ") + text);
-    }
-    (arg == "--range" ? options.plot.range_db : options.plot.ring_step_db) = *db;
+  } else {
+    ApplyPlotOption(options.plot, arg, text);
   }
 }
 
@@ -258,13 +277,7 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   if (given("--desc") && options.out.empty() && options.svg.empty()) {
     throw BadCall("--desc goes with --out or --svg");
   }
-  for (const char* name :
-       {"--classic-orientation", "--scale", "--range", "--ring-step", "--vertical-plot"}) {
-    if (given(name) && options.svg.empty()) throw BadCall(std::string(name) + " goes with --svg");
-  }
-  if (options.plot.ring_step_db > options.plot.range_db) {
-    throw BadCall("--ring-step is more than --range");
-  }
+  CheckPlotOptions(options, given);
   if (options.vertical && options.physical) {
     throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
   }

@@ -1,3 +1,5 @@
+# mypy: ignore-errors
+# (plain Python on matplotlib, which Debian ships without type information)
 """Diagrams drawn as lobemap-calc and lobemap-array draw them: on matplotlib (plot) or as the
 tools' SVG (plot_svg).
 

@@ -64,7 +64,7 @@ file(GLOB designer_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/model/*.
      ${CMAKE_SOURCE_DIR}/files/*.cpp)
 # The vector units' sums and functions are x86 and SLEEF: the page sums direction by direction.
 list(FILTER designer_engine_sources EXCLUDE REGEX
-     "/model/(phasor_lanes|vector_math)_[a-z0-9]+\.cpp$")
+     "/model/(phasor_lanes|vector_math)_[a-z0-9]+\\.cpp$")
 foreach(name array_pattern_file array_report array_run array_site_file output_file
              pattern_convert pattern_summary plot_svg site_plot site_ranges svg_text tool_error)
   list(APPEND designer_engine_sources ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)

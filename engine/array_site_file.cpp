@@ -517,6 +517,7 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     const AntennaContext context{site,      path,         spacing, axis,  reference_power,
                                  reference, out.warnings, loaded,  loader};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));
+    out.pattern_files.push_back(t->get("pattern")->value_or(std::string()));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =
         ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");

@@ -29,6 +29,7 @@ struct FreeValue {
 struct SiteFile {
   std::string name;  // the site's `name`, or the file's name without its folder
   ArraySite site;
+  std::vector<std::string> pattern_files;  // each antenna's `pattern`, as the site names it
   std::vector<FreeValue> free;
   double reference_power = 1;         // antenna 1's power: power_db counts from it
   std::vector<std::string> warnings;  // about the patterns, as "FILE: warning: ..." lines

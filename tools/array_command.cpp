@@ -10,9 +10,9 @@
 #include "engine/array_report.h"
 #include "engine/array_run.h"
 #include "engine/array_site_file.h"
-#include "engine/array_svg.h"
 #include "engine/ordered_work.h"
 #include "engine/output_file.h"
+#include "engine/site_plot.h"
 #include "engine/site_ranges.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
@@ -79,7 +79,10 @@ struct Options {
   std::string vertical_csv;
   std::string svg;
   std::string vertical_svg;
-  bool classic_orientation = false;
+  PlotStyle style;
+  std::string scale = "db";
+  std::string vertical_plot = "polar";
+  std::string desc;
   std::string grid;
   double grid_step = 1;
   std::string msi;
@@ -191,17 +194,16 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   const ArraySite& site = file.site;
   const std::string unit(GainUnitName(site.unit));
   try {
-    const ArrayRun run(file.name, site, {o.elevation, o.step, o.bearing, o.threads});
+    const ArrayRun run(file, site, {o.elevation, o.step, o.bearing, o.threads});
     const bool quiet = o.csv == "-" || o.vertical_csv == "-" || o.grid == "-";
     if (!quiet) out << ArrayReportText(run, o.table);
     if (!o.csv.empty()) WriteOutput(o.csv, HorizontalCsv(run), out);
     if (!o.vertical_csv.empty()) WriteOutput(o.vertical_csv, VerticalCsv(run), out);
     if (!o.grid.empty()) WriteGrid(o, run.array, unit, out);
     if (!o.svg.empty()) {
-      WriteWholeFile(o.svg, HorizontalSvg(run, o.classic_orientation ? PolarOrientation::kClassic
-                                                                     : PolarOrientation::kCompass));
+      WriteWholeFile(o.svg, HorizontalSvg(run, o.style, o.desc));
     }
-    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run));
+    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run, o.style, o.desc));
     if (!o.msi.empty()) WriteWholeFile(o.msi, ArrayMsiText(run));
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, o.site + ": " + e.what());
@@ -247,8 +249,23 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("FILE");
     app->add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
         ->type_name("FILE");
-    app->add_flag("--classic-orientation", o.classic_orientation,
+    app->add_flag("--classic-orientation", o.style.classic_orientation,
                   "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
+    app->add_option("--scale", o.scale,
+                    "SVG: db (rings in dB, default) or relative-field (E/Emax, linear 0 to 1)")
+        ->check(CLI::IsMember({"db", "relative-field"}));
+    app->add_option("--range", o.style.range_db,
+                    "SVG: dB from the outer ring to the innermost (default 40); lower levels "
+                    "are drawn on the innermost ring")
+        ->type_name("DB");
+    app->add_option("--ring-step", o.style.ring_step_db,
+                    "SVG: dB between rings (default 10, or 5 where the ripple is under 10 dB)")
+        ->type_name("DB");
+    app->add_option("--vertical-plot", o.vertical_plot,
+                    "--vertical-svg: polar (default) or rectangular (level against elevation)")
+        ->check(CLI::IsMember({"polar", "rectangular"}));
+    app->add_option("--desc", o.desc, "SVG: the title of the plots (default the site's name)")
+        ->type_name("TEXT");
     app->add_option("--grid", o.grid, "levels at every bearing x elevation as CSV (-: stdout)")
         ->type_name("FILE");
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
@@ -309,6 +326,20 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->check(CLI::Range(1u, 1024u))
         ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
+    o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
+    o.style.rectangular_vertical = o.vertical_plot == "rectangular";
+    if (!(o.style.range_db >= 1 && o.style.range_db <= 200)) {
+      throw ToolError(kExitBadInput,
+                      "--range is 1 to 200 dB, not: " + ShortNumber(o.style.range_db));
+    }
+    if (o.style.ring_step_db != 0 && !(o.style.ring_step_db >= 0.5)) {
+      throw ToolError(kExitBadInput,
+                      "--ring-step is 0.5 dB or more, not: " + ShortNumber(o.style.ring_step_db));
+    }
+    if (o.style.ring_step_db > o.style.range_db) {
+      throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
+                                         " is more than --range " + ShortNumber(o.style.range_db));
+    }
     if (o.find && o.nulls.empty() && o.maxima.empty() && o.floors.empty() && o.ratios.empty() &&
         o.mask.empty() && !o.beam_tilt && !o.upper_sidelobe && !o.null_fill) {
       throw BadCall(

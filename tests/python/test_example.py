@@ -12,6 +12,6 @@ def test_two_panels_example_draws_its_figure(tmp_path):
     done = subprocess.run([sys.executable, example, "--out", out], capture_output=True,
                           text=True, env=dict(os.environ, MPLCONFIGDIR=str(tmp_path)))
     assert done.returncode == 0, done.stderr
-    # The deepest null of the chosen setting lies on the station's bearing, 140 by default.
-    assert "at 140°" in done.stdout.splitlines()[0]
+    # The deepest null of the chosen setting lies on the station's azimuth, 160 by default.
+    assert "at 160°" in done.stdout.splitlines()[0]
     assert out.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/array_report.h"
+#include "engine/site_plot.h"
 #include "model/array_msi.h"
 #include "model/figure_format.h"
 #include "model/msi_format.h"
@@ -64,15 +65,17 @@ const ArraySite* ErpSite(const ArrayRun& run) {
 
 }  // namespace
 
-ArrayRun::ArrayRun(const std::string& site_name, const ArraySite& site,
+ArrayRun::ArrayRun(const SiteFile& site_file, const ArraySite& site,
                    const ArrayRunSettings& settings)
-    : name(site_name),
+    : file(site_file),
+      name(site_file.name),
       unit(GainUnitName(site.unit)),
       elevation(settings.elevation),
       erp(settings.erp),
       array(site),
       analysis(AnalyseArray(array, settings.elevation, settings.step, settings.bearing,
                             settings.threads, settings.fb_sector)) {
+  file.site = site;
   const std::string method = site.method == CombineMethod::kSum ? "sum" : "weighted";
   const std::string sum = site.sum == SumConvention::kClassic ? "classic" : "physical";
   header = name + ": " + std::to_string(site.antennas.size()) + " antenna" +
@@ -119,19 +122,18 @@ std::string RelativeFieldCsv(const ArrayRun& run) {
   return s;
 }
 
-std::string HorizontalSvg(const ArrayRun& run, PolarOrientation orientation) {
-  const PolarPlot plot{
-      &run.analysis.horizontal, run.unit, orientation, 40, {run.header, run.horizontal_title}};
-  return ArrayPolarSvg(plot);
+std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
+  PlotInput plot = SitePlotInput(run.file, run.analysis.horizontal, PlotKind::kHorizontal, heading,
+                                 run.horizontal_title);
+  ApplyStyle(style, plot);
+  return PlotSvg(plot);
 }
 
-std::string VerticalSvg(const ArrayRun& run) {
-  const PolarPlot plot{&run.analysis.vertical,
-                       run.unit,
-                       PolarOrientation::kVertical,
-                       40,
-                       {run.header, run.vertical_title}};
-  return ArrayPolarSvg(plot);
+std::string VerticalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
+  PlotInput plot = SitePlotInput(run.file, run.analysis.vertical, PlotKind::kVerticalPolar, heading,
+                                 run.vertical_title);
+  ApplyStyle(style, plot);
+  return PlotSvg(plot);
 }
 
 std::string ArrayMsiText(const ArrayRun& run) {

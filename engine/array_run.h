@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/array_svg.h"
+#include "engine/array_site_file.h"
+#include "engine/plot_svg.h"
 #include "model/array_diagram.h"
 #include "model/array_site.h"
 
@@ -24,8 +25,10 @@ struct ArrayRunSettings {
 // The array of a site with both diagrams, their figures and the report's heading lines.
 // Throws ArraySiteError for a site the array cannot be built from or a step it refuses.
 struct ArrayRun {
-  ArrayRun(const std::string& site_name, const ArraySite& site, const ArrayRunSettings& settings);
+  // `site`: the file's site as the run computes it (its unit or sum changed by options).
+  ArrayRun(const SiteFile& site_file, const ArraySite& site, const ArrayRunSettings& settings);
 
+  SiteFile file;  // with `site` in it
   std::string name;
   std::string unit;  // "dBd" or "dBi"
   double elevation = 0;
@@ -45,8 +48,10 @@ std::string HorizontalCsv(const ArrayRun& run);
 std::string VerticalCsv(const ArrayRun& run);
 // Both diagrams as E / Emax to three decimals: diagram,angle_deg,relative_field.
 std::string RelativeFieldCsv(const ArrayRun& run);
-std::string HorizontalSvg(const ArrayRun& run, PolarOrientation orientation);
-std::string VerticalSvg(const ArrayRun& run);
+// The diagrams drawn by the plot writer with the site's title block; `heading` the plots' title
+// (empty: the site's name).
+std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading);
+std::string VerticalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading);
 // The array as one antenna's pattern file (.msi).
 std::string ArrayMsiText(const ArrayRun& run);
 

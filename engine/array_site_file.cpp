@@ -258,6 +258,66 @@ std::filesystem::path Folder(const toml::node& node, const std::string& site_pat
   return std::filesystem::path(site_path).parent_path();
 }
 
+// What a free range must be beyond LOW below HIGH.
+struct FreeRange {
+  double low;
+  double high;
+  std::size_t number;  // the antenna's, from 1
+  bool power_db_free;  // the table frees power_db too
+};
+
+// The key of the site ranges' table that bounds a free value.
+std::string_view RangeKey(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kPhase:
+      return "phase";
+    case FreeValue::What::kPowerDb:
+      return "power_db";
+    case FreeValue::What::kPower:
+      return "power";
+    case FreeValue::What::kBearing:
+      return "bearing";
+    case FreeValue::What::kMechanicalTilt:
+      return "mechanical_tilt";
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+      break;
+  }
+  return "position";
+}
+
+void CheckFreeRange(const toml::node& range, const std::string& name, FreeValue::What what,
+                    const FreeRange& r) {
+  if (what == FreeValue::What::kPowerDb && r.number == 1) {
+    Fail(range, name, "power_db is relative to antenna 1, which cannot be free");
+  }
+  if (what == FreeValue::What::kPower && !(r.low > 0)) {
+    Fail(range, name, "a power share must stay above 0: LOW above 0");
+  }
+  if (what == FreeValue::What::kPower && r.power_db_free) {
+    Fail(range, name, "give free.power or free.power_db");
+  }
+  if (what == FreeValue::What::kMechanicalTilt && (r.low < -90 || r.high > 90)) {
+    Fail(range, name, "a mechanical tilt lies within -90 to 90 degrees");
+  }
+  // Each end within what the value itself may be.
+  const std::string_view ranged = RangeKey(what);
+  for (const double end : {r.low, r.high}) {
+    if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
+      Fail(range, name, *problem);
+    }
+  }
+  // The search moves each value in steps of what a rigger can set: 0.01 degree or dB,
+  // 0.001 of a power share, 1 mm.
+  const double tick = FreeValueTick(what);
+  if (std::floor(r.high / tick + 1e-6) <= std::ceil(r.low / tick - 1e-6)) {
+    char step[16];
+    std::snprintf(step, sizeof step, "%g", tick);
+    Fail(range, name, std::string("no room: the range holds no two settings ") + step + " apart");
+  }
+}
+
 // The antenna's `free` table: each value LOW to HIGH, LOW below HIGH.
 std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
                                 const std::string& prefix) {
@@ -266,12 +326,17 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
   if (!node) return out;
   const toml::table* free = node->as_table();
   if (!free) Fail(*node, prefix + "free", "expected a table of [LOW, HIGH] ranges");
-  CheckKeys(*free, prefix + "free.", {"phase", "power_db", "east", "north", "up"});
-  const std::pair<const char*, FreeValue::What> whats[] = {{"phase", FreeValue::What::kPhase},
-                                                           {"power_db", FreeValue::What::kPowerDb},
-                                                           {"east", FreeValue::What::kEast},
-                                                           {"north", FreeValue::What::kNorth},
-                                                           {"up", FreeValue::What::kUp}};
+  CheckKeys(*free, prefix + "free.",
+            {"phase", "power_db", "power", "east", "north", "up", "bearing", "mechanical_tilt"});
+  const std::pair<const char*, FreeValue::What> whats[] = {
+      {"phase", FreeValue::What::kPhase},
+      {"power_db", FreeValue::What::kPowerDb},
+      {"power", FreeValue::What::kPower},
+      {"east", FreeValue::What::kEast},
+      {"north", FreeValue::What::kNorth},
+      {"up", FreeValue::What::kUp},
+      {"bearing", FreeValue::What::kBearing},
+      {"mechanical_tilt", FreeValue::What::kMechanicalTilt}};
   for (const auto& [key, what] : whats) {
     const toml::node* range = free->get(key);
     if (!range) continue;
@@ -284,17 +349,7 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
       Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
     }
-    const std::string_view ranged = what == FreeValue::What::kPhase     ? "phase"
-                                    : what == FreeValue::What::kPowerDb ? "power_db"
-                                                                        : "position";
-    for (const double end : {*low, *high}) {
-      if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
-        Fail(*range, name, *problem);
-      }
-    }
-    if (what == FreeValue::What::kPowerDb && number == 1) {
-      Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
-    }
+    CheckFreeRange(*range, name, what, {*low, *high, number, free->get("power_db") != nullptr});
     out.push_back({number - 1, what, *low, *high, prefix + key});
   }
   return out;
@@ -483,6 +538,7 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     const AntennaContext context{site,      path,         spacing, axis,  reference_power,
                                  reference, out.warnings, loaded,  loader};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));
+    out.pattern_files.push_back(t->get("pattern")->value_or(std::string()));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =
         ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");
@@ -510,6 +566,27 @@ void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double r
     case FreeValue::What::kUp:
       a.position.up = value;
       break;
+    case FreeValue::What::kPower:
+      a.power = value;
+      break;
+    case FreeValue::What::kBearing:
+      a.bearing = value;
+      break;
+    case FreeValue::What::kMechanicalTilt:
+      a.mechanical_tilt = value;
+      break;
+  }
+}
+
+double FreeValueTick(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+    case FreeValue::What::kPower:
+      return 0.001;
+    default:
+      return 0.01;
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Two panels from planning-tool pattern files in one unit:
-search the feed phase and the spacing for the deepest null toward a co-channel station's
-bearing, and save the combined diagram, in dBi, as a polar figure in compass convention (north
-up, bearings clockwise).
+# mypy: disallow-untyped-calls=False
+"""Two panels from planning-tool pattern files in one unit: search the feed phase and the
+spacing for the deepest null toward a co-channel station's bearing, and save the combined
+diagram, in dBi, as lobemap.plot draws it (north up, bearings clockwise).
 
     PYTHONPATH=build/python /usr/bin/python3 examples/two_panels.py --out two_panels.png
 """
@@ -58,19 +58,21 @@ def main() -> None:
         print(line)
     print(run.unit_line)
 
-    bearings = np.radians(np.arange(361))  # index i: bearing i, clockwise from north
-    levels = np.where(np.isnan(run.levels), -40.0, run.levels)
-    floor = np.floor(np.nanmin(levels[levels > -40]) / 10) * 10 if np.any(levels > -40) else -40
-    ax = plt.subplot(projection="polar")
-    ax.set_theta_zero_location("N")
-    ax.set_theta_direction(-1)
-    ax.plot(bearings, np.maximum(levels, floor), linewidth=1.5)
-    ax.set_rlim(floor, np.ceil(np.nanmax(levels) / 5) * 5)
-    ax.set_rlabel_position(200)
-    ax.plot([np.radians(args.null)] * 2, ax.get_ylim(), color="red", linewidth=0.8)
-    ax.annotate("co-channel", xy=(np.radians(args.null), ax.get_ylim()[1]), color="red")
-    ax.set_title(f"Two panels, spacing {spacing:g}°, phase {phase:g}° (levels in dBi)")
-    plt.savefig(args.out, dpi=100)
+    names = [lobemap.parse_msi(pathlib.Path(p).read_text(), str(p)).name
+             for p in (args.ant1, args.ant2)]
+    fig = plt.figure(figsize=(7, 8.6))
+    ax = fig.add_subplot(projection="polar")
+    lobemap.plot(run, ax, unit="dBi", title="Two panels, a null toward the co-channel station",
+                 lines=[f"1: {pathlib.Path(args.ant1).name} ({names[0]}), azimuth {args.az1:g}°; "
+                        f"2: {pathlib.Path(args.ant2).name} ({names[1]}), azimuth {args.az2:g}°",
+                        f"Spacing {spacing:g}°, antenna 2 fed {phase:g}° late, 875 MHz; "
+                        f"co-channel station at bearing {args.null:g}°"])
+    ax.plot([np.radians(args.null)] * 2, [0, 1], color="red", linewidth=0.8)
+    # The label beyond the rim, off the ring labels that stand along the curve's lowest radial.
+    ax.annotate("co-channel", xy=(np.radians(args.null), 1.0), xytext=(6, -6),
+                textcoords="offset points", color="red", ha="left", va="top", fontsize=8,
+                annotation_clip=False)
+    fig.savefig(args.out, dpi=200, bbox_inches="tight")
     print(f"saved {args.out}")
 
 

@@ -6,7 +6,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <random>
 
 namespace lobemap {
 namespace {
@@ -113,7 +113,11 @@ std::string Check(std::string_view before) {
 // Three characters of the alphabet, at random.
 std::string RandomPart() {
   unsigned char bytes[kRandomPart - kCheckPart] = {};
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+  try {
+    // The system's source of randomness (getrandom here, the browser's crypto in the web page).
+    std::random_device device;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+  } catch (const std::exception&) {
     static std::atomic<unsigned> counter{0};
     const unsigned n =
         counter++ ^ static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr));

@@ -79,12 +79,14 @@ void BindClassic(py::module_& m) {
       .def_property_readonly(
           "azimuths", [](const ClassicDiagram&) { return ClassicAzimuths(); },
           "The azimuth the report gives for every index, in degrees: 360 - index.")
-      .def_property_readonly("max_field",
-                             [](const ClassicDiagram& d) { return double{d.extremes.max_field}; })
+      .def_property_readonly(
+          "max_field",
+          [](const ClassicDiagram& d) { return static_cast<double>(d.extremes.max_field); })
       .def_property_readonly(
           "max_index", [](const ClassicDiagram& d) { return static_cast<int>(d.extremes.max_az); })
-      .def_property_readonly("null_field",
-                             [](const ClassicDiagram& d) { return double{d.extremes.min_field}; })
+      .def_property_readonly(
+          "null_field",
+          [](const ClassicDiagram& d) { return static_cast<double>(d.extremes.min_field); })
       .def_property_readonly(
           "null_index", [](const ClassicDiagram& d) { return static_cast<int>(d.extremes.min_az); })
       .def_property_readonly("report", &Report, "The panel's four report lines.")
@@ -117,8 +119,8 @@ void BindClassic(py::module_& m) {
               joined.push_back(p.joined);
             }
             return Result("Coverage", Float64(dist), Float64(x), Float64(y),
-                          py::array(py::cast(joined)), double{height}, double{graph_tilt},
-                          IsLongRange(height));
+                          py::array(py::cast(joined)), static_cast<double>(height),
+                          static_cast<double>(graph_tilt), IsLongRange(height));
           },
           py::arg("height_ft"), py::arg("tilt") = 0.0,
           "F9's coverage curve of antenna 1 at a height in feet and a tilt (held within 0 to 21 "

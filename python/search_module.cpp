@@ -163,8 +163,9 @@ void BindSearch(py::module_& m) {
           const float split_step = static_cast<float>(r.setting.split);
           const std::array<std::string, 4> report = engine::ReportLines(
               r.field.max_field, r.field.max_az, r.field.min_field, r.field.min_az, split_step);
-          best.append(Result("Setting", double{r.setting.phase2_deg}, double{r.setting.spacing_deg},
-                             r.setting.split, double{r.setting.azimuth2}, r.setting.score,
+          best.append(Result("Setting", static_cast<double>(r.setting.phase2_deg),
+                             static_cast<double>(r.setting.spacing_deg), r.setting.split,
+                             static_cast<double>(r.setting.azimuth2), r.setting.score,
                              Float64(r.field.result_field),
                              ClassicLevels(r.field.result_field, split_step), ClassicAzimuths(),
                              std::vector<std::string>(report.begin(), report.end()), r.goal_lines));

@@ -11,7 +11,7 @@
 
 #include "engine/array_gains.h"
 #include "engine/array_site_file.h"
-#include "engine/array_svg.h"
+#include "engine/plot_svg.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/array_site.h"
@@ -339,11 +339,18 @@ void BindSites(py::module_& m) {
               throw py::value_error("diagram needs as many levels as angles, two or more");
             }
             d.step = d.angles[1] - d.angles[0];
-            const engine::PolarOrientation orientation =
-                vertical  ? engine::PolarOrientation::kVertical
-                : classic ? engine::PolarOrientation::kClassic
-                          : engine::PolarOrientation::kCompass;
-            return engine::ArrayPolarSvg({&d, UnitName(site.unit), orientation, range_db, caption});
+            engine::PlotInput plot;
+            plot.kind = vertical ? engine::PlotKind::kVerticalPolar : engine::PlotKind::kHorizontal;
+            plot.angles = d.angles;
+            plot.levels = d.levels;
+            plot.unit = UnitName(site.unit);
+            plot.classic_orientation = classic && !vertical;
+            plot.range_db = range_db;
+            if (!caption.empty()) {
+              plot.title.heading = caption.front();
+              plot.title.lines.assign(caption.begin() + 1, caption.end());
+            }
+            return engine::PlotSvg(plot);
           },
           py::arg("diagram"), py::arg("vertical") = false, py::arg("classic") = false,
           py::arg("caption") = std::vector<std::string>{}, py::arg("range_db") = 40.0,

@@ -208,8 +208,8 @@ TEST(MsiWriter, OffsetOfABlockBelowTheMaximumIsRestored) {
   EXPECT_NE(text.find("\r\nVERTICAL 360\r\n0 0.00\r\n1 0.01\r\n"), std::string::npos);
   const MsiPattern back = ParseMsi(text, "o.msi");
   EXPECT_TRUE(back.comments.empty());  // the offset is applied, not kept as a comment
-  for (int a = 0; a < 360; ++a) {
-    EXPECT_NEAR(back.vertical[static_cast<std::size_t>(a)].value, p.vertical[a].value, 1e-4f);
+  for (std::size_t a = 0; a < 360; ++a) {
+    EXPECT_NEAR(back.vertical[a].value, p.vertical[a].value, 1e-4f);
   }
   EXPECT_EQ(FormatMsi(back), text);
 }

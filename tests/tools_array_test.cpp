@@ -18,7 +18,9 @@
 #include "model/array_antenna_file.h"
 #include "model/array_diagram.h"
 #include "model/msi_format.h"
+#include "support/array_tool.h"
 #include "support/file_bytes.h"
+#include "support/svg_reading.h"
 #include "tools/array_command.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
@@ -28,22 +30,18 @@ namespace lobemap::tools {
 using namespace lobemap::engine;
 namespace {
 
+using lobemap::testing::ExpectLegible;
+using lobemap::testing::SvgAttribute;
+using lobemap::testing::SvgCircleOf;
+using lobemap::testing::SvgElementsOf;
+using lobemap::testing::SvgLabels;
+using lobemap::testing::SvgTextOf;
+
 using lobemap::testing::InTempDir;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunArrayTool;
+using lobemap::testing::ToolRun;
 using lobemap::testing::WriteBytes;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunArrayTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunArray(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string FixturePath(const std::string& name) {
   return std::string(LOBEMAP_FIXTURES) + "/" + name;
@@ -73,9 +71,9 @@ std::vector<double> CalcFields(const std::vector<std::string>& args) {
 std::pair<double, double> LabelAt(const std::string& svg, const std::string& label) {
   const auto end = svg.find(">" + label + "</text>");
   if (end == std::string::npos) return {-1, -1};
-  const auto start = svg.rfind("<text x=\"", end);
-  const double x = std::stod(svg.substr(start + 9));
-  const double y = std::stod(svg.substr(svg.find("y=\"", start) + 3));
+  const auto start = svg.rfind("<text", end);
+  const double x = std::stod(svg.substr(svg.find(" x=\"", start) + 4));
+  const double y = std::stod(svg.substr(svg.find(" y=\"", start) + 4));
   return {x, y};
 }
 
@@ -531,13 +529,13 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_EQ(ReadBytes("h.csv").substr(0, 26), "bearing_deg,level_dBi\n0.0,");
   const std::string svg = ReadBytes("h.svg");
   EXPECT_NE(svg.find(" dBi</text>"), std::string::npos);  // rings labelled with the unit
-  // Compass: north (0) above the centre (300, 300), east (90) to its right.
+  // Compass: north (0) above the centre (340, 300), east (90) to its right.
   EXPECT_LT(LabelAt(svg, "0\xC2\xB0").second, 300);
-  EXPECT_GT(LabelAt(svg, "90\xC2\xB0").first, 300);
+  EXPECT_GT(LabelAt(svg, "90\xC2\xB0").first, 340);
   // The classic orientation: bearing 0 to the right labelled 0, bearing 270 above labelled 90.
   ASSERT_EQ(RunArrayTool({site, "--svg", "c.svg", "--classic-orientation"}).status, 0);
   const std::string classic = ReadBytes("c.svg");
-  EXPECT_GT(LabelAt(classic, "0\xC2\xB0").first, 300);
+  EXPECT_GT(LabelAt(classic, "0\xC2\xB0").first, 340);
   EXPECT_LT(LabelAt(classic, "90\xC2\xB0").second, 300);
   EXPECT_NE(ReadBytes("g.csv").find("\n-90.0,"), std::string::npos);
   // CSV on standard output alone.
@@ -547,6 +545,51 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_EQ(RunArrayTool({"--version"}).out.rfind("lobemap-array 1.", 0), 0u);
   const std::string help = RunArrayTool({"--help"}).out;
   EXPECT_NE(help.find("positive lagging"), std::string::npos);
+}
+
+// The site's plots: the report's maximum marked at its bearing, the antennas in the title block,
+// the options of the scale applied, and no label over another in any of them.
+TEST_F(ToolsArray, SvgPlotsCarryTheReportAndTheSite) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  const ToolRun run = RunArrayTool({site, "--svg", "h.svg", "--vertical-svg", "v.svg", "--desc",
+                                    "North mast", "--range", "30", "--ring-step", "5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string h = ReadBytes("h.svg");
+  const std::string v = ReadBytes("v.svg");
+  ExpectLegible(h, "h.svg");
+  ExpectLegible(v, "v.svg");
+  // "  maximum                9.89 dBi at bearing 90.0°"
+  const std::size_t at = run.out.find("at bearing ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const double bearing = std::stod(run.out.substr(at + 11));
+  const std::size_t ring = SvgElementsOf(h, "ring").front();
+  const double cx = std::stod(SvgAttribute(h, ring, "cx"));
+  const double cy = std::stod(SvgAttribute(h, ring, "cy"));
+  const auto [mx, my] = SvgCircleOf(h, "max-marker");
+  EXPECT_NEAR(std::remainder(std::atan2(mx - cx, cy - my) * 180 / M_PI - bearing, 360), 0, 0.01);
+  // --range 30 and --ring-step 5: seven rings, every one labelled with the unit.
+  EXPECT_EQ(SvgElementsOf(h, "ring").size(), 7u);
+  EXPECT_EQ(SvgElementsOf(h, "ring-label").size(), 7u);
+  EXPECT_EQ(SvgTextOf(h, "title", "North"), "North mast");
+  std::size_t files = 0;
+  for (const auto& l : SvgLabels(h)) files += l.css == "title" && l.text == "../msi/panel_t6.msi";
+  EXPECT_EQ(files, 4u);
+  EXPECT_NE(SvgTextOf(h, "title", "Frequency 900 MHz"), "");
+  // The vertical plot: the beam 6 degrees down (panel_t6's) marked.
+  EXPECT_EQ(SvgTextOf(v, "tilt-marker"), "beam tilt 6.0\xC2\xB0 down");
+  ASSERT_EQ(RunArrayTool({site, "--vertical-svg", "r.svg", "--vertical-plot", "rectangular",
+                          "--scale", "relative-field"})
+                .status,
+            0);
+  const std::string r = ReadBytes("r.svg");
+  ExpectLegible(r, "r.svg");
+  EXPECT_NE(SvgTextOf(r, "ring-label", "1.0 E/Emax"), "");
+  const ToolRun wide = RunArrayTool({site, "--svg", "x.svg", "--range", "20", "--ring-step", "30"});
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_EQ(wide.err, "lobemap-array: --ring-step 30 is more than --range 20\n");
+  EXPECT_EQ(RunArrayTool({site, "--svg", "x.svg", "--range", "0"}).err,
+            "lobemap-array: --range is 1 to 200 dB, not: 0\n");
+  EXPECT_FALSE(std::filesystem::exists("x.svg"));
 }
 
 }  // namespace

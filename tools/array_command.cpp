@@ -10,14 +10,15 @@
 #include "engine/array_report.h"
 #include "engine/array_run.h"
 #include "engine/array_site_file.h"
-#include "engine/array_svg.h"
 #include "engine/ordered_work.h"
 #include "engine/output_file.h"
+#include "engine/site_plot.h"
 #include "engine/site_ranges.h"
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/pattern_convert.h"
+#include "tools/array_find_command.h"
 #include "tools/run_tool.h"
 
 namespace lobemap::tools {
@@ -27,7 +28,10 @@ namespace {
 
 constexpr const char* kName = "lobemap-array";
 
-constexpr const char* kUsage = "Usage: lobemap-array SITE.toml [OPTIONS]";
+constexpr const char* kUsage =
+    "Usage: lobemap-array SITE.toml [OPTIONS]\n"
+    "       lobemap-array SITE.toml --find GOAL... [--top N] [--max-evals N] [--time SECONDS]\n"
+    "                     [--seed N] [--json FILE|-] [--progress|--quiet] [-j N]";
 constexpr const char* kDescription =
     "The diagrams of a site of 1 to 32 antennas fed from one source, each antenna's pattern at\n"
     "its own resolution.";
@@ -45,6 +49,17 @@ constexpr const char* kConventions = R"(Conventions:
                    normalised to the radiated power unless normalise = "none"
   ERP, EIRP        dBW and kW: transmitter power - loss + level in dBd (ERP) or dBi (EIRP)
   CSV cells        empty where a level has no finite value (an exact null)
+
+The search (--find) varies the values the site leaves free (free.phase, free.power_db,
+free.power, free.east, free.north, free.up, free.bearing, free.mechanical_tilt = [LOW, HIGH]
+in an [[antenna]] table) to meet the goals: on the horizontal diagram at --elevation --null
+B[:W], --max B, --floor B:W:DB, --ratio A:B:DB, --mask FILE.csv; on the vertical diagram
+through the horizontal maximum --beam-tilt DEG, --upper-sidelobe DB, --null-fill PCT. Each
+start (NLopt: a controlled random search, then COBYLA) has its own seed and share of the
+budget (default 4000 + 800 evaluations per free value), so the result depends on --seed and
+the budget, not on -j; --time stops early with the best found. It prints the best distinct
+settings (--top N, 5), each as --set options that give it again, with its figures and how far
+each goal is met.
 
 Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad command line, site
 file or pattern file.
@@ -67,10 +82,24 @@ struct Options {
   std::string vertical_csv;
   std::string svg;
   std::string vertical_svg;
-  bool classic_orientation = false;
+  PlotStyle style;
+  std::string scale = "db";
+  std::string vertical_plot = "polar";
+  std::string desc;
   std::string grid;
   double grid_step = 1;
   std::string msi;
+  bool find = false;
+  std::vector<std::string> nulls, maxima, floors, ratios;
+  std::string mask;
+  std::optional<double> beam_tilt, upper_sidelobe, null_fill;
+  std::size_t top = 5;
+  std::size_t max_evals = 0;
+  double seconds = 0;
+  std::uint64_t seed = 1;
+  std::string json;
+  bool progress = false;
+  bool quiet = false;
   unsigned threads = AllCores();
   std::string normalise;
   bool erp = false;
@@ -108,7 +137,9 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
   if (file) file->Commit();
 }
 
-int Work(const Options& o, std::ostream& out, std::ostream& err) {
+// The options' values checked against their ranges, then the site with the command line's
+// overrides, its patterns' warnings printed.
+SiteFile ReadSite(const Options& o, std::ostream& err) {
   std::optional<VerticalReference> reference;
   if (o.vertical_zenith) reference = VerticalReference::kZenith;
   if (o.vertical_horizon) reference = VerticalReference::kHorizon;
@@ -139,6 +170,45 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
     }
     site.normalise = Normalisation::kNone;
   }
+  return file;
+}
+
+int Find(const Options& o, std::ostream& out, std::ostream& err, bool err_is_terminal) {
+  if (!o.csv.empty() || !o.vertical_csv.empty() || !o.svg.empty() || !o.vertical_svg.empty() ||
+      !o.grid.empty() || !o.msi.empty() || !o.relative_field.empty() || o.table || o.erp) {
+    throw BadCall(
+        "--find prints the settings it found; --csv, --vertical-csv, --svg, --vertical-svg, "
+        "--grid, --msi, --relative-field, --table and --erp are for a site as given (run again "
+        "with the --set line)");
+  }
+  ArrayFindRequest request;
+  for (const std::string& t : o.nulls) request.goals.horizontal.push_back(ParseGoal("--null", t));
+  for (const std::string& t : o.maxima) request.goals.horizontal.push_back(ParseGoal("--max", t));
+  for (const std::string& t : o.floors) request.goals.horizontal.push_back(ParseGoal("--floor", t));
+  for (const std::string& t : o.ratios) request.goals.horizontal.push_back(ParseGoal("--ratio", t));
+  if (!o.mask.empty()) request.goals.mask = ReadMask(o.mask);
+  request.goals.beam_tilt_deg = o.beam_tilt;
+  request.goals.upper_sidelobe_db = o.upper_sidelobe;
+  request.goals.null_fill_pct = o.null_fill;
+  request.goals.elevation_deg = o.elevation;
+  request.limits.keep = o.top;
+  request.limits.max_evaluations = o.max_evals;
+  request.limits.seconds = o.seconds;
+  request.limits.seed = o.seed;
+  request.json = o.json;
+  request.progress = o.progress;
+  request.quiet = o.quiet;
+  const SiteFile file = ReadSite(o, err);
+  try {
+    return RunArrayFind(request, file, o.threads, out, err, err_is_terminal);
+  } catch (const ArraySiteError& e) {
+    throw ToolError(kExitBadInput, o.site + ": " + e.what());
+  }
+}
+
+int Work(const Options& o, std::ostream& out, std::ostream& err) {
+  const SiteFile file = ReadSite(o, err);
+  const ArraySite& site = file.site;
   if (o.erp && !site.transmitter_power_w) {
     throw ToolError(kExitBadInput, o.site +
                                        ": --erp needs the site's transmitter_power_w or "
@@ -146,8 +216,7 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   }
   const std::string unit(GainUnitName(site.unit));
   try {
-    const ArrayRun run(file.name, site,
-                       {o.elevation, o.step, o.bearing, o.threads, o.fb_sector, o.erp});
+    const ArrayRun run(file, site, {o.elevation, o.step, o.bearing, o.threads, o.fb_sector, o.erp});
     const bool quiet =
         o.csv == "-" || o.vertical_csv == "-" || o.grid == "-" || o.relative_field == "-";
     if (!quiet) out << ArrayReportText(run, o.table);
@@ -156,10 +225,9 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.relative_field.empty()) WriteOutput(o.relative_field, RelativeFieldCsv(run), out);
     if (!o.grid.empty()) WriteGrid(o, run.array, unit, out);
     if (!o.svg.empty()) {
-      WriteWholeFile(o.svg, HorizontalSvg(run, o.classic_orientation ? PolarOrientation::kClassic
-                                                                     : PolarOrientation::kCompass));
+      WriteWholeFile(o.svg, HorizontalSvg(run, o.style, o.desc));
     }
-    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run));
+    if (!o.vertical_svg.empty()) WriteWholeFile(o.vertical_svg, VerticalSvg(run, o.style, o.desc));
     if (!o.msi.empty()) WriteWholeFile(o.msi, ArrayMsiText(run));
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, o.site + ": " + e.what());
@@ -169,7 +237,8 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool err_is_terminal) {
   return RunTool(kName, args, out, err, [&] {
     Options o;
     const std::unique_ptr<CLI::App> app = cli::MakeApp(kName, {kUsage, kDescription, kConventions});
@@ -221,8 +290,23 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("FILE");
     app->add_option("--vertical-svg", o.vertical_svg, "the vertical diagram as an SVG polar plot")
         ->type_name("FILE");
-    app->add_flag("--classic-orientation", o.classic_orientation,
+    app->add_flag("--classic-orientation", o.style.classic_orientation,
                   "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
+    app->add_option("--scale", o.scale,
+                    "SVG: db (rings in dB, default) or relative-field (E/Emax, linear 0 to 1)")
+        ->check(CLI::IsMember({"db", "relative-field"}));
+    app->add_option("--range", o.style.range_db,
+                    "SVG: dB from the outer ring to the innermost (default 40); lower levels "
+                    "are drawn on the innermost ring")
+        ->type_name("DB");
+    app->add_option("--ring-step", o.style.ring_step_db,
+                    "SVG: dB between rings (default 10, or 5 where the ripple is under 10 dB)")
+        ->type_name("DB");
+    app->add_option("--vertical-plot", o.vertical_plot,
+                    "--vertical-svg: polar (default) or rectangular (level against elevation)")
+        ->check(CLI::IsMember({"polar", "rectangular"}));
+    app->add_option("--desc", o.desc, "SVG: the title of the plots (default the site's name)")
+        ->type_name("TEXT");
     app->add_option("--grid", o.grid,
                     "levels at every bearing (clockwise from north) x elevation (positive up) as "
                     "CSV (-: stdout)")
@@ -230,13 +314,82 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
     app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
         ->type_name("FILE");
-    app->add_option("-j,--jobs", o.threads,
-                    "threads for the diagrams and the grid (default: one per core); the "
-                    "figures are the same on any number")
+    auto* find = app->add_flag("--find", o.find, "search the free values that best meet the goals");
+    const auto goal = [&](const char* name, std::vector<std::string>& into, const char* type,
+                          const char* help) {
+      app->add_option(name, into, help)->type_name(type)->needs(find);
+    };
+    goal("--null", o.nulls, "BEARING[:WIDTH]", "a goal: a null toward a bearing or a sector");
+    goal("--max", o.maxima, "BEARING", "a goal: the main lobe on a bearing");
+    goal("--floor", o.floors, "BEARING:WIDTH:DB", "a goal: at least DB across a sector");
+    goal("--ratio", o.ratios, "A:B:DB", "a goal: the level toward A at least DB over B");
+    app->add_option("--mask", o.mask,
+                    "a goal: levels relative to the maximum within a CSV envelope\n"
+                    "(bearing_deg,min_rel_db,max_rel_db; an empty cell no bound)")
+        ->type_name("FILE.csv")
+        ->needs(find);
+    app->add_option("--beam-tilt", o.beam_tilt,
+                    "a goal: the vertical diagram's maximum DEG below the horizon")
+        ->type_name("DEG")
+        ->needs(find);
+    app->add_option("--upper-sidelobe", o.upper_sidelobe,
+                    "a goal: every level above the beam's upper first null DB below the max")
+        ->type_name("DB")
+        ->needs(find);
+    app->add_option("--null-fill", o.null_fill,
+                    "a goal: the first null below the beam at least PCT % of the max's field")
+        ->type_name("PCT")
+        ->needs(find);
+    app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
+        ->check(CLI::Range(1, 100))
         ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->needs(find);
+    app->add_option("--max-evals", o.max_evals,
+                    "the evaluations --find may spend (default 4000 + 800 per free value)")
+        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)))
+        ->type_name("N")
+        ->needs(find);
+    app->add_option("--time", o.seconds, "stop --find after SECONDS with the best found")
+        ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS")
+        ->needs(find);
+    app->add_option("--seed", o.seed,
+                    "the search's seed (default 1): the same seed, the same answer")
+        ->type_name("N")
+        ->needs(find);
+    app->add_option("--json", o.json, "the results as JSON (- for standard output)")
+        ->type_name("FILE")
+        ->needs(find);
+    auto* progress =
+        app->add_flag("--progress", o.progress, "progress on standard error even off a terminal");
+    app->add_flag("--quiet", o.quiet, "no progress")->excludes(progress);
+    app->add_option("-j,--jobs", o.threads,
+                    "threads for the diagrams, the grid and --find (default: one per core); "
+                    "the figures and the answers are the same on any number")
+        ->check(CLI::Range(1u, 1024u))
+        ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
-    return Work(o, out, err);
+    o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
+    o.style.rectangular_vertical = o.vertical_plot == "rectangular";
+    if (!(o.style.range_db >= 1 && o.style.range_db <= 200)) {
+      throw ToolError(kExitBadInput,
+                      "--range is 1 to 200 dB, not: " + ShortNumber(o.style.range_db));
+    }
+    if (o.style.ring_step_db != 0 && !(o.style.ring_step_db >= 0.5)) {
+      throw ToolError(kExitBadInput,
+                      "--ring-step is 0.5 dB or more, not: " + ShortNumber(o.style.ring_step_db));
+    }
+    if (o.style.ring_step_db > o.style.range_db) {
+      throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
+                                         " is more than --range " + ShortNumber(o.style.range_db));
+    }
+    if (o.find && o.nulls.empty() && o.maxima.empty() && o.floors.empty() && o.ratios.empty() &&
+        o.mask.empty() && !o.beam_tilt && !o.upper_sidelobe && !o.null_fill) {
+      throw BadCall(
+          "--find needs a goal: --null, --max, --floor, --ratio, --mask, --beam-tilt, "
+          "--upper-sidelobe or --null-fill");
+    }
+    return o.find ? Find(o, out, err, err_is_terminal) : Work(o, out, err);
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "console/png_file.h"
+#include "engine/antenna_check.h"
 #include "engine/antenna_pair.h"
 #include "engine/classic_diagram.h"
 #include "engine/diagram_report.h"
@@ -18,6 +19,8 @@
 #include "engine/output_file.h"
 #include "engine/pair_units.h"
 #include "engine/pattern_convert.h"
+#include "engine/physical_model.h"
+#include "engine/plot_svg.h"
 #include "files/standard_stream.h"
 #include "model/checked_math.h"
 #include "model/classic_run.h"
@@ -28,7 +31,6 @@
 #include "model/text_functions.h"
 #include "plot/polar_frame.h"
 #include "tools/calc_options.h"
-#include "tools/polar_svg.h"
 #include "tools/run_tool.h"
 
 namespace lobemap::tools {
@@ -40,24 +42,69 @@ std::string Shown(float value) {
   return Trim(FormatFree(value));
 }
 
-std::vector<std::string> Caption(const ClassicRun& run, bool vertical, bool physical) {
+// A run's settings and antennas as the plot's title block gives them. The program's azimuth z
+// (typed at F4, reported as AZ) is the bearing 360 - z.
+PlotTitle CalcTitle(const CalcOptions& options, const ClassicRun& run) {
   const std::string degree = "\xC2\xB0";
   const ArraySettings& s = run.settings;
-  std::vector<std::string> caption;
-  caption.push_back(
-      "Antenna 1: " + Cp437ToUtf8(run.ant1.name) + ", azimuth " + Shown(run.orientation1.azimuth) +
-      degree + ", tilt " + Shown(run.orientation1.tilt_deg) + degree +
-      "   Antenna 2: " + Cp437ToUtf8(run.ant2.name) + ", azimuth " + Shown(run.azimuth2) + degree);
-  if (vertical) {
-    caption.push_back("Vertical diagram of antenna 1, split " +
-                      std::string(SplitLabel(s.split_step)));
+  auto bearing = [&](float azimuth) {
+    return Shown(std::fmod(360.0f - std::fmod(azimuth, 360.0f), 360.0f)) + degree;
+  };
+  PlotTitle t;
+  t.heading = options.inputs.description.empty()
+                  ? "lobemap-calc " + options.inputs.ant1_path + " " + options.inputs.ant2_path
+                  : options.inputs.description;
+  t.columns = {"", "file", "name", "azimuth", "bearing", "tilt"};
+  t.antennas.push_back({"1", options.inputs.ant1_path, Cp437ToUtf8(run.ant1.name),
+                        Shown(run.orientation1.azimuth) + degree, bearing(run.orientation1.azimuth),
+                        Shown(run.orientation1.tilt_deg) + degree + " down"});
+  const std::string split = "split " + std::string(SplitLabel(s.split_step));
+  if (options.vertical) {
+    t.lines.push_back("Vertical diagram of antenna 1 (F8): its section 20" + degree +
+                      " either side of its axis, the axis " + Shown(run.orientation1.tilt_deg) +
+                      degree + " (the F4 tilt) below the horizon; " + split);
   } else {
-    caption.push_back("Spacing " + Shown(s.spacing_deg) + degree + ", phase " +
-                      Shown(s.phase2_deg) + degree + ", " + Shown(s.freq_mhz) + " MHz, split " +
-                      std::string(SplitLabel(s.split_step)) +
-                      (physical ? ", physical model" : ", program model"));
+    t.antennas.push_back({"2", options.inputs.ant2_path, Cp437ToUtf8(run.ant2.name),
+                          Shown(run.azimuth2) + degree, bearing(run.azimuth2), ""});
+    t.lines.push_back("Horizontal diagram (F2): spacing " + Shown(s.spacing_deg) + degree +
+                      ", antenna 2 fed " + Shown(s.phase2_deg) + degree + " late, " +
+                      Shown(s.freq_mhz) + " MHz, " + split +
+                      (options.physical ? ", physical model" : ", the program's model"));
   }
-  return caption;
+  t.lines.push_back(
+      "Levels in dB as the program reports them (the antenna files' unit), with the split; "
+      "bearing = 360 - the program's azimuth");
+  return t;
+}
+
+// The diagram as the plot writer takes it: index i of the program's arrays is the bearing i
+// (reported as azimuth 360 - i). The vertical diagram's index i lies i degrees below antenna 1's
+// axis and 360 - i that far above it; the axis lies the tilt below the horizon.
+PlotInput CalcPlot(const CalcOptions& options, const ClassicRun& run, const AzimuthArray& field) {
+  const float split = run.settings.split_step;
+  PlotInput p;
+  auto add = [&](double angle, std::size_t i) {
+    const std::optional<float> level = field[i] > 0 ? LevelDb(field[i], split) : std::nullopt;
+    p.angles.push_back(angle);
+    p.levels.push_back(level ? static_cast<double>(*level)
+                             : -std::numeric_limits<double>::infinity());
+  };
+  if (options.vertical) {
+    const double tilt = static_cast<double>(run.orientation1.tilt_deg);
+    p.kind = PlotKind::kVerticalPolar;
+    p.whole_turn = false;
+    p.tilt_deg = tilt;
+    for (std::size_t i = 340; i < 360; i += 2)
+      add(std::fmod(tilt - static_cast<double>(360 - i) + 360, 360), i);
+    for (std::size_t i = 0; i <= 20; i += 2)
+      add(std::fmod(tilt + static_cast<double>(i) + 360, 360), i);
+  } else {
+    for (std::size_t i = 0; i < 360; ++i) add(static_cast<double>(i), i);
+  }
+  p.unit = "dB";
+  ApplyStyle(options.plot, p);
+  p.title = CalcTitle(options, run);
+  return p;
 }
 
 std::string ProgramFileError(const std::string& path, const ProgramError& e) {
@@ -193,13 +240,9 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
 
   if (!options.out.empty()) WriteOutput(options.out, d.saved, out);
   if (!options.svg.empty()) {
-    SvgDiagram diagram;
-    diagram.field = &d.field;
-    diagram.step = d.step;
-    diagram.split_step = d.run.settings.split_step;
-    diagram.extremes = d.extremes;
-    diagram.caption = Caption(d.run, options.vertical, options.physical);
-    WriteOutput(options.svg, PolarSvg(diagram), out);
+    const PlotInput plot =
+        AsTheProgram(options.inputs, [&] { return CalcPlot(options, d.run, d.field); });
+    WriteOutput(options.svg, PlotSvg(plot), out);
   }
   if (screen) WritePngFile(*screen, options.png, out);
   if (!options.csv.empty()) {

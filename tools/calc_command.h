@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ordered_work.h"
+#include "engine/plot_svg.h"
 #include "engine/sweep.h"
 #include "model/msi_format.h"
 #include "tools/calc_session.h"
@@ -32,6 +33,7 @@ struct CalcOptions {
   std::string csv;
   std::string svg;
   std::string png;
+  PlotStyle plot;                 // how --svg draws
   unsigned threads = AllCores();  // -j: threads for a sweep or a search
   FindOptions find;               // --find and its goals and ranges
   std::optional<GainUnit> unit;   // --dbi, --dbd: the unit of both antennas' levels

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -94,15 +95,26 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
        "program's phase; the program itself adds the power-scale values as if\n"
        "they were amplitudes");
   value("--out", "FILE.ANT", "the result as F6 saves it, byte for byte");
-  value("--desc", "TEXT", "the description line of --out");
+  value("--desc", "TEXT", "the description line of --out, the title of --svg");
   value("--csv", "FILE",
         "one row per degree: index, reported azimuth (360 - index) or with\n"
         "--vertical the elevation (positive up), field value, level with the\n"
         "split in the column level_dBi, level_dBd or level_dB (no unit stated);\n"
         "empty where there is no level");
   value("--svg", "FILE",
-        "a polar diagram for reports: the frame's dB rings and labels, the\n"
-        "curve, the maximum and the null marked, the parameters in a caption");
+        "a plot for reports: north up, bearings clockwise (bearing = 360 -\n"
+        "azimuth), rings labelled in dB, the maximum, the null, the 3 dB beam\n"
+        "width and the front-to-back marked, and a title block (--desc its\n"
+        "title)");
+  flag("--classic-orientation",
+       "--svg: 0 to the right, azimuths counter-clockwise, as the program's\n"
+       "screen");
+  value("--scale", "db|relative-field",
+        "--svg: rings in dB (default) or the relative field E/Emax, 0 to 1");
+  value("--range", "DB", "--svg: dB from the outer ring to the innermost (default 40)");
+  value("--ring-step", "DB", "--svg: dB between rings (default 10, 5 for a small ripple)");
+  value("--vertical-plot", "polar|rectangular",
+        "--svg with --vertical: polar (default) or level against elevation");
   value("--png", "FILE", "the program's own screen after the same keys");
   value("-j,--jobs", "N", "threads for a sweep or a search (default: one per core)");
   flag("--find", "search the settings that best meet the goals");
@@ -112,11 +124,13 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
   value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
   value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
   value("--array", "SITE.toml",
-        "the search on lobemap-array's engine: over the values the site leaves\n"
-        "free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,\n"
-        "HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,\n"
-        "bearings clockwise from north; each result as --set options of\n"
-        "lobemap-array with its figures");
+        "the search on lobemap-array's engine, as lobemap-array SITE.toml --find\n"
+        "(which also takes masks, vertical goals and limits): over the values the\n"
+        "site leaves free (free.phase, free.power_db, free.power, free.east,\n"
+        "free.north, free.up, free.bearing, free.mechanical_tilt = [LOW, HIGH] in\n"
+        "an [[antenna]] table), on the horizontal diagram at the horizon, bearings\n"
+        "clockwise from north; each result as --set options of lobemap-array with\n"
+        "its figures");
   return app;
 }
 
@@ -145,6 +159,39 @@ std::optional<unsigned> Count(const std::string& text, unsigned most) {
   const auto [stop, ec] = std::from_chars(text.data(), end, n);
   if (ec != std::errc() || stop != end || n == 0 || n > most) return std::nullopt;
   return n;
+}
+
+// One option of --svg's plot with its value, as given.
+void ApplyPlotOption(PlotStyle& plot, const std::string& arg, const std::string& text) {
+  if (arg == "--scale") {
+    if (text != "db" && text != "relative-field") {
+      throw BadCall("--scale is db or relative-field, not: " + text);
+    }
+    plot.scale = text == "db" ? PlotScale::kDb : PlotScale::kRelativeField;
+  } else if (arg == "--vertical-plot") {
+    if (text != "polar" && text != "rectangular") {
+      throw BadCall("--vertical-plot is polar or rectangular, not: " + text);
+    }
+    plot.rectangular_vertical = text == "rectangular";
+  } else if (arg == "--range" || arg == "--ring-step") {
+    const bool range = arg == "--range";
+    const std::optional<double> db = ReadDouble(NumberArgument(arg, text));
+    if (!db || !(*db >= (range ? 1 : 0.5)) || !(*db <= 200)) {
+      throw BadCall(arg + (range ? " is 1 to 200 dB, not: " : " is 0.5 to 200 dB, not: ") + text);
+    }
+    (range ? plot.range_db : plot.ring_step_db) = *db;
+  }
+}
+
+// The plot's options go with --svg, the ring step within the range.
+void CheckPlotOptions(const CalcOptions& options, const std::function<bool(const char*)>& given) {
+  for (const char* name :
+       {"--classic-orientation", "--scale", "--range", "--ring-step", "--vertical-plot"}) {
+    if (given(name) && options.svg.empty()) throw BadCall(std::string(name) + " goes with --svg");
+  }
+  if (options.plot.ring_step_db > options.plot.range_db) {
+    throw BadCall("--ring-step is more than --range");
+  }
 }
 
 // One option with its value, as given: the checks and meanings of each.
@@ -207,6 +254,8 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
     options.svg = text;
   } else if (arg == "--png") {
     options.png = text;
+  } else {
+    ApplyPlotOption(options.plot, arg, text);
   }
 }
 
@@ -224,6 +273,7 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   if (given("--dbi") && given("--dbd")) throw BadCall("--dbi and --dbd: give one");
   if (given("--dbi")) options.unit = GainUnit::kDbi;
   if (given("--dbd")) options.unit = GainUnit::kDbd;
+  options.plot.classic_orientation = given("--classic-orientation");
   // The values in the order given, as the last of an option given twice wins.
   std::map<const CLI::Option*, std::size_t> taken;
   for (const CLI::Option* opt : app->parse_order()) {
@@ -241,7 +291,10 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   }
 
   const bool sweep = options.spacing_sweep || options.phase_sweep;
-  if (given("--desc") && options.out.empty()) throw BadCall("--desc goes with --out");
+  if (given("--desc") && options.out.empty() && options.svg.empty()) {
+    throw BadCall("--desc goes with --out or --svg");
+  }
+  CheckPlotOptions(options, given);
   if (options.vertical && options.physical) {
     throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
   }

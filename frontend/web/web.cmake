@@ -62,12 +62,17 @@ file(CREATE_LINK /usr/include/toml++ ${web_third}/toml++ SYMBOLIC)
 # exceptions.
 file(GLOB designer_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/model/*.cpp
      ${CMAKE_SOURCE_DIR}/files/*.cpp)
-list(FILTER designer_engine_sources EXCLUDE REGEX "/model/phasor_lanes_[a-z0-9]+\\.cpp$")
-foreach(name array_pattern_file array_report array_run array_site_file array_svg output_file
-             pattern_convert pattern_summary svg_text tool_error)
+# The vector units' sums and functions are x86 and SLEEF: the page sums direction by direction.
+list(FILTER designer_engine_sources EXCLUDE REGEX
+     "/model/(phasor_lanes|vector_math)_[a-z0-9]+\\.cpp$")
+foreach(name array_pattern_file array_report array_run array_site_file output_file
+             pattern_convert pattern_summary plot_svg site_plot site_ranges svg_text tool_error)
   list(APPEND designer_engine_sources ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)
 endforeach()
 add_library(lobemap_designer_engine STATIC ${designer_engine_sources})
+# The plots sign their title block with the version.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/plot_svg.cpp PROPERTIES
+  COMPILE_DEFINITIONS LOBEMAP_VERSION="${PROJECT_VERSION}")
 target_include_directories(lobemap_designer_engine PUBLIC
   ${CMAKE_BINARY_DIR}/include/model ${CMAKE_BINARY_DIR}/include/files ${web_engine_root})
 target_include_directories(lobemap_designer_engine SYSTEM PUBLIC ${web_third})

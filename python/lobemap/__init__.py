@@ -84,6 +84,8 @@ from ._results import (  # noqa: F401
 )
 from ._version import __version__
 
+from .plot import plot, plot_svg  # noqa: E402,F401
+
 PathLike = Union[str, "os.PathLike[str]"]
 PathOrBytes = Union[str, "os.PathLike[str]", bytes]
 Progress = Optional[Callable[[int, int], object]]
@@ -362,6 +364,8 @@ __all__ = [
     "load_antenna_pair",
     "load_pattern",
     "parse_msi",
+    "plot",
+    "plot_svg",
     "read_antenna",
     "sweep",
 ]

@@ -182,3 +182,29 @@ def find_classic(base: ClassicRun, ant2_pattern: AntennaFile, goals: Sequence[Tu
 def find_site(path: _Path, overrides: Sequence[str], goals: Sequence[Tuple[str, str]],
               elevation: float = ..., top: int = ..., threads: int = ...,
               progress: _Progress = ...) -> Search: ...
+
+class PlotTitle:
+    def __init__(
+        self,
+        heading: str = ...,
+        columns: List[str] = ...,
+        antennas: List[List[str]] = ...,
+        lines: List[str] = ...,
+    ) -> None: ...
+
+def plot_svg_text(
+    angles: List[float],
+    levels: List[float],
+    kind: str,
+    whole_turn: bool,
+    unit: str,
+    classic_orientation: bool,
+    relative_field: bool,
+    range_db: float,
+    ring_step_db: float,
+    tilt: Optional[float],
+    title: PlotTitle,
+) -> str: ...
+def plot_figures(
+    angles: List[float], levels: List[float], kind: str, whole_turn: bool
+) -> Dict[str, Any]: ...

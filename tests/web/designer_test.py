@@ -239,7 +239,8 @@ def main():
         beside = driver.execute_script(
             "return [document.getElementById('site-errors').textContent,"
             " document.getElementById('site-frequency').classList.contains('bad')]")
-        if beside != ["sample.toml:5: frequency: must be above 0 MHz", True]:
+        if beside != ["sample.toml:5: frequency: must be above 0 MHz and at most 300000 MHz (not -5)",
+                      True]:
             fail("a bad frequency shows %s beside its input" % beside)
         driver.execute_script(SET_TEXT, want.replace("phase = 10", 'phase = "late"'))
         beside = driver.execute_script(

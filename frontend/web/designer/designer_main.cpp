@@ -117,8 +117,7 @@ val Compute(const std::string& name, const std::string& text, double step, doubl
     if (!std::isnan(bearing)) vertical_bearing = bearing;
     try {
       last_run = std::make_unique<ArrayRun>(
-          file.name, file.site,
-          lobemap::engine::ArrayRunSettings{elevation, step, vertical_bearing});
+          file, file.site, lobemap::engine::ArrayRunSettings{elevation, step, vertical_bearing});
     } catch (const lobemap::ArraySiteError& e) {
       throw ToolError(lobemap::engine::kExitBadInput, name + ": " + e.what());
     }
@@ -141,9 +140,8 @@ val Compute(const std::string& name, const std::string& text, double step, doubl
   result.set("verticalAngles", Numbers(run.analysis.vertical.angles));
   result.set("verticalLevels", Numbers(run.analysis.vertical.levels));
   result.set("verticalFigures", Figures(run.analysis.vertical_figures));
-  result.set("horizontalSvg",
-             lobemap::engine::HorizontalSvg(run, lobemap::engine::PolarOrientation::kCompass));
-  result.set("verticalSvg", lobemap::engine::VerticalSvg(run));
+  result.set("horizontalSvg", lobemap::engine::HorizontalSvg(run, {}, ""));
+  result.set("verticalSvg", lobemap::engine::VerticalSvg(run, {}, ""));
   // The levels as the CSV files give them, for the page's read-outs.
   result.set("horizontalCsv", lobemap::engine::HorizontalCsv(run));
   result.set("verticalCsv", lobemap::engine::VerticalCsv(run));
@@ -157,9 +155,8 @@ std::string ExportText(const std::string& kind) {
   const ArrayRun& run = *last_run;
   if (kind == "csv") return lobemap::engine::HorizontalCsv(run);
   if (kind == "vertical-csv") return lobemap::engine::VerticalCsv(run);
-  if (kind == "svg")
-    return lobemap::engine::HorizontalSvg(run, lobemap::engine::PolarOrientation::kCompass);
-  if (kind == "vertical-svg") return lobemap::engine::VerticalSvg(run);
+  if (kind == "svg") return lobemap::engine::HorizontalSvg(run, {}, "");
+  if (kind == "vertical-svg") return lobemap::engine::VerticalSvg(run, {}, "");
   if (kind == "msi") return lobemap::engine::ArrayMsiText(run);
   return "";
 }

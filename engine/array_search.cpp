@@ -142,7 +142,10 @@ class Problem {
         planned_(planned),
         progress_(progress),
         stop_(stop),
-        start_(Clock::now()) {}
+        start_(Clock::now()),
+        absolute_(
+            std::any_of(goals.horizontal.begin(), goals.horizontal.end(),
+                        [](const DesignGoal& g) { return g.kind == DesignGoal::Kind::kFloor; })) {}
 
   const std::vector<Axis>& axes() const { return axes_; }
 
@@ -156,8 +159,14 @@ class Problem {
     return s;
   }
 
+  // Without details the levels only count relative to one another, unless a floor asks for a
+  // level in the site's unit: the array is then built without its power integral, which would
+  // cost more than the diagram and moves every level of a setting by one amount. The reported
+  // results (with details) are judged on the levels as the site gives them.
   ArrayJudgement Judge(const std::vector<double>& values, bool details) const {
-    return JudgeArray(Array(SiteAt(values)), goals_, details);
+    const PowerIntegral integral =
+        details || absolute_ ? PowerIntegral::kIntegrated : PowerIntegral::kSkipped;
+    return JudgeArray(Array(SiteAt(values), integral), goals_, details);
   }
 
   // One counted evaluation; throws nlopt::forced_stop once the time is up or the stop is
@@ -213,6 +222,7 @@ class Problem {
   const std::function<void(const SearchProgress&)>& progress_;
   const StopRequest* stop_;
   Clock::time_point start_;
+  bool absolute_;  // a goal (a floor) asks for a level in the site's unit
   std::atomic<std::size_t> evaluated_{0};
   std::atomic<bool> out_of_time_{false};
   std::atomic<bool> stopped_{false};

@@ -55,7 +55,7 @@ double MetresToDegrees(double metres, double frequency_mhz) {
   return metres * 360.0 * frequency_mhz / kSpeedOfLight;
 }
 
-Array::Array(const ArraySite& site) : site_(site) {
+Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
   const std::size_t n = site_.antennas.size();
   if (n == 0) throw ArraySiteError("the site has no antenna");
   if (n > kMaxArrayAntennas) {
@@ -94,7 +94,7 @@ Array::Array(const ArraySite& site) : site_(site) {
                          GainIn(a.pattern, site_.unit) - a.loss_db, weight, wave_phase,
                          a.phase * kRadians, TermError(a.pattern, per_db)});
   }
-  power_ = BalanceOf(*this);
+  if (integral == PowerIntegral::kIntegrated) power_ = BalanceOf(*this);
 }
 
 // Each step is the one of the formulas written direction by direction (DirectionVector, ToLocal,

@@ -83,9 +83,16 @@ double MetresToDegrees(double metres, double frequency_mhz);
 // The array ready to evaluate: power shares normalised to sum 1, frames and gains worked out
 // once. Throws ArraySiteError for no antennas or more than 32, a frequency that is not above 0,
 // a power share that is not above 0, or a value that is not finite.
+// What an array integrates of its radiated power when it is built. kIntegrated: the sphere
+// integral that normalised levels and the report's directivities need. kSkipped: none, for a
+// caller that only compares the levels of one array with each other (the design search's working
+// evaluations, where the integral would cost more than the diagram): the levels are then the
+// pattern product and power() holds no balance.
+enum class PowerIntegral { kIntegrated, kSkipped };
+
 class Array {
  public:
-  explicit Array(const ArraySite& site);
+  explicit Array(const ArraySite& site, PowerIntegral integral = PowerIntegral::kIntegrated);
 
   // The array's gain as a power ratio over the unit's reference (dBd: the half-wave dipole,
   // dBi: isotropic), in the direction at `bearing_deg` and `elevation_deg` above the horizon:

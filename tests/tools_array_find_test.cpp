@@ -196,6 +196,24 @@ TEST_F(ArrayFind, SameAnswerAtAnyThreadCountInRiggersSteps) {
   EXPECT_EQ(first.find("e-"), std::string::npos) << first;
 }
 
+// A floor asks for a level in the site's unit, so the search judges it on the levels normalised
+// to the radiated power, as the report gives them. Two isotropic sources a quarter wave apart
+// give broadside at most (1 + cos p) / (1 + sinc(pi / 2) cos p) = 2 / (1 + 2 / pi) = 0.87 dBi, at
+// p = 0 (the pattern product's 3.01 dBi would meet the floor); a null's depth below the maximum
+// is the same either way, and the search finds the textbook phase for it.
+TEST_F(ArrayFind, FloorsAreJudgedOnTheNormalisedLevels) {
+  WriteBytes("site.toml",
+             IsotropicSite({"[0, 0, 0]", "[0.249827, 0, 0]"}, "free.phase = [0, 360]\n"));
+  const ToolRun floor =
+      RunArrayTool({"site.toml", "--find", "--quiet", "--floor", "0:0:2", "--top", "1"});
+  ASSERT_EQ(floor.status, 0) << floor.err;
+  EXPECT_NE(floor.out.find("weakest 0.87 dBi, missed by 1.13 dB"), std::string::npos) << floor.out;
+  const ToolRun null = RunArrayTool(
+      {"site.toml", "--find", "--quiet", "--null", "270", "--top", "1", "--normalise", "none"});
+  ASSERT_EQ(null.status, 0) << null.err;
+  EXPECT_EQ(SetWords(Lines(null.out)[0])[1], "antenna.2.phase=90") << null.out;
+}
+
 TEST_F(ArrayFind, JsonGivesTheSameResults) {
   // A quarter wave at 300 MHz.
   WriteBytes("site.toml",

@@ -44,7 +44,10 @@ PlotInput SitePlotInput(const SiteFile& file, const Diagram& diagram, PlotKind k
       Figure("Frequency %g MHz; ", site.frequency_mhz) +
       (site.method == CombineMethod::kSum ? "sum" : "weighted") + " cuts, " +
       (site.sum == SumConvention::kClassic ? "classic amplitude sum" : "physical sum") +
-      "; power shares of the transmitter; levels in " + unit);
+      "; power shares of the transmitter; levels in " + unit +
+      (site.sum == SumConvention::kPhysical && site.normalise == Normalisation::kPower
+           ? " normalised to the radiated power"
+           : " as the pattern product"));
   return p;
 }
 

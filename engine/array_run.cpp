@@ -30,7 +30,8 @@ std::string DiagramCsvText(const Diagram& d, const char* angle_name, const std::
     s += Angle(d.angles[i]) + "," + CsvLevelCell(d.levels[i]);
     if (erp) {
       const std::optional<double> dbw = RadiatedPowerDbw(*erp, d.levels[i]);
-      s += "," + (dbw ? Level(*dbw) + "," + ShortNumber(DbwToKw(*dbw)) : std::string(","));
+      s += ',';
+      s += dbw ? Level(*dbw) + "," + ShortNumber(DbwToKw(*dbw)) : std::string(",");
     }
     s += "\n";
   }

@@ -53,7 +53,8 @@ std::optional<std::string> SiteRangeProblem(std::string_view key, double value) 
   const SiteRange& r = SiteRangeOf(key);
   const bool low_ok = r.above_low ? value > r.low : value >= r.low;
   if (low_ok && value <= r.high) return std::nullopt;  // never for NaN
-  const std::string unit = r.unit.empty() ? "" : " " + std::string(r.unit);
+  std::string unit;
+  if (!r.unit.empty()) (unit = " ") += r.unit;
   const std::string range =
       r.above_low ? "above " + Figure(r.low) + unit + " and at most " + Figure(r.high) + unit
                   : "from " + Figure(r.low) + " to " + Figure(r.high) + unit;

@@ -408,13 +408,14 @@ TEST_F(ToolsCalc, SvgIsACompassPlotWithTheReportsFigures) {
   EXPECT_LT(at("0\xC2\xB0").second, cy);
   EXPECT_GT(at("90\xC2\xB0").first, cx);
   // The marks carry the report's figures (levels to two decimals where the report gives one):
-  // "Max gain:  17.2dB" and "max 17.19 dB at 336.0°".
+  // "Max gain:  17.2dB" and "max 17.19 dBi at 336.0°", in the unit of the report's unit line
+  // ("Levels in dBi (PANEL.ANT states dBi; OMNI10.ANT states no unit ...").
   const std::string max = SvgTextOf(svg, "max-marker");
   EXPECT_NEAR(std::stod(max.substr(4)), std::stod(report[0].substr(9)), 0.05) << max;
-  EXPECT_NE(max.find(" dB at " + std::to_string(static_cast<int>(bearing)) + ".0\xC2\xB0"),
+  EXPECT_NE(max.find(" dBi at " + std::to_string(static_cast<int>(bearing)) + ".0\xC2\xB0"),
             std::string::npos)
       << max;
-  EXPECT_NE(SvgTextOf(svg, "ring-label").find(" dB"), std::string::npos);
+  EXPECT_NE(SvgTextOf(svg, "ring-label").find(" dBi"), std::string::npos);
   // The title block: the description with its blanks, both antennas, the settings, the version.
   EXPECT_NE(svg.find("xml:space=\"preserve\""), std::string::npos);
   EXPECT_EQ(SvgTextOf(svg, "title", "Site A"), "Site A,  sector 1");

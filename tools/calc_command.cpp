@@ -44,7 +44,7 @@ std::string Shown(float value) {
 
 // A run's settings and antennas as the plot's title block gives them. The program's azimuth z
 // (typed at F4, reported as AZ) is the bearing 360 - z.
-PlotTitle CalcTitle(const CalcOptions& options, const ClassicRun& run) {
+PlotTitle CalcTitle(const CalcOptions& options, const ClassicRun& run, const std::string& unit) {
   const std::string degree = "\xC2\xB0";
   const ArraySettings& s = run.settings;
   auto bearing = [&](float azimuth) {
@@ -71,16 +71,18 @@ PlotTitle CalcTitle(const CalcOptions& options, const ClassicRun& run) {
                       Shown(s.freq_mhz) + " MHz, " + split +
                       (options.physical ? ", physical model" : ", the program's model"));
   }
-  t.lines.push_back(
-      "Levels in dB as the program reports them (the antenna files' unit), with the split; "
-      "bearing = 360 - the program's azimuth");
+  t.lines.push_back("Levels in " + unit +
+                    " as the program reports them (the antenna files' unit), with the " +
+                    "split; bearing = 360 - the program's azimuth");
   return t;
 }
 
 // The diagram as the plot writer takes it: index i of the program's arrays is the bearing i
 // (reported as azimuth 360 - i). The vertical diagram's index i lies i degrees below antenna 1's
 // axis and 360 - i that far above it; the axis lies the tilt below the horizon.
-PlotInput CalcPlot(const CalcOptions& options, const ClassicRun& run, const AzimuthArray& field) {
+// `unit`: the levels' unit, as the report's unit line names it ("dB" where no file states one).
+PlotInput CalcPlot(const CalcOptions& options, const ClassicRun& run, const AzimuthArray& field,
+                   const std::string& unit) {
   const float split = run.settings.split_step;
   PlotInput p;
   auto add = [&](double angle, std::size_t i) {
@@ -101,9 +103,9 @@ PlotInput CalcPlot(const CalcOptions& options, const ClassicRun& run, const Azim
   } else {
     for (std::size_t i = 0; i < 360; ++i) add(static_cast<double>(i), i);
   }
-  p.unit = "dB";
+  p.unit = unit;
   ApplyStyle(options.plot, p);
-  p.title = CalcTitle(options, run);
+  p.title = CalcTitle(options, run, unit);
   return p;
 }
 
@@ -240,8 +242,9 @@ int RunOne(const CalcOptions& options, std::ostream& out, std::ostream& err) {
 
   if (!options.out.empty()) WriteOutput(options.out, d.saved, out);
   if (!options.svg.empty()) {
-    const PlotInput plot =
-        AsTheProgram(options.inputs, [&] { return CalcPlot(options, d.run, d.field); });
+    const PlotInput plot = AsTheProgram(options.inputs, [&] {
+      return CalcPlot(options, d.run, d.field, LevelUnitName(d.units.levels));
+    });
     WriteOutput(options.svg, PlotSvg(plot), out);
   }
   if (screen) WritePngFile(*screen, options.png, out);

@@ -36,7 +36,9 @@ def _samples(result, kind: Optional[str], unit: Optional[str]):
         angles = numpy.arange(360, dtype=float)
         levels = numpy.asarray(result.levels, dtype=float)[:360]
         kind = kind or "horizontal"
-        unit = unit or "dB"
+        # The unit the files were read in (classic() sets it; None where no file states one).
+        read_in = getattr(result, "unit", None)
+        unit = unit or (read_in.name if read_in is not None else "dB")
     else:
         angles = numpy.asarray(result[0], dtype=float)
         levels = numpy.asarray(result[1], dtype=float)
@@ -129,7 +131,7 @@ def plot(
 
     kind: "horizontal" (bearings), "vertical" (a vertical diagram, polar: the horizon ahead to
     the right) or "rectangular" (its front half as level against elevation); unit: the levels'
-    unit ("dBi", "dBd"; "dB" when not given); tilt: a vertical diagram's beam tilt in degrees
+    unit ("dBi", "dBd"; when not given a classic run's own unit, else "dB"); tilt: a vertical diagram's beam tilt in degrees
     down (by default where its maximum lies ahead); title, lines: the heading and the lines of
     the title block under the plot, which names the marks and ends with the version.
     """

@@ -18,7 +18,7 @@ def panels(fixtures):
 
 def test_plot_svg_is_the_tools_picture(calc, panels, tmp_path):
     run = lobemap.classic(*panels, az1=30, az2=200, spacing=120, phase=45)
-    svg = lobemap.plot_svg(run, tmp_path / "p.svg", title="Site A", unit="dB")
+    svg = lobemap.plot_svg(run, tmp_path / "p.svg", title="Site A")  # in the run's unit, dBi
     assert (tmp_path / "p.svg").read_text(encoding="utf-8") == svg
     out = tmp_path / "calc.svg"
     subprocess.run([calc, *panels, "--az1", "30", "--az2", "200", "--spacing", "120", "--phase",

@@ -123,10 +123,21 @@ std::string RelativeFieldCsv(const ArrayRun& run) {
   return s;
 }
 
+// With ERP the rings also carry the radiated power: the level plus the transmitter's dBW less
+// the site's loss, in dBW of ERP (levels in dBd) or EIRP (dBi).
+void AddErpScale(const ArrayRun& run, PlotInput& plot) {
+  const ArraySite* site = ErpSite(run);
+  if (site == nullptr) return;
+  const std::optional<double> offset = RadiatedPowerDbw(*site, 0);
+  if (!offset) return;
+  plot.second_scale = SecondScale{*offset, std::string("dBW ") + RadiatedPowerName(site->unit)};
+}
+
 std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
   PlotInput plot = SitePlotInput(run.file, run.analysis.horizontal, PlotKind::kHorizontal, heading,
                                  run.horizontal_title);
   ApplyStyle(style, plot);
+  AddErpScale(run, plot);
   return PlotSvg(plot);
 }
 
@@ -134,6 +145,7 @@ std::string VerticalSvg(const ArrayRun& run, const PlotStyle& style, const std::
   PlotInput plot = SitePlotInput(run.file, run.analysis.vertical, PlotKind::kVerticalPolar, heading,
                                  run.vertical_title);
   ApplyStyle(style, plot);
+  AddErpScale(run, plot);
   return PlotSvg(plot);
 }
 

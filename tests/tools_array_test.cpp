@@ -324,6 +324,9 @@ TEST_F(ToolsArray, RadiatedPowerInTheReportAndTheCsv) {
                          "loss 1.00 dB\n  at the maximum         31.51 dBW (1.41589 kW)"),
             std::string::npos)
       << run.out;
+  // The plots' rings carry the ERP too: the ring at 0 dBd is 33.01 - 1 = 32.0 dBW.
+  ASSERT_EQ(RunArrayTool({"s.toml", "--erp", "--svg", "e.svg"}).status, 0);
+  EXPECT_NE(ReadBytes("e.svg").find(">0 dBd / 32.0 dBW ERP<"), std::string::npos);
   // The relative field of an omni: 1.000 everywhere, and its circularity 0.
   run = RunArrayTool({"s.toml", "--relative-field", "-"});
   rows = lobemap::testing::TextLines(run.out);

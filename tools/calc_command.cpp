@@ -22,7 +22,6 @@
 #include "engine/physical_model.h"
 #include "engine/plot_svg.h"
 #include "files/standard_stream.h"
-#include "model/checked_math.h"
 #include "model/classic_run.h"
 #include "model/code_page.h"
 #include "model/msi_format.h"
@@ -130,11 +129,6 @@ void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) 
   for (const std::string& w : warnings) err << "lobemap-calc: " << w << "\n";
 }
 
-// A parameter as F1 takes the typed text: an empty answer keeps the value.
-float Parameter(const std::string& typed, float value) {
-  return typed.empty() ? value : ToSingle(ParseNumber(typed));
-}
-
 LoadedPair LoadPair(const CalcInputs& in, std::optional<GainUnit> wanted, std::ostream& err) {
   std::vector<std::string> warnings;
   LoadedPair pair = LoadAntennaPair(in.ant1_path, in.ant2_path, wanted, warnings);
@@ -146,12 +140,13 @@ LoadedPair LoadPair(const CalcInputs& in, std::optional<GainUnit> wanted, std::o
 // raises the program's own error, as the program would stop on it.
 ClassicRun LoadInputs(const CalcInputs& in, const LoadedPair& pair) {
   ArraySettings settings = StartSettings();
-  settings.spacing_deg = Parameter(in.spacing, settings.spacing_deg);
-  settings.phase2_deg = Parameter(in.phase, settings.phase2_deg);
-  settings.freq_mhz = Parameter(in.freq, settings.freq_mhz);
+  // An empty answer keeps the value; a typed one is the single F1 stores.
+  settings.spacing_deg = in.spacing.value_or(settings.spacing_deg);
+  settings.phase2_deg = in.phase.value_or(settings.phase2_deg);
+  settings.freq_mhz = in.freq.value_or(settings.freq_mhz);
   settings.split_step = static_cast<float>(in.split);
-  return LoadClassic(pair.ant1, {Parameter(in.az1, 0), Parameter(in.tilt, 0)}, pair.ant2,
-                     Parameter(in.az2, 0), settings);
+  return LoadClassic(pair.ant1, {in.az1.value_or(0), in.tilt.value_or(0)}, pair.ant2,
+                     in.az2.value_or(0), settings);
 }
 
 // A program error stops the tool with the antenna files, what went wrong and the program's
@@ -204,7 +199,7 @@ int RunFinding(const CalcOptions& options, std::ostream& out, std::ostream& err,
       AsTheProgram(options.inputs, [&] { return LoadPair(options.inputs, options.unit, err); });
   const ClassicRun run =
       AsTheProgram(options.inputs, [&] { return LoadInputs(options.inputs, pair); });
-  return RunFind(options.find, run, pair.ant2, !options.inputs.phase.empty(), options.physical,
+  return RunFind(options.find, run, pair.ant2, options.inputs.phase.given(), options.physical,
                  options.threads, out, err, terminal);
 }
 

@@ -3,9 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "engine/array_report.h"
 #include "engine/array_run.h"
@@ -71,7 +74,7 @@ struct Options {
   double elevation = 0;
   double step = 1;
   std::optional<double> bearing;
-  std::string method;
+  std::optional<CombineMethod> method;
   bool classic_sum = false;
   bool dbi = false;
   bool dbd = false;
@@ -83,8 +86,6 @@ struct Options {
   std::string svg;
   std::string vertical_svg;
   PlotStyle style;
-  std::string scale = "db";
-  std::string vertical_plot = "polar";
   std::string desc;
   std::string grid;
   double grid_step = 1;
@@ -101,7 +102,7 @@ struct Options {
   bool progress = false;
   bool quiet = false;
   unsigned threads = AllCores();
-  std::string normalise;
+  std::optional<Normalisation> normalise;
   bool erp = false;
   std::string relative_field;
   double fb_sector = 0;
@@ -137,34 +138,21 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
   if (file) file->Commit();
 }
 
-// The options' values checked against their ranges, then the site with the command line's
-// overrides, its patterns' warnings printed.
+// The site with the command line's overrides, its patterns' warnings printed.
 SiteFile ReadSite(const Options& o, std::ostream& err) {
   std::optional<VerticalReference> reference;
   if (o.vertical_zenith) reference = VerticalReference::kZenith;
   if (o.vertical_horizon) reference = VerticalReference::kHorizon;
-  const std::pair<const char*, std::optional<double>> ranged[] = {{"--elevation", o.elevation},
-                                                                  {"--bearing", o.bearing},
-                                                                  {"--step", o.step},
-                                                                  {"--grid-step", o.grid_step}};
-  for (const auto& [option, value] : ranged) {
-    if (!value) continue;
-    if (const std::optional<std::string> problem = SiteRangeProblem(option, *value)) {
-      throw BadCall(std::string(option) + ": " + *problem);
-    }
-  }
   SiteFile file = ReadSiteFile(o.site, o.sets, reference);
   for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
   ArraySite& site = file.site;
-  if (o.method == "sum") site.method = CombineMethod::kSum;
-  if (o.method == "weighted") site.method = CombineMethod::kWeighted;
+  if (o.method) site.method = *o.method;
   if (o.classic_sum) site.sum = SumConvention::kClassic;
   if (o.dbi) site.unit = GainUnit::kDbi;
   if (o.dbd) site.unit = GainUnit::kDbd;
-  if (o.normalise == "power") site.normalise = Normalisation::kPower;
-  if (o.normalise == "none") site.normalise = Normalisation::kNone;
+  if (o.normalise) site.normalise = *o.normalise;
   if (site.sum == SumConvention::kClassic) {
-    if (o.normalise == "power") {
+    if (o.normalise == Normalisation::kPower) {
       throw ToolError(kExitBadInput,
                       "--normalise power: the classic sum is not a power; it is never normalised");
     }
@@ -235,6 +223,52 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// A check of a number option as CLI11 reads it: `refusal` gives the whole message for a value
+// it refuses, or nothing. A text that is no number is left to CLI11's conversion to refuse.
+CLI::Validator RefuseNumber(std::function<std::optional<std::string>(double)> refusal) {
+  return {[refusal](std::string& text) {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return std::string();
+            if (const std::optional<std::string> message = refusal(value)) throw BadCall(*message);
+            return std::string();
+          },
+          ""};
+}
+
+// The range of a site's value checked on the option that gives it: "--step: must be ...".
+CLI::Validator InSiteRange(const char* option) {
+  return RefuseNumber([option](double value) -> std::optional<std::string> {
+    const std::optional<std::string> problem = SiteRangeProblem(option, value);
+    if (!problem) return std::nullopt;
+    return std::string(option) + ": " + *problem;
+  });
+}
+
+// An option that takes one of `choices` by name and stores its value in `into`; the names,
+// joined by "|", are its value's name in --help.
+template <class Into, class Value>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, Into& into,
+                       const std::vector<std::pair<std::string, Value>>& choices,
+                       const std::string& help) {
+  std::vector<std::string> names;
+  std::string shown;
+  for (const auto& [choice, value] : choices) {
+    names.push_back(choice);
+    shown += (shown.empty() ? "" : "|") + choice;
+  }
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&into, choices](const std::string& text) {
+            for (const auto& [choice, value] : choices) {
+              if (choice == text) into = value;
+            }
+          },
+          help)
+      ->check(CLI::IsMember(names).description(""))
+      ->type_name(shown);
+}
+
 }  // namespace
 
 int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -242,26 +276,38 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return RunTool(kName, args, out, err, [&] {
     Options o;
     const std::unique_ptr<CLI::App> app = cli::MakeApp(kName, {kUsage, kDescription, kConventions});
+    // Every option declared once, with its value's name and the checks CLI11 can make as it
+    // reads the value; the last of an option given twice wins.
+    app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->add_option("SITE", o.site, "the site file (TOML)")->type_name("")->required();
     app->add_option("--set", o.sets,
                     "KEY=VALUE: set or override a value of the site, e.g. antenna.2.phase=45")
         ->type_name("KEY=VALUE");
     app->add_option("--elevation", o.elevation,
                     "the horizontal diagram's elevation in degrees, positive up (default 0, "
-                    "the horizon)");
-    app->add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)");
+                    "the horizon)")
+        ->type_name("DEG")
+        ->check(InSiteRange("--elevation"));
+    app->add_option("--step", o.step, "the diagrams' step in degrees, 0.1 to 90 (default 1)")
+        ->type_name("DEG")
+        ->check(InSiteRange("--step"));
     app->add_option("--bearing", o.bearing,
                     "the vertical diagram's bearing, clockwise from north (default that of the "
-                    "horizontal maximum)");
-    app->add_option("--method", o.method, "sum or weighted: how the cuts make a 3-D gain")
-        ->check(CLI::IsMember({"sum", "weighted"}));
+                    "horizontal maximum)")
+        ->type_name("DEG")
+        ->check(InSiteRange("--bearing"));
+    AddChoice(*app, "--method", o.method,
+              std::vector<std::pair<std::string, CombineMethod>>{
+                  {"sum", CombineMethod::kSum}, {"weighted", CombineMethod::kWeighted}},
+              "sum or weighted: how the cuts make a 3-D gain");
     app->add_flag("--classic-sum", o.classic_sum,
                   "add power-scale gains as amplitudes, as the classic program does (never "
                   "normalised)");
-    app->add_option("--normalise", o.normalise,
-                    "power (default): levels normalised to the radiated power; none: the "
-                    "pattern product as it is")
-        ->check(CLI::IsMember({"power", "none"}));
+    AddChoice(*app, "--normalise", o.normalise,
+              std::vector<std::pair<std::string, Normalisation>>{{"power", Normalisation::kPower},
+                                                                 {"none", Normalisation::kNone}},
+              "power (default): levels normalised to the radiated power; none: the pattern "
+              "product as it is");
     app->add_flag("--erp", o.erp,
                   "ERP (dBd levels) or EIRP (dBi levels) in dBW and kW in the report and CSVs, "
                   "from the site's transmitter_power_w and loss_db");
@@ -292,26 +338,37 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("FILE");
     app->add_flag("--classic-orientation", o.style.classic_orientation,
                   "SVG: 0 to the right and labels counter-clockwise, as the classic screen");
-    app->add_option("--scale", o.scale,
-                    "SVG: db (rings in dB, default) or relative-field (E/Emax, linear 0 to 1)")
-        ->check(CLI::IsMember({"db", "relative-field"}));
+    AddChoice(*app, "--scale", o.style.scale,
+              std::vector<std::pair<std::string, PlotScale>>{
+                  {"db", PlotScale::kDb}, {"relative-field", PlotScale::kRelativeField}},
+              "SVG: db (rings in dB, default) or relative-field (E/Emax, linear 0 to 1)");
     app->add_option("--range", o.style.range_db,
                     "SVG: dB from the outer ring to the innermost (default 40); lower levels "
                     "are drawn on the innermost ring")
-        ->type_name("DB");
+        ->type_name("DB")
+        ->check(RefuseNumber([](double db) -> std::optional<std::string> {
+          if (db >= 1 && db <= 200) return std::nullopt;
+          return "--range is 1 to 200 dB, not: " + ShortNumber(db);
+        }));
     app->add_option("--ring-step", o.style.ring_step_db,
                     "SVG: dB between rings (default 10, or 5 where the ripple is under 10 dB)")
-        ->type_name("DB");
-    app->add_option("--vertical-plot", o.vertical_plot,
-                    "--vertical-svg: polar (default) or rectangular (level against elevation)")
-        ->check(CLI::IsMember({"polar", "rectangular"}));
+        ->type_name("DB")
+        ->check(RefuseNumber([](double db) -> std::optional<std::string> {
+          if (db == 0 || db >= 0.5) return std::nullopt;  // 0: the step the ripple asks for
+          return "--ring-step is 0.5 dB or more, not: " + ShortNumber(db);
+        }));
+    AddChoice(*app, "--vertical-plot", o.style.rectangular_vertical,
+              std::vector<std::pair<std::string, bool>>{{"polar", false}, {"rectangular", true}},
+              "--vertical-svg: polar (default) or rectangular (level against elevation)");
     app->add_option("--desc", o.desc, "SVG: the title of the plots (default the site's name)")
-        ->type_name("TEXT");
+        ->type_name("TITLE");
     app->add_option("--grid", o.grid,
                     "levels at every bearing (clockwise from north) x elevation (positive up) as "
                     "CSV (-: stdout)")
         ->type_name("FILE");
-    app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)");
+    app->add_option("--grid-step", o.grid_step, "the grid's step in degrees (default 1)")
+        ->type_name("DEG")
+        ->check(InSiteRange("--grid-step"));
     app->add_option("--msi", o.msi, "the array as a pattern file (HORIZONTAL and VERTICAL 360)")
         ->type_name("FILE");
     auto* find = app->add_flag("--find", o.find, "search the free values that best meet the goals");
@@ -341,16 +398,20 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("PCT")
         ->needs(find);
     app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
-        ->check(CLI::Range(1, 100))
+        ->check(CLI::Range(1, 100).description(""))
         ->type_name("N")
         ->needs(find);
     app->add_option("--max-evals", o.max_evals,
                     "the evaluations --find may spend (default 4000 + 800 per free value)")
-        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)))
+        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000))
+                    .description(""))
         ->type_name("N")
         ->needs(find);
     app->add_option("--time", o.seconds, "stop --find after SECONDS with the best found")
-        ->check(CLI::PositiveNumber)
+        ->check(RefuseNumber([](double seconds) -> std::optional<std::string> {
+          if (seconds > 0) return std::nullopt;
+          return "--time: must be above 0 seconds (not " + ShortNumber(seconds) + ")";
+        }))
         ->type_name("SECONDS")
         ->needs(find);
     app->add_option("--seed", o.seed,
@@ -366,19 +427,9 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("-j,--jobs", o.threads,
                     "threads for the diagrams, the grid and --find (default: one per core); "
                     "the figures and the answers are the same on any number")
-        ->check(CLI::Range(1u, 1024u))
+        ->check(CLI::Range(1u, 1024u).description(""))
         ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
-    o.style.scale = o.scale == "relative-field" ? PlotScale::kRelativeField : PlotScale::kDb;
-    o.style.rectangular_vertical = o.vertical_plot == "rectangular";
-    if (!(o.style.range_db >= 1 && o.style.range_db <= 200)) {
-      throw ToolError(kExitBadInput,
-                      "--range is 1 to 200 dB, not: " + ShortNumber(o.style.range_db));
-    }
-    if (o.style.ring_step_db != 0 && !(o.style.ring_step_db >= 0.5)) {
-      throw ToolError(kExitBadInput,
-                      "--ring-step is 0.5 dB or more, not: " + ShortNumber(o.style.ring_step_db));
-    }
     if (o.style.ring_step_db > o.style.range_db) {
       throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
                                          " is more than --range " + ShortNumber(o.style.range_db));

@@ -507,6 +507,30 @@ TEST_F(ToolsArray, WrongCallsAndUnwritableOutputFail) {
   }
 }
 
+// An option given twice takes its last value, as a shell alias with an option added expects;
+// a value refused by its check says what the option takes.
+TEST_F(ToolsArray, AnOptionGivenTwiceTakesTheLast) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  const struct {
+    std::vector<std::string> twice, last;
+  } cases[] = {
+      {{"--step", "90", "--step", "45"}, {"--step", "45"}},
+      {{"--normalise", "none", "--normalise", "power"}, {"--normalise", "power"}},
+      {{"--method", "weighted", "--method", "sum", "--elevation", "5", "--elevation", "-5"},
+       {"--method", "sum", "--elevation", "-5"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> twice = {site, "--csv", "-"}, last = twice;
+    twice.insert(twice.end(), c.twice.begin(), c.twice.end());
+    last.insert(last.end(), c.last.begin(), c.last.end());
+    const ToolRun run = RunArrayTool(twice);
+    ASSERT_EQ(run.status, 0) << c.twice[0] << ": " << run.err;
+    EXPECT_EQ(run.out, RunArrayTool(last).out) << c.twice[0];
+  }
+  EXPECT_EQ(RunArrayTool({site, "--find", "--null", "90", "--time", "-1"}).err,
+            "lobemap-array: --time: must be above 0 seconds (not -1)\n");
+}
+
 // The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,
 // its rows the diagrams' attenuations below it; the CSVs give the engine's levels.
 TEST_F(ToolsArray, OutputsReadBack) {

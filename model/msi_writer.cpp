@@ -97,8 +97,11 @@ class CommentItems {
       if (!CutOffsetItem(item)) items_.emplace_back(item);
     }
   }
-  void Add(std::string item) {
-    if (!item.empty()) items_.push_back(std::move(item));
+  // An item is kept as the reader will read it back: a carried value holding the separator
+  // becomes the items it reads as, blanks at their ends trimmed, so that a file read and written
+  // again gives the same comment.
+  void Add(const std::string& item) {
+    for (const std::string_view piece : CommentItemsOf(item)) items_.emplace_back(piece);
   }
   void AddSourceGain(std::string item) {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
@@ -142,7 +145,7 @@ class MsiWriter {
     }
     for (const HeaderLine& header : p_.carried) Carry(header);
     // The offsets last: a reader that keeps only part of a comment keeps them.
-    for (std::string& offset : offsets_) comments_.Add(std::move(offset));
+    for (const std::string& offset : offsets_) comments_.Add(offset);
     if (const std::string comment = comments_.Line(); !comment.empty()) Line("COMMENT", comment);
     Block("HORIZONTAL", cuts.horizontal);
     Block("VERTICAL", cuts.vertical);

@@ -178,6 +178,10 @@ TEST(MsiWriter, HeaderLines) {
       {"NAME a\nGAIN 1 dBi\nG\xC3\x84IN 7\n", "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7\r\n"},
       {"NAME a\nGAIN 1 dBi\nCOMMENT one\nCOMMENT two\n",
        "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT one; two\r\n"},
+      // A carried value holding the comment's separator is written as the items it reads as
+      // (a fuzz input: "peak ; )]" came back as "peak; )]").
+      {"NAME a\nGAIN 1 dBi\nG\xC3\x84IN 7 ; 8\n",
+       "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7; 8\r\n"},
   };
   std::string blocks;
   for (const char* key : {"HORIZONTAL", "VERTICAL"}) {
@@ -187,6 +191,7 @@ TEST(MsiWriter, HeaderLines) {
   for (const Case& c : cases) {
     const std::string written = FormatMsi(ParseMsi(c.source_header + blocks, "h.msi"));
     EXPECT_EQ(HeaderOf(written), c.written_header) << c.source_header;
+    EXPECT_EQ(FormatMsi(ParseMsi(written, "again.msi")), written) << c.source_header;
   }
 }
 

@@ -123,6 +123,22 @@ std::string RelativeFieldCsv(const ArrayRun& run) {
   return s;
 }
 
+std::string GridCsvHeading(const GridAxes& axes, const std::string& unit) {
+  std::string s = "elevation_deg\\bearing_deg (level " + unit + ")";
+  for (double b : axes.bearings) (s += ',') += Angle(b);
+  return s + "\n";
+}
+
+std::string GridCsvRow(const Array& array, const GridAxes& axes, std::size_t row) {
+  std::vector<double> levels;
+  GridRow(array, axes, row, levels);
+  std::string s = Angle(axes.elevations[row]);
+  for (double level : levels) (s += ',') += CsvLevelCell(level);
+  return s + "\n";
+}
+
+namespace {
+
 // With ERP the rings also carry the radiated power: the level plus the transmitter's dBW less
 // the site's loss, in dBW of ERP (levels in dBd) or EIRP (dBi).
 void AddErpScale(const ArrayRun& run, PlotInput& plot) {
@@ -132,6 +148,8 @@ void AddErpScale(const ArrayRun& run, PlotInput& plot) {
   if (!offset) return;
   plot.second_scale = SecondScale{*offset, std::string("dBW ") + RadiatedPowerName(site->unit)};
 }
+
+}  // namespace
 
 std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
   PlotInput plot = SitePlotInput(run.file, run.analysis.horizontal, PlotKind::kHorizontal, heading,

@@ -3,6 +3,7 @@
 // CSV and SVG, the array as a pattern file. The tool and the web designer both use these, so
 // that a site gives the same bytes in either.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,11 @@ std::string HorizontalCsv(const ArrayRun& run);
 std::string VerticalCsv(const ArrayRun& run);
 // Both diagrams as E / Emax to three decimals: diagram,angle_deg,relative_field.
 std::string RelativeFieldCsv(const ArrayRun& run);
+// The levels at every bearing x elevation (GridAxesOf) as CSV, a row at a time so that a grid
+// can be written as its rows are done: the heading over the bearings, then the row at
+// axes.elevations[row], cells empty where a level has no finite value.
+std::string GridCsvHeading(const GridAxes& axes, const std::string& unit);
+std::string GridCsvRow(const Array& array, const GridAxes& axes, std::size_t row);
 // The diagrams drawn by the plot writer with the site's title block; `heading` the plots' title
 // (empty: the site's name).
 std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading);

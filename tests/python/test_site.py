@@ -1,22 +1,12 @@
 """The module's full-resolution array engine against lobemap-array, which reads the same site."""
 
 import math
-import os
-import pathlib
 import subprocess
 
 import numpy
 import pytest
 
 import lobemap
-
-
-@pytest.fixture(scope="session")
-def array_bin():
-    value = os.environ.get("LOBEMAP_ARRAY")
-    if not value:
-        pytest.skip("LOBEMAP_ARRAY is not set: run these tests through ctest")
-    return pathlib.Path(value)
 
 
 def tool_csv(array_bin, site, *args):

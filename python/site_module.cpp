@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "engine/array_gains.h"
+#include "engine/array_run.h"
 #include "engine/array_site_file.h"
+#include "engine/ordered_work.h"
 #include "engine/plot_svg.h"
+#include "engine/site_ranges.h"
+#include "engine/tool_error.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/array_site.h"
@@ -68,6 +72,63 @@ py::array_t<double> RadiatedPowers(const ArraySite& site, const std::vector<doub
 
 const char* UnitName(GainUnit unit) {
   return unit == GainUnit::kDbi ? "dBi" : "dBd";
+}
+
+// A value of Site.csv checked against the range lobemap-array's option has.
+void CheckSiteRange(const char* keyword, const char* option, double value) {
+  if (const std::optional<std::string> problem = engine::SiteRangeProblem(option, value)) {
+    throw engine::BadCall(std::string(keyword) + ": " + *problem);
+  }
+}
+
+// The texts of lobemap-array --csv, --vertical-csv, --relative-field and --grid, byte for byte.
+std::string SiteCsv(const ArraySite& site, const std::string& kind, double elevation, double step,
+                    const std::optional<double>& bearing, bool erp, const py::object& progress) {
+  const bool grid = kind == "grid";
+  if (!grid && kind != "horizontal" && kind != "vertical" && kind != "relative-field") {
+    throw engine::BadCall("kind is 'horizontal', 'vertical', 'relative-field' or 'grid', not: " +
+                          Shown(py::str(kind)));
+  }
+  if (bearing && (grid || kind == "horizontal")) {
+    throw engine::BadCall("bearing is the vertical diagram's: kind='" + kind + "' takes none");
+  }
+  if (erp && (grid || kind == "relative-field")) {
+    throw engine::BadCall("erp adds columns to the horizontal and vertical CSVs, not to kind='" +
+                          kind + "'");
+  }
+  if (erp && !site.transmitter_power_w) {
+    throw engine::BadCall("erp needs the site's transmitter_power_w");
+  }
+  CheckSiteRange("elevation", "--elevation", elevation);
+  CheckSiteRange("step", grid ? "--grid-step" : "--step", step);
+  if (bearing) CheckSiteRange("bearing", "--bearing", *bearing);
+  std::string text;
+  RunLongCall(grid ? progress : py::none(), [&](const LongWork& work) {
+    if (grid) {
+      const Array array(site);
+      const GridAxes axes = GridAxesOf(step);
+      text = engine::GridCsvHeading(axes, UnitName(site.unit));
+      work.planned = axes.elevations.size();
+      engine::RunInOrder(
+          axes.elevations.size(), AllCores(),
+          [&](std::size_t row, std::string& out) {
+            work.stop.Check();
+            out = engine::GridCsvRow(array, axes, row);
+          },
+          [&](const std::string& row) {
+            text += row;
+            ++work.done;
+          });
+      return;
+    }
+    engine::SiteFile file;
+    file.site = site;
+    const engine::ArrayRun run(file, site, {elevation, step, bearing, AllCores(), 0, erp});
+    text = kind == "horizontal" ? engine::HorizontalCsv(run)
+           : kind == "vertical" ? engine::VerticalCsv(run)
+                                : engine::RelativeFieldCsv(run);
+  });
+  return text;
 }
 
 }  // namespace
@@ -328,6 +389,16 @@ void BindSites(py::module_& m) {
           py::arg("name") = "site",
           "The site as one antenna in a .msi pattern file's text, as lobemap-array --msi writes "
           "it: HORIZONTAL 360 and VERTICAL 360 through the main direction over the whole sphere.")
+      .def("csv", &SiteCsv, py::arg("kind") = "horizontal", py::arg("elevation") = 0.0,
+           py::arg("step") = 1.0, py::arg("bearing") = py::none(), py::arg("erp") = false,
+           py::arg("progress") = py::none(),
+           "A diagram as the CSV text lobemap-array writes, byte for byte: kind 'horizontal' "
+           "(--csv: bearing_deg,level at `elevation`), 'vertical' (--vertical-csv: angle_deg,level "
+           "at `bearing`, by default the horizontal maximum's), 'relative-field' "
+           "(--relative-field: both diagrams as E/Emax) or 'grid' (--grid: every bearing x "
+           "elevation at `step`, the --grid-step; progress(done, planned) counts its rows). "
+           "Levels in the site's unit, cells empty where a level has no finite value; erp=True "
+           "adds ERP (dBd) or EIRP (dBi) in dBW and kW columns (--erp).")
       .def(
           "svg",
           [](const ArraySite& site, const py::object& diagram, bool vertical, bool classic,

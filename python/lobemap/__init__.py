@@ -5,7 +5,7 @@ Figures come as float64 numpy arrays in result classes with named fields; every 
 unit. A value or file that a tool refuses raises ValueError (OSError for a file that cannot be
 read) with the tool's words, naming the keyword; a failure inside the classic engine raises
 ProgramError, whose ``number`` is the program's error number. Long calls (sweep, find,
-find_array, Site.grid) run without the interpreter's lock, stop on Ctrl-C with
+find_array, Site.grid, Site.csv) run without the interpreter's lock, stop on Ctrl-C with
 KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
 
     >>> import lobemap
@@ -25,6 +25,12 @@ KeyboardInterrupt, and take a ``progress(done, planned)`` callback.
     Figures(max 13.61 dBi at 15.0°, null -inf dBi at 270.0°, beam width 56.1°, front-to-back 33.09 dB)
     >>> site.gain_db([0, 90, 180], 0).round(2)
     array([ 12.73,   0.04, -17.86])
+    >>> print(site.csv("horizontal", step=90), end="")  # lobemap-array --step 90 --csv -
+    bearing_deg,level_dBi
+    0.0,12.73
+    90.0,0.04
+    180.0,-17.86
+    270.0,
 """
 
 from __future__ import annotations
@@ -73,10 +79,12 @@ from ._lobemap import (  # noqa: F401
 )
 from ._results import (  # noqa: F401
     warn_from_reader,
+    ArraySearch,
     ArraySetting,
     Coverage,
     Diagram,
     Figures,
+    GoalState,
     Grid,
     Search,
     Setting,
@@ -235,12 +243,13 @@ Range = Tuple[float, float]
 Goals = Union[str, Sequence[str], None]
 
 
-def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals) -> List[Tuple[str, str]]:  # noqa: A002
+def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals,  # noqa: A002
+           required: bool = True) -> List[Tuple[str, str]]:
     goals = []
     for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
         for text in [given] if isinstance(given, str) else (given or []):
             goals.append((kind, text))
-    if not goals:
+    if required and not goals:
         raise ValueError("a search needs at least one goal: null, max, floor or ratio")
     return goals
 
@@ -299,21 +308,52 @@ def find_array(
     max: Goals = None,  # noqa: A002
     floor: Goals = None,
     ratio: Goals = None,
+    mask: Optional[PathLike] = None,
+    beam_tilt: Optional[float] = None,
+    upper_sidelobe: Optional[float] = None,
+    null_fill: Optional[float] = None,
     overrides: Sequence[str] = (),
     elevation: float = 0.0,
     top: int = 5,
+    max_evals: Optional[int] = None,
+    seconds: Optional[float] = None,
+    seed: int = 1,
     threads: int = 0,
     progress: Progress = None,
-) -> Search:
-    """The design search of lobemap-calc --find --array on a site file: over the values its
-    antennas leave free (free.phase, free.power_db, free.east, free.north, free.up), on the
-    horizontal diagram at `elevation`, bearings clockwise from north. Goals as for find().
+) -> ArraySearch:
+    """The design search of lobemap-array --find on a site file: over the values its antennas
+    leave free (free.phase, free.power_db, free.power, free.east, free.north, free.up,
+    free.bearing, free.mechanical_tilt), bearings clockwise from north.
 
-    Returns a Search whose best are ArraySettings: settings (as lobemap-array --set and
-    Site.from_toml's overrides take them), figures of the horizontal diagram, goals and score.
+    Goals on the horizontal diagram at `elevation`, as for find(): null, max, floor, ratio, and
+    mask, a CSV file of bearing_deg,min_rel_db,max_rel_db rows bounding the levels relative to
+    the maximum (an empty cell no bound). Goals on the vertical diagram through the horizontal
+    maximum: beam_tilt (its maximum this many degrees below the horizon), upper_sidelobe (every
+    level above the beam's upper first null this many dB below the maximum), null_fill (the
+    first null below the beam at least this % of the maximum's field). At least one goal.
+
+    The search spends max_evals evaluations (1 to 100000000; None: 4000 + 800 per free value),
+    stops after `seconds` with the best found when given, and gives the same answer for the
+    same seed (0 to 2**64 - 1) and budget on any number of threads. Returns an ArraySearch: the
+    `top` best distinct ArraySettings (settings as lobemap-array --set and Site.from_toml's
+    overrides take them, values by key, the figures of the horizontal diagram, goals as lines,
+    goal_states, all_met, score), evaluated, budget, starts, seed, out_of_time,
+    out_of_evaluations and seconds.
+
+        >>> import lobemap
+        >>> found = lobemap.find_array(QUADRATURE_FREE, null="240:60", beam_tilt=8, top=1)
+        >>> best = found.best[0]
+        >>> best.settings, best.values, best.all_met
+        (['antenna.2.phase=99.63'], {'antenna.2.phase': 99.63}, True)
+        >>> best.goals[1]
+        'beam-tilt 8: beam 8° down, 0.00 dB below it at 8°, met (0.10 dB to spare)'
+        >>> round(best.goal_states[1].miss_db, 2), found.budget, found.out_of_time
+        (-0.1, 4800, False)
     """
-    return find_site(_path(site, "site"), list(overrides), _goals(null, max, floor, ratio),
-                     elevation, top, threads, progress)
+    return find_site(_path(site, "site"), list(overrides),
+                     _goals(null, max, floor, ratio, required=False), elevation, top, threads,
+                     progress, mask=mask, beam_tilt=beam_tilt, upper_sidelobe=upper_sidelobe,
+                     null_fill=null_fill, max_evals=max_evals, seconds=seconds, seed=seed)
 
 
 def _gain_db(self: Site, bearing: npt.ArrayLike, elevation: npt.ArrayLike = 0.0) -> npt.NDArray[numpy.float64] | float:
@@ -336,6 +376,7 @@ __all__ = [
     "AntennaFile",
     "ArrayAntenna",
     "ArrayPattern",
+    "ArraySearch",
     "ArraySetting",
     "ArraySettings",
     "ClassicRun",
@@ -345,6 +386,7 @@ __all__ = [
     "Diagram",
     "Figures",
     "GainUnit",
+    "GoalState",
     "Grid",
     "MsiPattern",
     "Normalisation",

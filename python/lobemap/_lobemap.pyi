@@ -4,12 +4,12 @@ from __future__ import annotations
 
 import enum
 import os
-from typing import Any, Callable, Dict, List, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, List, Literal, Optional, Sequence, Tuple, Union
 
 import numpy
 import numpy.typing as npt
 
-from ._results import Coverage, Diagram, Grid, Search, Sweep
+from ._results import ArraySearch, Coverage, Diagram, Grid, Search, Sweep
 
 FloatArray = npt.NDArray[numpy.float64]
 _Path = Union[str, bytes, "os.PathLike[str]"]
@@ -157,6 +157,9 @@ class Site:
     def vertical(self, bearing: float, step: float = ...) -> Diagram: ...
     def grid(self, step: float = ..., progress: _Progress = ...) -> Grid: ...
     def msi(self, name: str = ...) -> str: ...
+    def csv(self, kind: Literal["horizontal", "vertical", "relative-field", "grid"] = ...,
+            elevation: float = ..., step: float = ..., bearing: Optional[float] = ...,
+            erp: bool = ..., progress: _Progress = ...) -> str: ...
     def svg(self, diagram: Diagram, vertical: bool = ..., classic: bool = ...,
             caption: Sequence[str] = ..., range_db: float = ...) -> str: ...
 
@@ -181,7 +184,10 @@ def find_classic(base: ClassicRun, ant2_pattern: AntennaFile, goals: Sequence[Tu
                  progress: _Progress = ...) -> Search: ...
 def find_site(path: _Path, overrides: Sequence[str], goals: Sequence[Tuple[str, str]],
               elevation: float = ..., top: int = ..., threads: int = ...,
-              progress: _Progress = ...) -> Search: ...
+              progress: _Progress = ..., mask: Optional[_Path] = ...,
+              beam_tilt: Optional[float] = ..., upper_sidelobe: Optional[float] = ...,
+              null_fill: Optional[float] = ..., max_evals: Optional[int] = ...,
+              seconds: Optional[float] = ..., seed: int = ...) -> ArraySearch: ...
 
 class PlotTitle:
     def __init__(

@@ -527,8 +527,23 @@ TEST_F(ToolsArray, AnOptionGivenTwiceTakesTheLast) {
     ASSERT_EQ(run.status, 0) << c.twice[0] << ": " << run.err;
     EXPECT_EQ(run.out, RunArrayTool(last).out) << c.twice[0];
   }
-  EXPECT_EQ(RunArrayTool({site, "--find", "--null", "90", "--time", "-1"}).err,
-            "lobemap-array: --time: must be above 0 seconds (not -1)\n");
+  // The search's limits in the engine's words, which Python gives for the same values; a
+  // negative seed is refused, not wrapped round to 2^64 - 1.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{"--time", "-1"}, "--time is a time in seconds above 0, not: -1"},
+      {{"--max-evals", "0"}, "--max-evals is a number of evaluations from 1 to 100000000, not: 0"},
+      {{"--seed", "-1"}, "--seed is a whole number from 0 to 18446744073709551615, not: -1"},
+  };
+  for (const auto& r : refused) {
+    std::vector<std::string> args = {site, "--find", "--null", "90"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    const ToolRun run = RunArrayTool(args);
+    EXPECT_EQ(run.status, 2) << r.args[0];
+    EXPECT_EQ(run.err, "lobemap-array: " + r.err + "\n");
+  }
 }
 
 // The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,

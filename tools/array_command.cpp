@@ -13,6 +13,7 @@
 #include "engine/array_report.h"
 #include "engine/array_run.h"
 #include "engine/array_site_file.h"
+#include "engine/call_checks.h"
 #include "engine/ordered_work.h"
 #include "engine/output_file.h"
 #include "engine/site_plot.h"
@@ -98,6 +99,7 @@ struct Options {
   std::size_t max_evals = 0;
   double seconds = 0;
   std::uint64_t seed = 1;
+  std::string seed_text;  // --seed as given
   std::string json;
   bool progress = false;
   bool quiet = false;
@@ -112,9 +114,6 @@ struct Options {
 // spread over the threads, so that memory does not grow with the grid.
 void WriteGrid(const Options& o, const Array& array, const std::string& unit, std::ostream& out) {
   const GridAxes axes = GridAxesOf(o.grid_step);
-  std::string header = "elevation_deg\\bearing_deg (level " + unit + ")";
-  for (double b : axes.bearings) (header += ',') += Angle(b);
-  header += "\n";
   std::optional<StreamedFile> file;
   if (o.grid != "-") file.emplace(o.grid);
   const auto write = [&](const std::string& text) {
@@ -124,17 +123,10 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
       WriteStandardOutput(out, text);
     }
   };
-  write(header);
+  write(GridCsvHeading(axes, unit));
   RunInOrder(
       axes.elevations.size(), o.threads,
-      [&](std::size_t row, std::string& text) {
-        std::vector<double> levels;
-        GridRow(array, axes, row, levels);
-        text += Angle(axes.elevations[row]);
-        for (double level : levels) (text += ',') += CsvLevelCell(level);
-        text += "\n";
-      },
-      write);
+      [&](std::size_t row, std::string& text) { text = GridCsvRow(array, axes, row); }, write);
   if (file) file->Commit();
 }
 
@@ -225,11 +217,21 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
 
 // A check of a number option as CLI11 reads it: `refusal` gives the whole message for a value
 // it refuses, or nothing. A text that is no number is left to CLI11's conversion to refuse.
-CLI::Validator RefuseNumber(std::function<std::optional<std::string>(double)> refusal) {
+CLI::Validator RefuseNumber(const std::function<std::optional<std::string>(double)>& refusal) {
   return {[refusal](std::string& text) {
             double value = 0;
             if (!CLI::detail::lexical_cast(text, value)) return std::string();
             if (const std::optional<std::string> message = refusal(value)) throw BadCall(*message);
+            return std::string();
+          },
+          ""};
+}
+
+// A check of the engine's on an option's text, before CLI11 converts it: the words Python gives
+// for the same value. A text that is no number is left to CLI11.
+CLI::Validator EngineCheck(std::function<void(const std::string&)> check) {
+  return {[check = std::move(check)](std::string& text) {
+            check(text);
             return std::string();
           },
           ""};
@@ -403,18 +405,23 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->needs(find);
     app->add_option("--max-evals", o.max_evals,
                     "the evaluations --find may spend (default 4000 + 800 per free value)")
-        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000))
-                    .description(""))
+        ->check(EngineCheck([](const std::string& text) {
+          long evaluations = 0;
+          if (CLI::detail::lexical_cast(text, evaluations)) {
+            CheckEvaluations("--max-evals", evaluations, text);
+          }
+        }))
         ->type_name("N")
         ->needs(find);
     app->add_option("--time", o.seconds, "stop --find after SECONDS with the best found")
-        ->check(RefuseNumber([](double seconds) -> std::optional<std::string> {
-          if (seconds > 0) return std::nullopt;
-          return "--time: must be above 0 seconds (not " + ShortNumber(seconds) + ")";
+        ->check(EngineCheck([](const std::string& text) {
+          double seconds = 0;
+          if (CLI::detail::lexical_cast(text, seconds)) CheckSeconds("--time", seconds, text);
         }))
         ->type_name("SECONDS")
         ->needs(find);
-    app->add_option("--seed", o.seed,
+    // Read from its digits by the engine: a whole number of 64 bits, never a wrapped negative.
+    app->add_option("--seed", o.seed_text,
                     "the search's seed (default 1): the same seed, the same answer")
         ->type_name("N")
         ->needs(find);
@@ -430,6 +437,7 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->check(CLI::Range(1u, 1024u).description(""))
         ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
+    if (!o.seed_text.empty()) o.seed = SeedOf("--seed", o.seed_text, o.seed_text);
     if (o.style.ring_step_db > o.style.range_db) {
       throw ToolError(kExitBadInput, "--ring-step " + ShortNumber(o.style.ring_step_db) +
                                          " is more than --range " + ShortNumber(o.style.range_db));

@@ -28,9 +28,13 @@
 #include "python/bindings.h"
 #include "python/convert.h"
 #include "python/long_call.h"
+#include "python/prepared_array.h"
 
 namespace lobemap::python {
 namespace {
+
+// Directions gains_db computes on the caller's thread; more go through a long call.
+constexpr std::size_t kQuickDirections = 1024;
 
 py::object DiagramObject(const Diagram& d, GainUnit unit) {
   return Result("Diagram", Float64(d.angles), Float64(d.levels), FiguresObject(FiguresOf(d), unit));
@@ -39,7 +43,7 @@ py::object DiagramObject(const Diagram& d, GainUnit unit) {
 template <class Compute>
 Diagram LongDiagram(const ArraySite& site, Compute&& compute) {
   Diagram d;
-  RunLongCall(py::none(), [&](const LongWork&) { d = compute(Array(site)); });
+  RunLongCall(py::none(), [&](const LongWork&) { d = compute(*PreparedArray(site)); });
   return d;
 }
 
@@ -105,7 +109,8 @@ std::string SiteCsv(const ArraySite& site, const std::string& kind, double eleva
   std::string text;
   RunLongCall(grid ? progress : py::none(), [&](const LongWork& work) {
     if (grid) {
-      const Array array(site);
+      const std::shared_ptr<const Array> prepared = PreparedArray(site);
+      const Array& array = *prepared;
       const GridAxes axes = GridAxesOf(step);
       text = engine::GridCsvHeading(axes, UnitName(site.unit));
       work.planned = axes.elevations.size();
@@ -269,8 +274,8 @@ void BindSites(py::module_& m) {
       .def(
           "power",
           [](const ArraySite& site) {
-            const Array array(site);
-            const PowerBalance& p = array.power();
+            const std::shared_ptr<const Array> array = PreparedArray(site);
+            const PowerBalance& p = array->power();
             py::dict d;
             d["applied"] = p.applied;
             d["scale_db"] = 10 * std::log10(p.scale);
@@ -321,9 +326,15 @@ void BindSites(py::module_& m) {
             const double* e = elevations.data();
             double* o = out.mutable_data();
             const auto count = static_cast<std::size_t>(bearings.size());
-            RunLongCall(py::none(), [&](const LongWork& work) {
-              engine::GainsDb(Array(site), b, e, count, o, &work.stop);
-            });
+            const std::shared_ptr<const Array> array = PreparedArray(site);
+            if (count <= kQuickDirections) {
+              // A few directions take microseconds: no thread to watch for Ctrl-C.
+              engine::GainsDb(*array, b, e, count, o);
+            } else {
+              RunLongCall(py::none(), [&](const LongWork& work) {
+                engine::GainsDb(*array, b, e, count, o, &work.stop);
+              });
+            }
             return out;
           },
           py::arg("bearings"), py::arg("elevations"),
@@ -364,7 +375,8 @@ void BindSites(py::module_& m) {
           [](const ArraySite& site, double step, const py::object& progress) {
             Grid g;
             RunLongCall(progress, [&](const LongWork& work) {
-              const Array array(site);
+              const std::shared_ptr<const Array> prepared = PreparedArray(site);
+              const Array& array = *prepared;
               work.planned = static_cast<std::size_t>(180.0 / step) + 1;
               g = AzimuthElevationGrid(array, step, AllCores(), [&] {
                 work.stop.Check();
@@ -384,7 +396,7 @@ void BindSites(py::module_& m) {
       .def(
           "msi",
           [](const ArraySite& site, const std::string& name) {
-            return FormatMsi(ArrayAsMsi(Array(site), name));
+            return FormatMsi(ArrayAsMsi(*PreparedArray(site), name));
           },
           py::arg("name") = "site",
           "The site as one antenna in a .msi pattern file's text, as lobemap-array --msi writes "

@@ -90,6 +90,11 @@ def test_gain_db_over_arrays_of_directions(fixtures):
     site.antennas = antennas
     assert site.gain_db(30.0, 0.0) != pytest.approx(horizon[4], abs=0.01)
     assert site.gain_db(bearings, 0.0)[4] == pytest.approx(site.gain_db(30.0, 0.0), abs=1e-9)
+    # The prepared array is kept between calls; a site value that moves every level (the
+    # normalisation's scale) must not leave the kept one in use.
+    normalised = site.gain_db(30.0, 0.0)
+    site.normalise = lobemap.Normalisation.none
+    assert site.gain_db(30.0, 0.0) != pytest.approx(normalised, abs=0.01)
     with pytest.raises(ValueError, match="broadcast"):
         site.gain_db(bearings, elevations[:3])
 

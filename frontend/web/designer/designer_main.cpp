@@ -102,8 +102,9 @@ val Figures(const lobemap::DiagramFigures& f) {
 }
 
 // Writes `text` as the site file `name` in the folder and computes it as
-// `lobemap-array NAME --step STEP --elevation ELEVATION [--bearing BEARING]` does (a bearing
-// that is not a number: the horizontal maximum's).
+// `lobemap-array NAME --step STEP --elevation ELEVATION [--bearing BEARING] [--erp]` does (a
+// bearing that is not a number: the horizontal maximum's; --erp where the site gives a
+// transmitter power).
 val Compute(const std::string& name, const std::string& text, double step, double elevation,
             double bearing) {
   last_run.reset();
@@ -116,8 +117,13 @@ val Compute(const std::string& name, const std::string& text, double step, doubl
     std::optional<double> vertical_bearing;
     if (!std::isnan(bearing)) vertical_bearing = bearing;
     try {
+      // A site with a transmitter power reports its ERP (EIRP), as `--erp` has it.
       last_run = std::make_unique<ArrayRun>(
-          file, file.site, lobemap::engine::ArrayRunSettings{elevation, step, vertical_bearing});
+          file, file.site,
+          lobemap::engine::ArrayRunSettings{.elevation = elevation,
+                                            .step = step,
+                                            .bearing = vertical_bearing,
+                                            .erp = file.site.transmitter_power_w.has_value()});
     } catch (const lobemap::ArraySiteError& e) {
       throw ToolError(lobemap::engine::kExitBadInput, name + ": " + e.what());
     }

@@ -13,6 +13,8 @@ lobemap-convert run on the same files:
    and lobemap-array's report and CSV, with --erp where a transmitter power is given;
  - a pattern's warnings are lobemap-array's; files survive a reload and removal works; the
    page's address opens the same design;
+ - after a first visit the page computes with its server stopped (its service worker's
+   cache), and a new build's worker replaces that cache;
  - opened from file:// the page says why it cannot run.
 
 Usage: designer_test.py PAGE_DIR BUILD_DIR [PAGE_PNG]   (BUILD_DIR holds lobemap-array and
@@ -238,6 +240,7 @@ def main():
             fail("a first visit lists %s, not the samples" % files)
         shutil.copy(os.path.join(SAMPLES, "sample.toml"), work)
         expected, _, _ = array_run(build, work, "sample.toml", 1, 0, None)
+        expected_sample = expected
         if report(driver) != expected:
             fail("the sample site's report is\n%s\nnot lobemap-array's\n%s" % (report(driver), expected))
         print("ok: a first visit shows the sample site")
@@ -383,7 +386,18 @@ def main():
             time.sleep(0.5)
             driver.save_screenshot(page_png)
 
-        # 6. Opened from file://.
+        # 6. Offline after a first visit, and a new build in place of the old.
+        def computes(driver):
+            if report(driver) != expected_sample:
+                fail("offline, the sample site's report is\n%s" % report(driver))
+            computed = driver.execute_script("return lobemap.compute(arguments[0], {name: arguments[1]})",
+                                             SITES[0][1], "sample.toml")
+            if computed["report"] != expected_sample:
+                fail("offline, lobemap.compute's report of the sample site is not lobemap-array's")
+        web_test.check_offline(driver, page_dir, "designer.html", open_designer, computes)
+        print("ok: the page works offline after a first visit; a new build replaces its cache")
+
+        # 7. Opened from file://.
         driver.get("file://" + os.path.abspath(os.path.join(page_dir, "designer.html")))
         notice = driver.execute_script("return document.getElementById('notice').textContent")
         if "HTTP" not in notice:

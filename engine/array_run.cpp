@@ -149,22 +149,26 @@ void AddErpScale(const ArrayRun& run, PlotInput& plot) {
   plot.second_scale = SecondScale{*offset, std::string("dBW ") + RadiatedPowerName(site->unit)};
 }
 
-}  // namespace
-
-std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
-  PlotInput plot = SitePlotInput(run.file, run.analysis.horizontal, PlotKind::kHorizontal, heading,
-                                 run.horizontal_title);
+// One of the run's diagrams drawn in the style asked for, with the ERP scale where there is one.
+std::string DiagramSvg(const ArrayRun& run, const Diagram& diagram, PlotKind kind,
+                       const std::string& what, const PlotStyle& style,
+                       const std::string& heading) {
+  PlotInput plot = SitePlotInput(run.file, diagram, kind, heading, what);
   ApplyStyle(style, plot);
   AddErpScale(run, plot);
   return PlotSvg(plot);
 }
 
+}  // namespace
+
+std::string HorizontalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
+  return DiagramSvg(run, run.analysis.horizontal, PlotKind::kHorizontal, run.horizontal_title,
+                    style, heading);
+}
+
 std::string VerticalSvg(const ArrayRun& run, const PlotStyle& style, const std::string& heading) {
-  PlotInput plot = SitePlotInput(run.file, run.analysis.vertical, PlotKind::kVerticalPolar, heading,
-                                 run.vertical_title);
-  ApplyStyle(style, plot);
-  AddErpScale(run, plot);
-  return PlotSvg(plot);
+  return DiagramSvg(run, run.analysis.vertical, PlotKind::kVerticalPolar, run.vertical_title, style,
+                    heading);
 }
 
 std::string ArrayMsiText(const ArrayRun& run) {

@@ -1,21 +1,10 @@
 #include "engine/site_plot.h"
 
-#include <cstdio>
-
 #include "engine/array_report.h"
+#include "model/figure_format.h"
 #include "model/msi_format.h"
 
 namespace lobemap::engine {
-namespace {
-
-std::string Figure(const char* format, double v) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, format, v);
-  return buffer;
-}
-
-}  // namespace
-
 PlotInput SitePlotInput(const SiteFile& file, const Diagram& diagram, PlotKind kind,
                         const std::string& heading, const std::string& what) {
   const ArraySite& site = file.site;
@@ -36,12 +25,12 @@ PlotInput SitePlotInput(const SiteFile& file, const Diagram& diagram, PlotKind k
                           i < file.pattern_files.size() ? file.pattern_files[i] : std::string(),
                           a.pattern.name, Level(GainIn(a.pattern, site.unit)) + " " + unit,
                           Angle(a.bearing) + kDegree, Angle(a.mechanical_tilt) + kDegree + " down",
-                          Figure("%.1f", 100 * a.power / total) + " %",
+                          Percent(100 * a.power / total) + " %",
                           Angle(a.phase) + kDegree + " lag"});
   }
   t.lines.push_back(what);
   t.lines.push_back(
-      Figure("Frequency %g MHz; ", site.frequency_mhz) +
+      "Frequency " + PlainNumber(site.frequency_mhz) + " MHz; " +
       (site.method == CombineMethod::kSum ? "sum" : "weighted") + " cuts, " +
       (site.sum == SumConvention::kClassic ? "classic amplitude sum" : "physical sum") +
       "; power shares of the transmitter; levels in " + unit +

@@ -138,7 +138,8 @@ void StreamSweep(const SweepArray& array, const std::vector<float>& spacings,
   write(SweepHeader(format));
   const std::size_t rows = spacings.size() * phases.size();
   const std::size_t block_rows =
-      std::clamp<std::size_t>(rows / (8 * std::max(threads, 1u)), kLeastBlockRows, kMostBlockRows);
+      std::clamp<std::size_t>(rows / (8 * static_cast<std::size_t>(std::max(threads, 1u))),
+                              kLeastBlockRows, kMostBlockRows);
   const std::size_t blocks = (rows + block_rows - 1) / block_rows;
   RunInOrder(
       blocks, threads,

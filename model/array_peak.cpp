@@ -46,7 +46,7 @@ ArrayPeak Climb(const Array& array, ArrayPeak at) {
 
 ArrayPeak FindArrayPeak(const Array& array) {
   std::vector<ArrayPeak> grid;
-  grid.reserve(360 * 181);
+  grid.reserve(std::size_t{360} * 181);
   for (int e = -90; e <= 90; ++e) {
     for (int b = 0; b < 360; ++b) {
       const Direction d{static_cast<double>(b), static_cast<double>(e)};

@@ -147,6 +147,50 @@ std::pair<Ticks, double> Refine(const std::vector<TickRange>& axes, const Grid& 
   return {at, score};
 }
 
+// The points to refine and their scores: the best grid points, at most `most`, each a twentieth
+// of a range (and two grid steps) or more from those taken before it on some axis, so that the
+// points refined lie in different valleys. Points without a finite score are never taken.
+std::vector<std::pair<Ticks, double>> Seeds(const std::vector<TickRange>& axes, const Grid& grid,
+                                            const std::vector<double>& scores, std::size_t most) {
+  std::vector<long> apart(axes.size());
+  for (std::size_t a = 0; a < axes.size(); ++a) {
+    apart[a] = std::max(2 * grid.Step(a), (axes[a].high - axes[a].low) / 20);
+  }
+  const auto near = [&](const Ticks& p, const Ticks& q) {
+    for (std::size_t a = 0; a < axes.size(); ++a) {
+      if (std::labs(p[a] - q[a]) > apart[a]) return false;
+    }
+    return true;
+  };
+  std::vector<std::size_t> order(scores.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+  std::vector<std::pair<Ticks, double>> seeds;
+  for (std::size_t k : order) {
+    if (seeds.size() == most || !std::isfinite(scores[k])) break;
+    const Ticks p = grid.At(k);
+    if (std::none_of(seeds.begin(), seeds.end(), [&](const auto& s) { return near(p, s.first); })) {
+      seeds.emplace_back(p, scores[k]);
+    }
+  }
+  return seeds;
+}
+
+// The refined points best first, each place once (refinements from different seeds can end
+// in the same place): of equal places the first, which scored best.
+std::vector<std::pair<Ticks, double>> Distinct(std::vector<std::pair<Ticks, double>> refined) {
+  std::stable_sort(refined.begin(), refined.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::vector<std::pair<Ticks, double>> distinct;
+  for (auto& found : refined) {
+    const bool again = std::any_of(distinct.begin(), distinct.end(),
+                                   [&](const auto& d) { return d.first == found.first; });
+    if (!again) distinct.push_back(std::move(found));
+  }
+  return distinct;
+}
+
 }  // namespace
 
 std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
@@ -170,56 +214,22 @@ std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
   // progress is shown from the calling thread, which takes blocks too.
   std::vector<double> scores(points);
   const std::thread::id caller = std::this_thread::get_id();
-  const std::size_t block =
-      std::clamp<std::size_t>(points / (8 * std::max(threads, 1u)), 1, kGridBlock);
+  const std::size_t block = std::clamp<std::size_t>(
+      points / (8 * static_cast<std::size_t>(std::max(threads, 1u))), 1, kGridBlock);
   ForBlocks(points, block, threads, [&](std::size_t first, std::size_t last) {
     for (std::size_t k = first; k < last; ++k) scores[k] = counted(grid.At(k));
     if (std::this_thread::get_id() == caller) report("");
   });
   report("");
 
-  // The best grid points, each a twentieth of a range (and two grid steps) or more from those
-  // taken before it on some axis, so that the points refined lie in different valleys.
-  std::vector<long> apart(axes.size());
-  for (std::size_t a = 0; a < axes.size(); ++a) {
-    apart[a] = std::max(2 * grid.Step(a), (axes[a].high - axes[a].low) / 20);
-  }
-  std::vector<std::size_t> order(points);
-  for (std::size_t k = 0; k < points; ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
-  std::vector<Ticks> seeds;
-  std::vector<double> seed_scores;
-  for (std::size_t k : order) {
-    if (seeds.size() == budget.refined || !std::isfinite(scores[k])) break;
-    const Ticks p = grid.At(k);
-    const bool near = std::any_of(seeds.begin(), seeds.end(), [&](const Ticks& q) {
-      for (std::size_t a = 0; a < axes.size(); ++a) {
-        if (std::labs(p[a] - q[a]) > apart[a]) return false;
-      }
-      return true;
-    });
-    if (!near) {
-      seeds.push_back(p);
-      seed_scores.push_back(scores[k]);
-    }
-  }
-
+  const std::vector<std::pair<Ticks, double>> seeds = Seeds(axes, grid, scores, budget.refined);
   std::vector<std::pair<Ticks, double>> refined(seeds.size());
   ForBlocks(seeds.size(), 1, threads, [&](std::size_t k, std::size_t) {
-    refined[k] = Refine(axes, grid, seeds[k], seed_scores[k], counted);
+    refined[k] = Refine(axes, grid, seeds[k].first, seeds[k].second, counted);
     if (std::this_thread::get_id() == caller) report("");
   });
   report("");
-  std::stable_sort(refined.begin(), refined.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
-  std::vector<std::pair<Ticks, double>> distinct;
-  for (auto& found : refined) {
-    const bool again = std::any_of(distinct.begin(), distinct.end(),
-                                   [&](const auto& d) { return d.first == found.first; });
-    if (!again) distinct.push_back(std::move(found));
-  }
-  return distinct;
+  return Distinct(std::move(refined));
 }
 
 }  // namespace lobemap::engine

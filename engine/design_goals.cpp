@@ -137,70 +137,90 @@ SearchRange ParseSearchRange(const std::string& option, const std::string& text)
   return range;
 }
 
+namespace {
+
+// Each goal's share of the score, with its line when `lines` is given.
+
+double JudgeNull(const DesignGoal& g, const BearingLevels& diagram,
+                 std::vector<std::string>* lines) {
+  double worst = kNoLevel;
+  Sector(g.bearing, g.width, [&](long b) { worst = std::max(worst, diagram.level(b)); });
+  if (lines) {
+    lines->push_back(g.text + ": " + (g.width > 0 ? "at most " : "") + Db(worst) +
+                     (g.width > 0 ? " across the sector" : "") + ", " + Db(diagram.peak - worst) +
+                     " below the peak");
+  }
+  return worst;
+}
+
+double JudgeMax(const DesignGoal& g, const BearingLevels& diagram,
+                std::vector<std::string>* lines) {
+  double there = kNoLevel;
+  Sector(g.bearing, 0, [&](long b) { there = std::max(there, diagram.level(b)); });
+  const double short_by = std::max(0.0, diagram.peak - there);
+  if (lines) {
+    const double at = diagram.peak_bearing;
+    lines->push_back(g.text + ": main lobe at " + Degrees(at) +
+                     (short_by <= 0
+                          ? ", met"
+                          : ", " + Degrees(g.bearing) + " is " + Db(short_by) + " below the peak"));
+  }
+  return kShortWeight * short_by - 1e-3 * there;
+}
+
+// A goal of at least g.db, where the diagram gives `reached` (shown after `label` in its line).
+double JudgeAtLeast(const DesignGoal& g, double reached, const char* label,
+                    std::vector<std::string>* lines) {
+  const double short_by = std::max(0.0, g.db - reached);
+  if (lines) {
+    lines->push_back(g.text + ": " + label + Db(reached) +
+                     (short_by <= 0 ? ", met" : ", " + Db(short_by) + " short"));
+  }
+  return kShortWeight * short_by;
+}
+
+double JudgeFloor(const DesignGoal& g, const BearingLevels& diagram,
+                  std::vector<std::string>* lines) {
+  double weakest = 1e9;
+  Sector(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, diagram.level(b)); });
+  return JudgeAtLeast(g, weakest, "weakest ", lines);
+}
+
+double JudgeRatio(const DesignGoal& g, const BearingLevels& diagram,
+                  std::vector<std::string>* lines) {
+  double a = kNoLevel;
+  double b = kNoLevel;
+  Sector(g.bearing, 0, [&](long d) { a = std::max(a, diagram.level(d)); });
+  Sector(g.other, 0, [&](long d) { b = std::max(b, diagram.level(d)); });
+  return JudgeAtLeast(g, a - b, "", lines);
+}
+
+double JudgeGoal(const DesignGoal& g, const BearingLevels& diagram,
+                 std::vector<std::string>* lines) {
+  switch (g.kind) {
+    case DesignGoal::Kind::kNull:
+      return JudgeNull(g, diagram, lines);
+    case DesignGoal::Kind::kMax:
+      return JudgeMax(g, diagram, lines);
+    case DesignGoal::Kind::kFloor:
+      return JudgeFloor(g, diagram, lines);
+    case DesignGoal::Kind::kRatio:
+      return JudgeRatio(g, diagram, lines);
+  }
+  return 0;
+}
+
+}  // namespace
+
 double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,
                   std::vector<std::string>* lines) {
-  const auto& level = diagram.level;
-  const double peak = diagram.peak;
   // A diagram without a level anywhere (every term cancelled) meets no goal.
-  if (!(peak > kNoLevel)) {
+  if (!(diagram.peak > kNoLevel)) {
     if (lines) lines->push_back("no level in any direction: the antennas cancel everywhere");
     return std::numeric_limits<double>::infinity();
   }
   double score = 0;
-  for (const DesignGoal& g : goals) {
-    switch (g.kind) {
-      case DesignGoal::Kind::kNull: {
-        double worst = kNoLevel;
-        Sector(g.bearing, g.width, [&](long b) { worst = std::max(worst, level(b)); });
-        score += worst;
-        if (lines) {
-          lines->push_back(g.text + ": " + (g.width > 0 ? "at most " : "") + Db(worst) +
-                           (g.width > 0 ? " across the sector" : "") + ", " + Db(peak - worst) +
-                           " below the peak");
-        }
-        break;
-      }
-      case DesignGoal::Kind::kMax: {
-        double there = kNoLevel;
-        Sector(g.bearing, 0, [&](long b) { there = std::max(there, level(b)); });
-        const double short_by = std::max(0.0, peak - there);
-        score += kShortWeight * short_by - 1e-3 * there;
-        if (lines) {
-          const double at = diagram.peak_bearing;
-          lines->push_back(g.text + ": main lobe at " + Degrees(at) +
-                           (short_by <= 0 ? ", met"
-                                          : ", " + Degrees(g.bearing) + " is " + Db(short_by) +
-                                                " below the peak"));
-        }
-        break;
-      }
-      case DesignGoal::Kind::kFloor: {
-        double weakest = 1e9;
-        Sector(g.bearing, g.width, [&](long b) { weakest = std::min(weakest, level(b)); });
-        const double short_by = std::max(0.0, g.db - weakest);
-        score += kShortWeight * short_by;
-        if (lines) {
-          lines->push_back(g.text + ": weakest " + Db(weakest) +
-                           (short_by <= 0 ? ", met" : ", " + Db(short_by) + " short"));
-        }
-        break;
-      }
-      case DesignGoal::Kind::kRatio: {
-        double a = kNoLevel;
-        double b = kNoLevel;
-        Sector(g.bearing, 0, [&](long d) { a = std::max(a, level(d)); });
-        Sector(g.other, 0, [&](long d) { b = std::max(b, level(d)); });
-        const double ratio = a - b;
-        const double short_by = std::max(0.0, g.db - ratio);
-        score += kShortWeight * short_by;
-        if (lines) {
-          lines->push_back(g.text + ": " + Db(ratio) +
-                           (short_by <= 0 ? ", met" : ", " + Db(short_by) + " short"));
-        }
-        break;
-      }
-    }
-  }
+  for (const DesignGoal& g : goals) score += JudgeGoal(g, diagram, lines);
   return score;
 }
 

@@ -135,7 +135,8 @@ LoadedAntenna LoadAntennaFile(const std::string& path) {
 
 void AddWarnings(const std::string& file, const std::vector<std::string>& found,
                  std::vector<std::string>& warnings) {
-  for (const std::string& w : found) warnings.push_back(file + ": warning: " + w);
+  const std::string prefix = file + ": warning: ";
+  for (const std::string& w : found) warnings.push_back(prefix + w);
 }
 
 namespace {
@@ -166,6 +167,16 @@ const PatternSample& CulpritRow(const std::vector<PatternSample>& block, float g
   return *best;
 }
 
+// The refusal of a figure out of what an antenna file holds, at the line of the row that led to
+// it; `name` names the figure ("the horizontal figure at 10 degrees").
+ToolError FigureOutOfRange(const std::string& path, const PatternSample& row,
+                           const std::string& name, float figure) {
+  return ToolError(kExitBadInput, path + ":" + std::to_string(row.line) + ": " + name +
+                                      " comes to " + PlainNumber(static_cast<double>(figure)) +
+                                      " dB, outside what an antenna file holds (-999.99 to "
+                                      "9999.99)");
+}
+
 // `angle_of` gives the direction of a figure in the block's angles; `name_of` names the figure
 // in the message ("the horizontal figure at 10 degrees").
 void CheckBlock(const float* figures, std::size_t count, float (*angle_of)(std::size_t),
@@ -173,12 +184,7 @@ void CheckBlock(const float* figures, std::size_t count, float (*angle_of)(std::
                 float gain, const std::string& path) {
   for (std::size_t n = 0; n < count; ++n) {
     if (Fits(figures[n])) continue;
-    const PatternSample& row = CulpritRow(block, gain, angle_of(n));
-    const std::string figure = PlainNumber(static_cast<double>(figures[n]));
-    throw ToolError(kExitBadInput, path + ":" + std::to_string(row.line) + ": " + name_of(n) +
-                                       " comes to " + figure +
-                                       " dB, outside what an antenna file holds (-999.99 to "
-                                       "9999.99)");
+    throw FigureOutOfRange(path, CulpritRow(block, gain, angle_of(n)), name_of(n), figures[n]);
   }
 }
 

@@ -33,14 +33,15 @@ ReadNumber ReadLeadingNumber(const char* begin, const char* last) {
   if (begin == last || *begin == '+') return read;
   const auto [ptr, ec] = ReadFloatChars(begin, last, read.value);
   read.end = ptr;
-  if (ec == std::errc::result_out_of_range) {
+  // Out of range: digits beyond a float's range (the value is left as it was), or an infinity
+  // written out.
+  const bool parsed = ec == std::errc();
+  if (ec == std::errc::result_out_of_range || (parsed && std::isinf(read.value))) {
     read.reading = Reading::kOutOfRange;
-  } else if (ec != std::errc()) {
+  } else if (!parsed) {
     read.reading = Reading::kNotNumber;
   } else if (std::isnan(read.value)) {
     read.reading = Reading::kNaN;
-  } else if (std::isinf(read.value)) {
-    read.reading = Reading::kOutOfRange;
   } else {
     read.reading = Reading::kNumber;
   }

@@ -63,6 +63,52 @@ ScriptEvent BracedEvent(std::string_view inside) {
   throw KeyScriptError("unknown key name {" + std::string(inside) + "}");
 }
 
+// Each reader takes what stands at `i` in the script, adds its events and returns where the
+// script goes on.
+
+// A line end (CR, LF or CR LF) is the Enter key.
+std::size_t ReadLineEnd(std::string_view script, std::size_t i, std::vector<ScriptEvent>& events) {
+  events.push_back(ScriptEvent::Press(Key::Named(NamedKey::kEnter)));
+  return i + ((script[i] == '\r' && i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1);
+}
+
+// "{{" is a brace typed; otherwise a {NAME} up to its closing brace on the same line.
+std::size_t ReadBraced(std::string_view script, std::size_t i, std::vector<ScriptEvent>& events) {
+  if (i + 1 < script.size() && script[i + 1] == '{') {
+    events.push_back(ScriptEvent::Press(Key::Char('{')));
+    return i + 2;
+  }
+  const std::size_t close = script.find('}', i + 1);
+  const std::size_t line_end = script.find_first_of("\r\n", i + 1);
+  if (close == std::string_view::npos || line_end < close) {
+    std::string_view rest = script.substr(i, std::min(line_end, script.size()) - i);
+    throw KeyScriptError("unterminated key name " + std::string(rest));
+  }
+  events.push_back(BracedEvent(script.substr(i + 1, close - i - 1)));
+  return close + 1;
+}
+
+// A closing brace typed, written "}" or "}}".
+std::size_t ReadClosingBrace(std::string_view script, std::size_t i,
+                             std::vector<ScriptEvent>& events) {
+  events.push_back(ScriptEvent::Press(Key::Char('}')));
+  return i + ((i + 1 < script.size() && script[i + 1] == '}') ? 2 : 1);
+}
+
+// Plain text up to the next brace or line end, each character a key of code page 437.
+std::size_t ReadPlainText(std::string_view script, std::size_t i,
+                          std::vector<ScriptEvent>& events) {
+  const std::size_t stop = std::min(script.find_first_of("{}\r\n", i), script.size());
+  for (const TypedChar& typed : TypedCharacters(script.substr(i, stop - i))) {
+    if (!typed.cp437) {
+      throw KeyScriptError("the character " + std::string(typed.utf8) +
+                           " cannot be typed (it has no code page 437 form)");
+    }
+    events.push_back(ScriptEvent::Press(Key::Char(*typed.cp437)));
+  }
+  return stop;
+}
+
 }  // namespace
 
 std::vector<ScriptEvent> ParseKeyScript(std::string_view script) {
@@ -71,41 +117,14 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script) {
   while (i < script.size()) {
     const char c = script[i];
     if (c == '\r' || c == '\n') {
-      events.push_back(ScriptEvent::Press(Key::Named(NamedKey::kEnter)));
-      i += (c == '\r' && i + 1 < script.size() && script[i + 1] == '\n') ? 2 : 1;
-      continue;
+      i = ReadLineEnd(script, i, events);
+    } else if (c == '{') {
+      i = ReadBraced(script, i, events);
+    } else if (c == '}') {
+      i = ReadClosingBrace(script, i, events);
+    } else {
+      i = ReadPlainText(script, i, events);
     }
-    if (c == '{') {
-      if (i + 1 < script.size() && script[i + 1] == '{') {
-        events.push_back(ScriptEvent::Press(Key::Char('{')));
-        i += 2;
-        continue;
-      }
-      const std::size_t close = script.find('}', i + 1);
-      const std::size_t line_end = script.find_first_of("\r\n", i + 1);
-      if (close == std::string_view::npos || line_end < close) {
-        std::string_view rest = script.substr(i, std::min(line_end, script.size()) - i);
-        throw KeyScriptError("unterminated key name " + std::string(rest));
-      }
-      events.push_back(BracedEvent(script.substr(i + 1, close - i - 1)));
-      i = close + 1;
-      continue;
-    }
-    if (c == '}') {
-      events.push_back(ScriptEvent::Press(Key::Char('}')));
-      i += (i + 1 < script.size() && script[i + 1] == '}') ? 2 : 1;
-      continue;
-    }
-    // Plain text up to the next brace or line end.
-    const std::size_t stop = std::min(script.find_first_of("{}\r\n", i), script.size());
-    for (const TypedChar& typed : TypedCharacters(script.substr(i, stop - i))) {
-      if (!typed.cp437) {
-        throw KeyScriptError("the character " + std::string(typed.utf8) +
-                             " cannot be typed (it has no code page 437 form)");
-      }
-      events.push_back(ScriptEvent::Press(Key::Char(*typed.cp437)));
-    }
-    i = stop;
   }
   return events;
 }

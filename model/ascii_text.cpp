@@ -45,39 +45,48 @@ const char* AsciiOf(char32_t cp) {
   return "?";
 }
 
+// The ASCII spelling of the character at `i`: a byte of ASCII, else a character of UTF-8, else a
+// byte of Windows-1252; `len` is set to its length in bytes. Controls are blanks.
+std::string_view SpellingAt(std::string_view bytes, std::size_t i, std::size_t& len) {
+  const auto byte = static_cast<unsigned char>(bytes[i]);
+  if (byte < 0x80) {
+    len = 1;
+    return byte < 0x20 || byte == 0x7F ? std::string_view(" ") : bytes.substr(i, 1);
+  }
+  char32_t cp = 0;
+  len = DecodeUtf8(bytes, i, cp);
+  if (len == 0) {
+    // Not UTF-8: a byte of Windows-1252.
+    cp = byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+    len = 1;
+  }
+  return cp >= 0x80 && cp < 0xA0 ? " " : AsciiOf(cp);  // C1 controls as blanks
+}
+
+// Adds `s` to `out` with no blank at the start and none twice; `blank` says whether `out`
+// ends in a blank or is empty.
+void PutFolded(std::string& out, bool& blank, std::string_view s) {
+  for (char c : s) {
+    if (c == ' ') {
+      if (blank) continue;
+      blank = true;
+    } else {
+      blank = false;
+    }
+    out += c;
+  }
+}
+
 }  // namespace
 
 std::string AsciiText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   bool blank = true;  // no blank at the start, none twice
-  auto put = [&](std::string_view s) {
-    for (char c : s) {
-      if (c == ' ') {
-        if (blank) continue;
-        blank = true;
-      } else {
-        blank = false;
-      }
-      out += c;
-    }
-  };
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) {
-      put(byte < 0x20 || byte == 0x7F ? std::string_view(" ") : std::string_view(&bytes[i], 1));
-      ++i;
-      continue;
-    }
-    char32_t cp = 0;
-    std::size_t len = DecodeUtf8(bytes, i, cp);
-    if (len == 0) {
-      // Not UTF-8: a byte of Windows-1252.
-      cp = byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
-      len = 1;
-    }
-    put(cp >= 0x80 && cp < 0xA0 ? " " : AsciiOf(cp));  // C1 controls as blanks
+    std::size_t len = 0;
+    PutFolded(out, blank, SpellingAt(bytes, i, len));
     i += len;
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();

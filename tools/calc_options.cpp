@@ -316,19 +316,14 @@ std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files, Declar
   return app;
 }
 
-}  // namespace
-
-std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
-                                      std::ostream& out) {
-  std::vector<std::string> files;
-  DeclaredOptions rows;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(files, rows);
-  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+// The options given applied to `options`: the flags first, then the values in the order they
+// stand on the command line.
+void ApplyGiven(const CLI::App& app, const DeclaredOptions& rows, CalcOptions& options) {
   for (const auto& [option, row] : rows) {
     if (row->value == nullptr && option->count() > 0) row->apply(options, option->get_name(), "");
   }
   std::map<const CLI::Option*, std::size_t> taken;
-  for (const CLI::Option* option : app->parse_order()) {
+  for (const CLI::Option* option : app.parse_order()) {
     const auto row = std::find_if(rows.begin(), rows.end(), [option](const auto& declared) {
       return declared.first == option;
     });
@@ -338,6 +333,10 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
       row->second->apply(options, option->get_name(), option->results()[n]);
     }
   }
+}
+
+// The antenna files: two, or none with --array (whose site names its antennas).
+void TakeAntennaFiles(const std::vector<std::string>& files, CalcOptions& options) {
   if (!options.find.array_site.empty()) {
     if (!options.find.on) throw BadCall("--array goes with --find");
     if (!files.empty()) throw BadCall("--array takes its antennas from the site, not from files");
@@ -346,9 +345,12 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
     options.inputs.ant1_path = files[0];
     options.inputs.ant2_path = files[1];
   }
+}
 
-  const bool sweep = options.spacing_sweep || options.phase_sweep;
-  if (app->count("--desc") > 0 && options.out.empty() && options.svg.empty()) {
+// The options that only shape an output refused without that output.
+void CheckOutputOptions(const CLI::App& app, const DeclaredOptions& rows,
+                        const CalcOptions& options) {
+  if (app.count("--desc") > 0 && options.out.empty() && options.svg.empty()) {
     throw BadCall("--desc goes with --out or --svg");
   }
   for (const auto& [option, row] : rows) {
@@ -359,6 +361,12 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   if (options.plot.ring_step_db > options.plot.range_db) {
     throw BadCall("--ring-step is more than --range");
   }
+}
+
+// What a run does (one setting, a sweep or a search, the classic sum or the physical model)
+// refused where it cannot give the outputs asked for.
+void CheckRunAndOutputs(const CalcOptions& options) {
+  const bool sweep = options.spacing_sweep || options.phase_sweep;
   if (options.vertical && options.physical) {
     throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
   }
@@ -382,6 +390,10 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
         "a sweep prints a table (or --csv); --vertical, --out, --svg and --png are for "
         "one setting");
   }
+}
+
+// At most one output to standard output ("-").
+void CheckStandardOutput(const CalcOptions& options) {
   int to_standard_output = 0;
   for (const std::string* path : {&options.out, &options.csv, &options.svg, &options.png}) {
     if (IsStandardStream(*path)) ++to_standard_output;
@@ -389,6 +401,21 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   if (to_standard_output > 1) {
     throw BadCall("only one of --out, --csv, --svg and --png can go to standard output (\"-\")");
   }
+}
+
+}  // namespace
+
+std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
+                                      std::ostream& out) {
+  std::vector<std::string> files;
+  DeclaredOptions rows;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(files, rows);
+  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+  ApplyGiven(*app, rows, options);
+  TakeAntennaFiles(files, options);
+  CheckOutputOptions(*app, rows, options);
+  CheckRunAndOutputs(options);
+  CheckStandardOutput(options);
   return std::nullopt;
 }
 

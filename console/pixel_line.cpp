@@ -82,12 +82,17 @@ bool KeepStepsOnRaster(const StepAxis& along, const StepAxis& across, std::int64
   return true;
 }
 
-// The general line: only the steps that can land on the raster are visited; the style mask
-// keeps its phase (bit 15 for step 0, bit 14 for step 1, and so on, repeating every 16 steps).
-// Kept out of line, so that the solid lines on the raster, by far the most, are drawn without
-// saving the registers this one needs.
-[[gnu::noinline]] void PlotLineSteps(Raster& raster, int x1, int y1, int x2, int y2,
-                                     std::uint8_t color, unsigned style) {
+// A line as steps along its major axis (the one it goes further on), one pixel a step, and
+// across the minor one: its axes, how far it goes on each, and whether x is the major axis.
+struct LineSteps {
+  StepAxis along;
+  StepAxis across;
+  std::int64_t major;
+  std::int64_t minor;
+  bool x_major;
+};
+
+inline LineSteps StepsOfLine(int x1, int y1, int x2, int y2) {
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(x2) - x1);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(y2) - y1);
   const int sx = x2 >= x1 ? 1 : -1;
@@ -101,14 +106,33 @@ bool KeepStepsOnRaster(const StepAxis& along, const StepAxis& across, std::int64
   const int minor_sign = x_major ? sy : sx;
   const std::int64_t major_size = x_major ? Raster::kWidth : Raster::kHeight;
   const std::int64_t minor_size = x_major ? Raster::kHeight : Raster::kWidth;
+  return {{major_start, major_sign, major_size},
+          {minor_start, minor_sign, minor_size},
+          major,
+          minor,
+          x_major};
+}
+
+// The general line: only the steps that can land on the raster are visited; the style mask
+// keeps its phase (bit 15 for step 0, bit 14 for step 1, and so on, repeating every 16 steps).
+// Kept out of line, so that the solid lines on the raster, by far the most, are drawn without
+// saving the registers this one needs.
+[[gnu::noinline]] void PlotLineSteps(Raster& raster, int x1, int y1, int x2, int y2,
+                                     std::uint8_t color, unsigned style) {
+  const LineSteps steps = StepsOfLine(x1, y1, x2, y2);
+  const std::int64_t major = steps.major;
+  const std::int64_t minor = steps.minor;
+  const std::int64_t major_start = steps.along.start;
+  const std::int64_t minor_start = steps.across.start;
+  const int major_sign = steps.along.sign;
+  const int minor_sign = steps.across.sign;
+  const bool x_major = steps.x_major;
 
   std::int64_t lo = 0;
   std::int64_t hi = major;
   // A line whose two ends lie on the raster lies on it all along; only other lines are cut.
   if (!OnRaster(x1, y1) || !OnRaster(x2, y2)) {
-    const StepAxis along{major_start, major_sign, major_size};
-    const StepAxis across{minor_start, minor_sign, minor_size};
-    if (!KeepStepsOnRaster(along, across, major, minor, lo, hi)) return;
+    if (!KeepStepsOnRaster(steps.along, steps.across, major, minor, lo, hi)) return;
   }
 
   // The minor offset of step i is floor((2 i minor + major) / (2 major)). It is worked out

@@ -97,100 +97,110 @@ Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
   if (integral == PowerIntegral::kIntegrated) power_ = BalanceOf(*this);
 }
 
-// Each step is the one of the formulas written direction by direction (DirectionVector, ToLocal,
-// LocalAttenuation, then the phasor sum), in the same order of operations, so that only the
-// vector functions' last bits can differ from them; the antennas are added in their order.
-void Array::BatchRatios(const double* bearings, const double* elevations, std::size_t count,
-                        double* out, double* error) const {
-  // Whole vectors are evaluated: the places past `count` hold the direction (0, 0).
-  const std::size_t padded = (count + kVectorLanes - 1) / kVectorLanes * kVectorLanes;
+namespace {
+
+// A batch's working arrays, each a figure for every direction: the directions (de, dn, du), one
+// antenna's look at them and its terms, and the sums over the antennas.
+struct BatchArrays {
   alignas(64) double de[kBatch], dn[kBatch], du[kBatch];
   alignas(64) double x[kBatch], y[kBatch], z[kBatch];
   alignas(64) double azimuth[kBatch], depression[kBatch], attenuation[kBatch];
   alignas(64) double arg1[kBatch], arg2[kBatch], cos1[kBatch], cos2[kBatch];
   alignas(64) double amplitude[kBatch], sine[kBatch], cosine[kBatch];
   alignas(64) double sum_re[kBatch], sum_im[kBatch], scale[kBatch], off[kBatch];
+};
+
+// The steps of BatchRatios, inlined into it so that the loops stay as fast as written in one
+// piece.
+
+// The batch's directions as unit vectors, the sums empty. Whole vectors are evaluated: the places
+// from `count` to `padded` hold the direction (0, 0).
+[[gnu::always_inline]] inline void StartBatch(BatchArrays& b, const double* bearings,
+                                              const double* elevations, std::size_t count,
+                                              std::size_t padded) {
   for (std::size_t j = 0; j < padded; ++j) {
     const Vector3 d = j < count ? DirectionVector(bearings[j], elevations[j]) : Vector3{0, 1, 0};
-    de[j] = d.east;
-    dn[j] = d.north;
-    du[j] = d.up;
-    sum_re[j] = 0;
-    sum_im[j] = 0;
-    scale[j] = 0;
-    off[j] = 0;
+    b.de[j] = d.east;
+    b.dn[j] = d.north;
+    b.du[j] = d.up;
+    b.sum_re[j] = 0;
+    b.sum_im[j] = 0;
+    b.scale[j] = 0;
+    b.off[j] = 0;
   }
-  const VectorMath& vm = Vectorised();
-  const bool physical = site_.sum == SumConvention::kPhysical;
-  const double per_db = PerDb(site_.sum);
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    const Element& e = elements_[i];
-    const AntennaPattern& pattern = site_.antennas[i].pattern;
-    const AntennaFrame& f = e.frame;
-    for (std::size_t j = 0; j < padded; ++j) {
-      x[j] = de[j] * f.forward.east + dn[j] * f.forward.north + du[j] * f.forward.up;
-      y[j] = de[j] * f.right.east + dn[j] * f.right.north + du[j] * f.right.up;
-      z[j] = std::clamp(de[j] * f.up.east + dn[j] * f.up.north + du[j] * f.up.up, -1.0, 1.0);
-    }
-    vm.atan2(y, x, azimuth, padded);
-    vm.asin(z, depression, padded);
-    for (std::size_t j = 0; j < padded; ++j) {
-      azimuth[j] = azimuth[j] / kRadians;
-      if (azimuth[j] < 0) azimuth[j] += 360;
-      depression[j] = -depression[j] / kRadians;
-    }
-    const PatternCut& h = pattern.horizontal;
-    const PatternCut& v = pattern.vertical;
-    if (v.empty()) {
-      for (std::size_t j = 0; j < padded; ++j) attenuation[j] = h.At(azimuth[j]);
-    } else if (site_.method == CombineMethod::kSum) {
-      const double ahead = h.ahead();
-      for (std::size_t j = 0; j < padded; ++j) {
-        attenuation[j] = v.At(depression[j]) + h.At(azimuth[j]) - ahead;
-      }
-    } else {
-      for (std::size_t j = 0; j < padded; ++j) {
-        arg1[j] = azimuth[j] * kRadians;
-        arg2[j] = depression[j] * kRadians;
-      }
-      vm.cos(arg1, cos1, padded);
-      vm.cos(arg2, cos2, padded);
-      const double ahead = h.ahead();
-      const double behind = h.behind();
-      for (std::size_t j = 0; j < padded; ++j) {
-        const double theta = depression[j];
-        const double c = 0.5 * (1 + cos1[j]);
-        const double v_front = v.At(theta);
-        const double v_back = v.At(180 - theta);
-        const double h_plane = c * ahead + (1 - c) * behind;
-        attenuation[j] = c * v_front + (1 - c) * v_back + cos2[j] * (h.At(azimuth[j]) - h_plane);
-      }
-    }
-    for (std::size_t j = 0; j < padded; ++j) arg1[j] = (e.gain_db - attenuation[j]) * per_db;
-    vm.exp(arg1, amplitude, padded);
-    // The path is shorter by p.d for an antenna placed towards the direction: its wave arrives
-    // earlier, a phase lead; a lagging feed arrives later.
-    const Vector3& p = site_.antennas[i].position;
-    for (std::size_t j = 0; j < padded; ++j) {
-      amplitude[j] = e.weight * amplitude[j];
-      const double path = p.east * de[j] + p.north * dn[j] + p.up * du[j];
-      arg2[j] = e.wave_phase * path - e.feed;
-    }
-    vm.sincos(arg2, sine, cosine, padded);
-    for (std::size_t j = 0; j < padded; ++j) {
-      sum_re[j] += amplitude[j] * cosine[j];
-      sum_im[j] += amplitude[j] * sine[j];
-      scale[j] += amplitude[j];  // the sum's magnitude if every term were in phase
-      off[j] += amplitude[j] * e.error;
-    }
+}
+
+// The directions in an antenna's frame (ToLocal): azimuth from 0 up to 360 degrees, depression
+// in degrees below its horizon.
+[[gnu::always_inline]] inline void LookOfAntenna(BatchArrays& b, const AntennaFrame& f,
+                                                 const VectorMath& vm, std::size_t padded) {
+  for (std::size_t j = 0; j < padded; ++j) {
+    b.x[j] = b.de[j] * f.forward.east + b.dn[j] * f.forward.north + b.du[j] * f.forward.up;
+    b.y[j] = b.de[j] * f.right.east + b.dn[j] * f.right.north + b.du[j] * f.right.up;
+    b.z[j] = std::clamp(b.de[j] * f.up.east + b.dn[j] * f.up.north + b.du[j] * f.up.up, -1.0, 1.0);
   }
+  vm.atan2(b.y, b.x, b.azimuth, padded);
+  vm.asin(b.z, b.depression, padded);
+  for (std::size_t j = 0; j < padded; ++j) {
+    b.azimuth[j] = b.azimuth[j] / kRadians;
+    if (b.azimuth[j] < 0) b.azimuth[j] += 360;
+    b.depression[j] = -b.depression[j] / kRadians;
+  }
+}
+
+// The weighted mix of the cuts (LocalAttenuation): the vertical cut ahead and behind, blended
+// by the azimuth's cosine, and the horizontal cut's departure from its plane by the depression's.
+[[gnu::always_inline]] inline void WeightedAttenuation(BatchArrays& b, const PatternCut& h,
+                                                       const PatternCut& v, const VectorMath& vm,
+                                                       std::size_t padded) {
+  for (std::size_t j = 0; j < padded; ++j) {
+    b.arg1[j] = b.azimuth[j] * kRadians;
+    b.arg2[j] = b.depression[j] * kRadians;
+  }
+  vm.cos(b.arg1, b.cos1, padded);
+  vm.cos(b.arg2, b.cos2, padded);
+  const double ahead = h.ahead();
+  const double behind = h.behind();
+  for (std::size_t j = 0; j < padded; ++j) {
+    const double theta = b.depression[j];
+    const double c = 0.5 * (1 + b.cos1[j]);
+    const double v_front = v.At(theta);
+    const double v_back = v.At(180 - theta);
+    const double h_plane = c * ahead + (1 - c) * behind;
+    b.attenuation[j] = c * v_front + (1 - c) * v_back + b.cos2[j] * (h.At(b.azimuth[j]) - h_plane);
+  }
+}
+
+// The pattern's attenuation in each direction (LocalAttenuation): the horizontal cut alone, the
+// two cuts added, or their weighted mix.
+[[gnu::always_inline]] inline void Attenuation(BatchArrays& b, const AntennaPattern& pattern,
+                                               CombineMethod method, const VectorMath& vm,
+                                               std::size_t padded) {
+  const PatternCut& h = pattern.horizontal;
+  const PatternCut& v = pattern.vertical;
+  if (v.empty()) {
+    for (std::size_t j = 0; j < padded; ++j) b.attenuation[j] = h.At(b.azimuth[j]);
+  } else if (method == CombineMethod::kSum) {
+    const double ahead = h.ahead();
+    for (std::size_t j = 0; j < padded; ++j) {
+      b.attenuation[j] = v.At(b.depression[j]) + h.At(b.azimuth[j]) - ahead;
+    }
+  } else {
+    WeightedAttenuation(b, h, v, vm, padded);
+  }
+}
+
+// Each direction's ratio from the sums, and the bound of its relative error; a sum within the
+// rounding of a cancellation is a null (0) whose bound is 0 where it is surely one.
+[[gnu::always_inline]] inline void FinishBatch(const BatchArrays& b, std::size_t count,
+                                               bool physical, double* out, double* error) {
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();
   for (std::size_t j = 0; j < count; ++j) {
-    const std::complex<double> sum(sum_re[j], sum_im[j]);
+    const std::complex<double> sum(b.sum_re[j], b.sum_im[j]);
     const double size = std::abs(sum);
     // The sum's distance from the single-direction one, and the rounding of both sums.
-    const double reach = off[j] + 1e-14 * scale[j];
-    const double threshold = kNullShare * scale[j];
+    const double reach = b.off[j] + 1e-14 * b.scale[j];
+    const double threshold = kNullShare * b.scale[j];
     if (size < threshold) {
       out[j] = 0;
       error[j] = size + reach < threshold ? 0 : kUnbounded;
@@ -199,6 +209,43 @@ void Array::BatchRatios(const double* bearings, const double* elevations, std::s
       error[j] = size - reach > threshold ? reach / (size - reach) : kUnbounded;
     }
   }
+}
+
+}  // namespace
+
+// Each step is the one of the formulas written direction by direction (DirectionVector, ToLocal,
+// LocalAttenuation, then the phasor sum), in the same order of operations, so that only the
+// vector functions' last bits can differ from them; the antennas are added in their order.
+void Array::BatchRatios(const double* bearings, const double* elevations, std::size_t count,
+                        double* out, double* error) const {
+  const std::size_t padded = (count + kVectorLanes - 1) / kVectorLanes * kVectorLanes;
+  BatchArrays b;
+  StartBatch(b, bearings, elevations, count, padded);
+  const VectorMath& vm = Vectorised();
+  const double per_db = PerDb(site_.sum);
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    const Element& e = elements_[i];
+    LookOfAntenna(b, e.frame, vm, padded);
+    Attenuation(b, site_.antennas[i].pattern, site_.method, vm, padded);
+    for (std::size_t j = 0; j < padded; ++j) b.arg1[j] = (e.gain_db - b.attenuation[j]) * per_db;
+    vm.exp(b.arg1, b.amplitude, padded);
+    // The path is shorter by p.d for an antenna placed towards the direction: its wave arrives
+    // earlier, a phase lead; a lagging feed arrives later.
+    const Vector3& p = site_.antennas[i].position;
+    for (std::size_t j = 0; j < padded; ++j) {
+      b.amplitude[j] = e.weight * b.amplitude[j];
+      const double path = p.east * b.de[j] + p.north * b.dn[j] + p.up * b.du[j];
+      b.arg2[j] = e.wave_phase * path - e.feed;
+    }
+    vm.sincos(b.arg2, b.sine, b.cosine, padded);
+    for (std::size_t j = 0; j < padded; ++j) {
+      b.sum_re[j] += b.amplitude[j] * b.cosine[j];
+      b.sum_im[j] += b.amplitude[j] * b.sine[j];
+      b.scale[j] += b.amplitude[j];  // the sum's magnitude if every term were in phase
+      b.off[j] += b.amplitude[j] * e.error;
+    }
+  }
+  FinishBatch(b, count, site_.sum == SumConvention::kPhysical, out, error);
 }
 
 void Array::GainRatios(std::span<const double> bearings, std::span<const double> elevations,

@@ -21,6 +21,7 @@
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
 #include "model/msi_format.h"
+#include "model/msi_writer.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void CheckDiagram(const lobemap::Diagram& d, const char* which) {
 }
 
 void CheckMsi(const lobemap::Array& array, const std::string& name) {
-  const std::string text = lobemap::FormatMsi(lobemap::ArrayAsMsi(array, 0, name));
+  const std::string text = lobemap::FormatMsi(lobemap::ArrayAsMsi(array, name));
   lobemap::MsiPattern back;
   try {
     back = lobemap::ParseMsi(text, "array.msi");

@@ -47,7 +47,9 @@ std::string NameIn(const std::string& path) {
   return TextLines(ReadBytes(path)).at(0);
 }
 
-TEST(SourceNote, IdentityReadsBackThroughBothFormats) {
+class SourceNote : public InTempDir {};
+
+TEST_F(SourceNote, IdentityReadsBackThroughBothFormats) {
   // FIPS 180-2, appendix B.1: the SHA-256 of "abc".
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   const std::string hash = Sha256Hex("");  // e3b0c442... (FIPS 180-2's empty message)

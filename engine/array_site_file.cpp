@@ -419,6 +419,8 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
              "antenna"});
   SiteFile out;
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
+  const toml::node* name_node = root.get("name");
+  out.name_at = name_node ? Printable(Where(*name_node, "name")) : path;
   // The name goes into the report and the --msi file's NAME line: a line end in it would
   // start lines of its own there, and other control characters reach the terminal raw.
   if (const std::optional<unsigned char> c = ControlCharacter(out.name)) {

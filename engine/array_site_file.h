@@ -26,7 +26,8 @@ struct FreeValue {
 };
 
 struct SiteFile {
-  std::string name;  // the site's `name`, or the file's name without its folder
+  std::string name;     // the site's `name`, or the file's name without its folder
+  std::string name_at;  // where a message about the name points: "FILE:LINE: name", or FILE
   ArraySite site;
   std::vector<FreeValue> free;
   double reference_power = 1;         // antenna 1's power: power_db counts from it

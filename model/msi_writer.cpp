@@ -271,4 +271,8 @@ std::string FormatMsi(const MsiPattern& pattern, GainUnit unit) {
   return MsiWriter(pattern, unit).Text();
 }
 
+bool WrittenAsGiven(std::string_view text) {
+  return AsciiText(text) == text;
+}
+
 }  // namespace lobemap

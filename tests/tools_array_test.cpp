@@ -485,5 +485,42 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_NE(help.find("positive lagging"), std::string::npos);
 }
 
+// The site's name is the --msi file's NAME: one the line holds as it is (a long one too) reads
+// back the same; one it would change (letters with accents, runs of blanks) is refused with
+// --msi before anything is written, and taken without it.
+TEST_F(ToolsArray, MsiNameReadsBackOrIsRefused) {
+  std::filesystem::copy_file(FixturePath("array/isotropic.msi"), "iso.msi");
+  const std::string rest = "\nfrequency = 900\n[[antenna]]\npattern = \"iso.msi\"\n";
+  const std::string long_name(5000, 'A');
+  for (const std::string& name : {std::string("Mast 7, sector 2 (900 MHz)"), long_name}) {
+    WriteBytes("site.toml", "name = \"" + name + "\"" + rest);
+    const ToolRun run = RunArrayTool({"site.toml", "--msi", "site.msi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ParseMsi(ReadBytes("site.msi"), "site.msi").name, name);
+    std::filesystem::remove("site.msi");
+  }
+  struct Case {
+    std::string name;     // in the site file, UTF-8
+    std::string written;  // what the NAME line would read
+  };
+  const Case cases[] = {
+      {"M\xC3\xA2t 3", "Mat 3"}, {"Sector  1", "Sector 1"},     {" Sector 1", "Sector 1"},
+      {"Sector 1 ", "Sector 1"}, {"\xCE\xA9 array", "Ohm array"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("site.toml", "\n# a comment\nname = \"" + c.name + "\"" + rest);
+    ToolRun run = RunArrayTool({"site.toml", "--msi", "site.msi"});
+    EXPECT_EQ(run.status, kExitBadInput) << c.name;
+    EXPECT_EQ(run.err, "lobemap-array: site.toml:3: name: \"" + c.name +
+                           "\" cannot be the --msi file's NAME as it is (printable ASCII, one "
+                           "blank between words), which would read \"" +
+                           c.written + "\": give the site such a name (--set name=...)\n");
+    EXPECT_FALSE(std::filesystem::exists("site.msi"));
+    run = RunArrayTool({"site.toml"});
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out.rfind(c.name + ": 1 antenna", 0), 0u) << run.out.substr(0, 80);
+  }
+}
+
 }  // namespace
 }  // namespace lobemap::tools

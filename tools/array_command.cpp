@@ -17,6 +17,8 @@
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
+#include "model/ascii_text.h"
+#include "model/msi_writer.h"
 #include "model/pattern_convert.h"
 #include "tools/run_tool.h"
 
@@ -116,6 +118,15 @@ int Work(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   SiteFile file = ReadSiteFile(o.site, o.sets, reference);
+  // The pattern's NAME line holds printable ASCII with single blanks: a name it would change is
+  // refused before anything is computed or written, not read back as another name.
+  if (!o.msi.empty() && !WrittenAsGiven(file.name)) {
+    throw ToolError(kExitBadInput,
+                    file.name_at + ": \"" + file.name +
+                        "\" cannot be the --msi file's NAME as it is (printable ASCII, one blank "
+                        "between words), which would read \"" +
+                        AsciiText(file.name) + "\": give the site such a name (--set name=...)");
+  }
   for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
   ArraySite& site = file.site;
   if (o.method == "sum") site.method = CombineMethod::kSum;

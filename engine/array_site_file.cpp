@@ -30,10 +30,21 @@ constexpr std::size_t kMostNesting = 64;
 constexpr const char* kOverNested =
     "keys of more than 16 dotted parts or values nested more than 64 deep are not a site";
 
-// The first line (from 1) that holds a key of more than kMostKeyParts parts, or more than
-// kMostNesting brackets and braces open at once. Strings and comments are passed over; a
-// number's decimal point is not a key's dot.
-std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
+// What a text holds that is refused before the TOML reader reads it, and on which line (from 1).
+struct TextProblem {
+  std::size_t line;
+  std::string what;
+  bool ascii;  // a byte outside quotes and comments that is not ASCII
+};
+
+// The first key of more than kMostKeyParts parts, or more than kMostNesting brackets and braces
+// open at once, or the first byte outside quotes and comments that is not ASCII: TOML's keys,
+// numbers and words are ASCII, and the reader (toml++ 3.3) runs into undefined behaviour
+// when it asks whether some such characters (U+00A1 to U+0499, U+FCF6 to U+FEFE) are blanks,
+// which it does outside quotes and after a backslash in a string; there a character that is
+// not ASCII is refused too. Strings and comments are passed over otherwise; a number's decimal
+// point is not a key's dot.
+std::optional<TextProblem> FirstProblem(std::string_view text) {
   std::size_t line = 1;
   std::size_t dots = 0;   // the key's dots on this line
   std::size_t depth = 0;  // brackets and braces open
@@ -57,7 +68,23 @@ std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
       std::size_t j = i + close.size();
       for (; j < text.size(); ++j) {
         if (c == '"' && text[j] == '\\') {
-          ++j;
+          // The reader asks whether what follows a backslash is a blank, and after a line-ending
+          // backslash whether each next character is.
+          std::size_t k = j + 1;
+          if (multi) {
+            while (k < text.size() &&
+                   (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) {
+              if (text[k] == '\n') ++line;
+              ++k;
+            }
+          }
+          if (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x80) {
+            return TextProblem{line,
+                               "a character that is not ASCII after a backslash: write it with "
+                               "an ASCII character before it, or as \\uXXXX",
+                               false};
+          }
+          j = k > j + 1 ? k - 1 : j + 1;
           continue;
         }
         if (text[j] == '\n') {
@@ -69,8 +96,17 @@ std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
       i = std::min(text.size(), j + close.size()) - 1;
       continue;
     }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", static_cast<unsigned char>(c));
+      return TextProblem{line,
+                         "the byte 0x" + std::string(code) +
+                             " outside quotes and comments: keys, numbers and words are ASCII "
+                             "(a text goes in quotes)",
+                         true};
+    }
     if (c == '[' || c == '{') {
-      if (++depth > kMostNesting) return line;
+      if (++depth > kMostNesting) return TextProblem{line, kOverNested, false};
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     } else if (c == '=' && depth == 0) {
@@ -82,7 +118,7 @@ std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
       const bool number = in_value && i > 0 && i + 1 < text.size() &&
                           std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
                           std::isdigit(static_cast<unsigned char>(text[i + 1]));
-      if (!number && ++dots >= kMostKeyParts) return line;
+      if (!number && ++dots >= kMostKeyParts) return TextProblem{line, kOverNested, false};
     }
   }
   return std::nullopt;
@@ -183,22 +219,25 @@ bool Flag(const toml::table& table, const std::string& key) {
 // The value text of an override as TOML, or as a text when it is not a TOML value (a file
 // name without quotes).
 toml::table OverrideValue(const std::string& value, const std::string& source) {
-  if (FirstOverNestedLine(value)) {
-    throw ToolError(kExitBadInput, source + ": " + kOverNested);
+  const std::optional<TextProblem> problem = FirstProblem(value);
+  if (problem && !problem->ascii) throw ToolError(kExitBadInput, source + ": " + problem->what);
+  // A value with other characters outside quotes is no TOML value, and is not read as one.
+  if (!problem) {
+    try {
+      return toml::parse("v = " + value, source);
+    } catch (const toml::parse_error&) {
+      // Not a TOML value: a text.
+    }
+  }
+  std::string quoted = "v = \"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
   try {
-    return toml::parse("v = " + value, source);
-  } catch (const toml::parse_error&) {
-    std::string quoted = "v = \"";
-    for (char c : value) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    try {
-      return toml::parse(quoted + "\"", source);
-    } catch (const toml::parse_error& e) {
-      throw ToolError(kExitBadInput, source + ": " + std::string(e.description()));
-    }
+    return toml::parse(quoted + "\"", source);
+  } catch (const toml::parse_error& e) {
+    throw ToolError(kExitBadInput, source + ": " + std::string(e.description()));
   }
 }
 
@@ -403,8 +442,9 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
 SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
                       std::optional<VerticalReference> reference, const PatternLoader& load) {
   const std::string text = ReadWholeFile(path);
-  if (const std::optional<std::size_t> line = FirstOverNestedLine(text)) {
-    throw ToolError(kExitBadInput, path + ":" + std::to_string(*line) + ": " + kOverNested);
+  if (const std::optional<TextProblem> problem = FirstProblem(text)) {
+    throw ToolError(kExitBadInput,
+                    path + ":" + std::to_string(problem->line) + ": " + problem->what);
   }
   toml::table root;
   try {

@@ -260,6 +260,18 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
       {"frequency = 100\n[[antenna]]\npattern = \"missing.msi\"\n",
        {},
        "missing.msi: cannot be opened for reading (s.toml:3: antenna.1.pattern)"},
+      // Outside quotes and comments, and after a backslash in a text, the TOML reader takes
+      // ASCII alone (a key U+FEFB put it into undefined behaviour).
+      {"freque\xEF\xBB\xBBncy = 100\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:1: the byte 0xEF outside quotes and comments: keys, numbers and words are ASCII "
+       "(a text goes in quotes)"},
+      {"frequency = 100\nname = \"\"\"a \\\n  \xC3\xA9\"\"\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:3: a character that is not ASCII after a backslash"},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"name=\"a\\\xC3\xA9\""},
+       "--set name=\"a\\\xC3\xA9\": a character that is not ASCII after a backslash"},
   };
   for (const Case& c : cases) {
     WriteBytes("s.toml", c.text);
@@ -269,6 +281,13 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
     EXPECT_NE(run.status, 0) << c.text;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << "\n" << run.err;
   }
+  // Other characters stand in texts and comments; an override's value with them is a text.
+  WriteBytes("s.toml",
+             "# M\xC3\xA2t 3\nname = \"M\xC3\xA2t\"\nfrequency = 100\n[[antenna]]\n" + iso);
+  ToolRun run = RunArrayTool({"s.toml"});
+  EXPECT_EQ(run.out.rfind("M\xC3\xA2t: 1 antenna", 0), 0u) << run.err;
+  run = RunArrayTool({"s.toml", "--set", "name=M\xC3\xA2t 4"});
+  EXPECT_EQ(run.out.rfind("M\xC3\xA2t 4: 1 antenna", 0), 0u) << run.err;
   WriteBytes("s.toml", cases[0].text);
   EXPECT_EQ(RunArrayTool({"s.toml"}).status, kExitBadInput);
   EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
@@ -504,7 +523,7 @@ TEST_F(ToolsArray, MsiNameReadsBackOrIsRefused) {
     std::string written;  // what the NAME line would read
   };
   const Case cases[] = {
-      {"M\xC3\xA2t 3", "Mat 3"}, {"Sector  1", "Sector 1"},     {" Sector 1", "Sector 1"},
+      {"M\xC3\xA2t 3", "Mat 3"}, {"Sector  1", "Sector 1"},       {" Sector 1", "Sector 1"},
       {"Sector 1 ", "Sector 1"}, {"\xCE\xA9 array", "Ohm array"},
   };
   for (const Case& c : cases) {

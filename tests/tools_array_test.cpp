@@ -260,18 +260,22 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
       {"frequency = 100\n[[antenna]]\npattern = \"missing.msi\"\n",
        {},
        "missing.msi: cannot be opened for reading (s.toml:3: antenna.1.pattern)"},
-      // Outside quotes and comments, and after a backslash in a text, the TOML reader takes
-      // ASCII alone (a key U+FEFB put it into undefined behaviour).
+      // Outside quotes and comments TOML allows ASCII alone (the TOML reader met a key holding
+      // U+FEFB with undefined behaviour), and a backslash escapes ASCII alone.
       {"freque\xEF\xBB\xBBncy = 100\n[[antenna]]\n" + iso,
        {},
        "s.toml:1: the byte 0xEF outside quotes and comments: keys, numbers and words are ASCII "
        "(a text goes in quotes)"},
-      {"frequency = 100\nname = \"\"\"a \\\n  \xC3\xA9\"\"\"\n[[antenna]]\n" + iso,
+      {"frequency = 100\n\nname = \"a\\\xC3\xA9\"\n[[antenna]]\n" + iso,
        {},
-       "s.toml:3: a character that is not ASCII after a backslash"},
+       "s.toml:3: a backslash before a character beyond ASCII, which is no escape"},
+      {"frequency = 100\nname = \"a\xFF\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: a text that is not UTF-8"},
       {"frequency = 100\n[[antenna]]\n" + iso,
        {"name=\"a\\\xC3\xA9\""},
-       "--set name=\"a\\\xC3\xA9\": a character that is not ASCII after a backslash"},
+       "--set name=\"a\\\xC3\xA9\": a backslash before a character beyond ASCII, which is no "
+       "escape"},
   };
   for (const Case& c : cases) {
     WriteBytes("s.toml", c.text);
@@ -281,7 +285,21 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
     EXPECT_NE(run.status, 0) << c.text;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << "\n" << run.err;
   }
-  // Other characters stand in texts and comments; an override's value with them is a text.
+  // Other characters stand in texts of every form (the TOML reader is given their escapes) and
+  // in comments; an override's value with them outside quotes is a text.
+  const struct {
+    std::string value;  // of name, as the site file gives it
+    std::string name;   // as read
+  } texts[] = {
+      {"\"\"\"a \\\n  \xC3\xA9\"\"\"", "a \xC3\xA9"},
+      {"'M\\\xC3\xA2\"t'", "M\\\xC3\xA2\"t"},
+      {"'''\xF0\x9F\x93\xA1 \"\"'''", "\xF0\x9F\x93\xA1 \"\""},
+      {"\"\\\"\xC3\xA9\\u00e9\"", "\"\xC3\xA9\xC3\xA9"},
+  };
+  for (const auto& t : texts) {
+    WriteBytes("s.toml", "frequency = 100\nname = " + t.value + "\n[[antenna]]\n" + iso);
+    EXPECT_EQ(ReadSiteFile("s.toml", {}).name, t.name) << t.value;
+  }
   WriteBytes("s.toml",
              "# M\xC3\xA2t 3\nname = \"M\xC3\xA2t\"\nfrequency = 100\n[[antenna]]\n" + iso);
   ToolRun run = RunArrayTool({"s.toml"});

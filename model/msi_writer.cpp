@@ -97,7 +97,15 @@ class CommentItems {
       if (!CutOffsetItem(item)) items_.emplace_back(item);
     }
   }
+  // An item made here from a source's text (a frequency, another tool's key) may hold the
+  // separator: read back it would be two items, the second perhaps one of this program's own
+  // ("VERTICAL peak 5.00 dB below GAIN", applied to the gains). The separator in it becomes
+  // ", ".
   void Add(std::string item) {
+    for (std::size_t at = item.find(kCommentSeparator); at != std::string::npos;
+         at = item.find(kCommentSeparator, at)) {
+      item[at] = ',';
+    }
     if (!item.empty()) items_.push_back(std::move(item));
   }
   void AddSourceGain(std::string item) {

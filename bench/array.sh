@@ -46,8 +46,10 @@ awk 'BEGIN {
   }
 }' >panel.msi
 
+# The peers compute the pattern product, so the masts ask for it (normalise = "none"): the
+# normalisation to the radiated power is one more sphere integral (docs/performance.md).
 mast() {
-  printf 'name = "Mast"\nfrequency = 470\nunit = "dBi"\n'
+  printf 'name = "Mast"\nfrequency = 470\nunit = "dBi"\nnormalise = "none"\n'
   for n in $(seq 0 $(($1 - 1))); do
     awk -v n="$n" 'BEGIN {
       pi = atan2(0, -1); b = (n % 4) * 90; level = int(n / 4)

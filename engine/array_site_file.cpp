@@ -351,6 +351,66 @@ std::filesystem::path Folder(const toml::node& node, const std::string& site_pat
   return std::filesystem::path(site_path).parent_path();
 }
 
+// What a free range must be beyond LOW below HIGH.
+struct FreeRange {
+  double low;
+  double high;
+  std::size_t number;  // the antenna's, from 1
+  bool power_db_free;  // the table frees power_db too
+};
+
+// The key of the site ranges' table that bounds a free value.
+std::string_view RangeKey(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kPhase:
+      return "phase";
+    case FreeValue::What::kPowerDb:
+      return "power_db";
+    case FreeValue::What::kPower:
+      return "power";
+    case FreeValue::What::kBearing:
+      return "bearing";
+    case FreeValue::What::kMechanicalTilt:
+      return "mechanical_tilt";
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+      break;
+  }
+  return "position";
+}
+
+void CheckFreeRange(const toml::node& range, const std::string& name, FreeValue::What what,
+                    const FreeRange& r) {
+  if (what == FreeValue::What::kPowerDb && r.number == 1) {
+    Fail(range, name, "power_db is relative to antenna 1, which cannot be free");
+  }
+  if (what == FreeValue::What::kPower && !(r.low > 0)) {
+    Fail(range, name, "a power share must stay above 0: LOW above 0");
+  }
+  if (what == FreeValue::What::kPower && r.power_db_free) {
+    Fail(range, name, "give free.power or free.power_db");
+  }
+  if (what == FreeValue::What::kMechanicalTilt && (r.low < -90 || r.high > 90)) {
+    Fail(range, name, "a mechanical tilt lies within -90 to 90 degrees");
+  }
+  // Each end within what the value itself may be.
+  const std::string_view ranged = RangeKey(what);
+  for (const double end : {r.low, r.high}) {
+    if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
+      Fail(range, name, *problem);
+    }
+  }
+  // The search moves each value in steps of what a rigger can set: 0.01 degree or dB,
+  // 0.001 of a power share, 1 mm.
+  const double tick = FreeValueTick(what);
+  if (std::floor(r.high / tick + 1e-6) <= std::ceil(r.low / tick - 1e-6)) {
+    char step[16];
+    std::snprintf(step, sizeof step, "%g", tick);
+    Fail(range, name, std::string("no room: the range holds no two settings ") + step + " apart");
+  }
+}
+
 // The antenna's `free` table: each value LOW to HIGH, LOW below HIGH.
 std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
                                 const std::string& prefix) {
@@ -359,12 +419,17 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
   if (!node) return out;
   const toml::table* free = node->as_table();
   if (!free) Fail(*node, prefix + "free", "expected a table of [LOW, HIGH] ranges");
-  CheckKeys(*free, prefix + "free.", {"phase", "power_db", "east", "north", "up"});
-  const std::pair<const char*, FreeValue::What> whats[] = {{"phase", FreeValue::What::kPhase},
-                                                           {"power_db", FreeValue::What::kPowerDb},
-                                                           {"east", FreeValue::What::kEast},
-                                                           {"north", FreeValue::What::kNorth},
-                                                           {"up", FreeValue::What::kUp}};
+  CheckKeys(*free, prefix + "free.",
+            {"phase", "power_db", "power", "east", "north", "up", "bearing", "mechanical_tilt"});
+  const std::pair<const char*, FreeValue::What> whats[] = {
+      {"phase", FreeValue::What::kPhase},
+      {"power_db", FreeValue::What::kPowerDb},
+      {"power", FreeValue::What::kPower},
+      {"east", FreeValue::What::kEast},
+      {"north", FreeValue::What::kNorth},
+      {"up", FreeValue::What::kUp},
+      {"bearing", FreeValue::What::kBearing},
+      {"mechanical_tilt", FreeValue::What::kMechanicalTilt}};
   for (const auto& [key, what] : whats) {
     const toml::node* range = free->get(key);
     if (!range) continue;
@@ -377,17 +442,7 @@ std::vector<FreeValue> ReadFree(const toml::table& t, std::size_t number,
     if (!low || !high || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high)) {
       Fail(*range, name, "expected [LOW, HIGH], LOW below HIGH");
     }
-    const std::string_view ranged = what == FreeValue::What::kPhase     ? "phase"
-                                    : what == FreeValue::What::kPowerDb ? "power_db"
-                                                                        : "position";
-    for (const double end : {*low, *high}) {
-      if (const std::optional<std::string> problem = SiteRangeProblem(ranged, end)) {
-        Fail(*range, name, *problem);
-      }
-    }
-    if (what == FreeValue::What::kPowerDb && number == 1) {
-      Fail(*range, name, "power_db is relative to antenna 1, which cannot be free");
-    }
+    CheckFreeRange(*range, name, what, {*low, *high, number, free->get("power_db") != nullptr});
     out.push_back({number - 1, what, *low, *high, prefix + key});
   }
   return out;
@@ -437,7 +492,7 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
   const std::string prefix = "antenna." + std::to_string(number) + ".";
   CheckKeys(t, prefix,
             {"pattern", "vertical", "bearing", "mechanical_tilt", "position", "power", "power_db",
-             "phase", "free"});
+             "phase", "loss_db", "free"});
   ArrayAntenna a;
   const toml::node* pattern = t.get("pattern");
   if (!pattern) Fail(t, prefix + "pattern", "missing: the antenna's pattern file");
@@ -455,6 +510,7 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
   a.bearing = Number(t, "bearing", prefix).value_or(0);
   a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
   a.phase = Number(t, "phase", prefix).value_or(0);
+  a.loss_db = Number(t, "loss_db", prefix).value_or(0);
   if (const toml::node* position = t.get("position")) {
     const toml::array* xyz = position->as_array();
     if (!xyz || xyz->size() != 3) {
@@ -510,8 +566,8 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
   }
   for (const std::string& o : overrides) ApplyOverride(root, o);
   CheckKeys(root, "",
-            {"name", "frequency", "unit", "method", "classic_sum", "axis", "spacing", "spacing_deg",
-             "antenna"});
+            {"name", "frequency", "unit", "method", "classic_sum", "normalise", "axis", "spacing",
+             "spacing_deg", "transmitter_power_w", "transmitter_power_dbw", "loss_db", "antenna"});
   SiteFile out;
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
   const toml::node* name_node = root.get("name");
@@ -538,6 +594,26 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
                             {{"weighted", CombineMethod::kWeighted}, {"sum", CombineMethod::kSum}})
           .value_or(CombineMethod::kWeighted);
   site.sum = Flag(root, "classic_sum") ? SumConvention::kClassic : SumConvention::kPhysical;
+  site.normalise =
+      Choice<Normalisation>(root, "normalise", "",
+                            {{"power", Normalisation::kPower}, {"none", Normalisation::kNone}})
+          .value_or(Normalisation::kPower);
+  if (site.sum == SumConvention::kClassic) {
+    if (root.get("normalise") && site.normalise == Normalisation::kPower) {
+      Fail(*root.get("normalise"), "normalise",
+           "the classic sum is not a power: classic_sum = true goes with normalise = \"none\"");
+    }
+    site.normalise = Normalisation::kNone;
+  }
+  const std::optional<double> watts = Number(root, "transmitter_power_w", "");
+  const std::optional<double> dbw = Number(root, "transmitter_power_dbw", "");
+  if (watts && dbw) {
+    Fail(*root.get("transmitter_power_dbw"), "transmitter_power_dbw",
+         "give transmitter_power_w or transmitter_power_dbw");
+  }
+  if (watts) site.transmitter_power_w = *watts;
+  if (dbw) site.transmitter_power_w = std::pow(10.0, *dbw / 10);
+  site.loss_db = Number(root, "loss_db", "").value_or(0);
   const double axis = Number(root, "axis", "").value_or(90);
   std::optional<double> spacing = Number(root, "spacing", "");
   if (const std::optional<double> degrees = Number(root, "spacing_deg", "")) {
@@ -559,6 +635,7 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     const AntennaContext context{site,      path,         spacing, axis,  reference_power,
                                  reference, out.warnings, loaded,  loader};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));
+    out.pattern_files.push_back(t->get("pattern")->value_or(std::string()));
     if (i == 0) reference_power = site.antennas[0].power;
     const std::vector<FreeValue> free =
         ReadFree(*t, i + 1, "antenna." + std::to_string(i + 1) + ".");
@@ -586,6 +663,27 @@ void SetFreeValue(ArraySite& site, const FreeValue& free, double value, double r
     case FreeValue::What::kUp:
       a.position.up = value;
       break;
+    case FreeValue::What::kPower:
+      a.power = value;
+      break;
+    case FreeValue::What::kBearing:
+      a.bearing = value;
+      break;
+    case FreeValue::What::kMechanicalTilt:
+      a.mechanical_tilt = value;
+      break;
+  }
+}
+
+double FreeValueTick(FreeValue::What what) {
+  switch (what) {
+    case FreeValue::What::kEast:
+    case FreeValue::What::kNorth:
+    case FreeValue::What::kUp:
+    case FreeValue::What::kPower:
+      return 0.001;
+    default:
+      return 0.01;
   }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/call_checks.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "engine/ordered_work.h"
 #include "engine/tool_error.h"
@@ -49,6 +51,28 @@ void CheckTop(const std::string& name, long top, const std::string& shown) {
   if (top < 1 || top > kMostReported) {
     throw BadCall(name + " is a number of settings from 1 to 100, not: " + shown);
   }
+}
+
+void CheckEvaluations(const std::string& name, long evaluations, const std::string& shown) {
+  if (evaluations < 1 || evaluations > kMostEvaluations) {
+    throw BadCall(name + " is a number of evaluations from 1 to " +
+                  std::to_string(kMostEvaluations) + ", not: " + shown);
+  }
+}
+
+void CheckSeconds(const std::string& name, double seconds, const std::string& shown) {
+  if (!(seconds > 0)) throw BadCall(name + " is a time in seconds above 0, not: " + shown);
+}
+
+std::uint64_t SeedOf(const std::string& name, std::string_view digits, const std::string& shown) {
+  std::uint64_t seed = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, seed);
+  if (digits.empty() || error != std::errc{} || stop != end) {
+    throw BadCall(name + " is a whole number from 0 to " +
+                  std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not: " + shown);
+  }
+  return seed;
 }
 
 unsigned ThreadCount(const std::string& name, long asked, const std::string& shown) {

@@ -5,6 +5,7 @@
 // same words for both.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,16 @@ void CheckSplitRange(const std::string& name, const SearchRange& range, const st
 // How many settings a search reports: 1 to 100.
 inline constexpr long kMostReported = 100;
 void CheckTop(const std::string& name, long top, const std::string& shown);
+
+// The evaluations a search may spend: 1 to kMostEvaluations.
+inline constexpr long kMostEvaluations = 100000000;
+void CheckEvaluations(const std::string& name, long evaluations, const std::string& shown);
+
+// A limit of time in seconds: above 0.
+void CheckSeconds(const std::string& name, double seconds, const std::string& shown);
+
+// A search's seed from its decimal digits: a whole number from 0 to 2^64 - 1.
+std::uint64_t SeedOf(const std::string& name, std::string_view digits, const std::string& shown);
 
 // The most threads a call may ask for; 0 asks for one a core (AllCores).
 inline constexpr long kMostThreads = 1024;

@@ -26,7 +26,9 @@ std::vector<std::string> Fields(const std::string& text) {
   }
 }
 
-std::optional<double> Number(const std::string& text) {
+}  // namespace
+
+std::optional<double> GoalNumber(const std::string& text) {
   double value = 0;
   const char* begin = text.data();
   if (!text.empty() && *begin == '+') ++begin;
@@ -38,21 +40,28 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
+namespace {
+
+std::optional<double> Number(const std::string& text) {
+  return GoalNumber(text);
+}
+
 // Degrees as a bearing from 0 up to 360.
 double Bearing(double degrees) {
   const double b = std::fmod(degrees, 360.0);
   return b < 0 ? b + 360.0 : b;
 }
 
-std::string Degrees(double value) {
+}  // namespace
+
+std::string GoalDegrees(double value) {
   char text[32];
   const auto end =
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
   return std::string(text, end) + kDegree;
 }
 
-// A level or a difference of levels to two decimals, with its unit.
-std::string Db(double value) {
+std::string GoalDb(double value) {
   if (value <= -999) return "-Inf dB";
   if (value >= 999) return "Inf dB";
   char text[32];
@@ -60,13 +69,24 @@ std::string Db(double value) {
   return std::string(text, end) + " dB";
 }
 
-// The whole degrees of bearing of a sector, 0 to 359, or the one nearest a bearing.
-template <class Visit>
-void Sector(double bearing, double width, Visit&& visit) {
+void ForSectorBearings(double bearing, double width, const std::function<void(long)>& visit) {
   const long first =
       width > 0 ? static_cast<long>(std::ceil(bearing - width / 2 - 1e-9)) : std::lround(bearing);
   const long last = width > 0 ? static_cast<long>(std::floor(bearing + width / 2 + 1e-9)) : first;
   for (long b = first; b <= last; ++b) visit(((b % 360) + 360) % 360);
+}
+
+namespace {
+
+std::string Degrees(double value) {
+  return GoalDegrees(value);
+}
+std::string Db(double value) {
+  return GoalDb(value);
+}
+template <class Visit>
+void Sector(double bearing, double width, Visit&& visit) {
+  ForSectorBearings(bearing, width, visit);
 }
 
 }  // namespace

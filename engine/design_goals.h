@@ -4,6 +4,7 @@
 // least so many dB across a sector, a ratio between two bearings.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,14 @@ struct BearingLevels {
 // met, a line each.
 double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& diagram,
                   std::vector<std::string>* lines);
+
+// The pieces the goals are written with, shared by the array's goals: a whole text as a finite
+// number ("+" allowed), degrees ("45°", six digits), a level or a difference of levels to two
+// decimals with its unit ("-Inf dB" at -999 and below), and the whole degrees of bearing of a
+// sector (0 to 359), or the one nearest a bearing for a width of 0.
+std::optional<double> GoalNumber(const std::string& text);
+std::string GoalDegrees(double value);
+std::string GoalDb(double value);
+void ForSectorBearings(double bearing, double width, const std::function<void(long)>& visit);
 
 }  // namespace lobemap::engine

@@ -47,15 +47,34 @@ std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_
   return lines;
 }
 
-std::string DiagramCsv(const AzimuthArray& field, int step, float split_step) {
-  std::string csv = "index,azimuth,field,level_db\n";
+int IndexElevation(std::size_t index) {
+  const int i = static_cast<int>(index);
+  return i <= 180 ? -i : 360 - i;
+}
+
+std::string DiagramCsv(const AzimuthArray& field, int step, float split_step, DiagramKind kind,
+                       const std::string& unit) {
+  const bool vertical = kind == DiagramKind::kVertical;
+  std::string csv =
+      std::string("index,") + (vertical ? "elevation" : "azimuth") + ",field,level_" + unit + "\n";
   for (std::size_t i = 0; i < field.size(); i += static_cast<std::size_t>(step)) {
     const std::optional<float> level = field[i] > 0 ? LevelDb(field[i], split_step) : std::nullopt;
-    csv += std::to_string(i) + "," + std::to_string(360 - i) + "," +
-           CsvNumber(static_cast<double>(field[i])) + "," +
+    const std::string angle =
+        vertical ? std::to_string(IndexElevation(i)) : std::to_string(360 - i);
+    csv += std::to_string(i) + "," + angle + "," + CsvNumber(static_cast<double>(field[i])) + "," +
            (level ? Level(static_cast<double>(*level)) : std::string()) + "\n";
   }
   return csv;
+}
+
+std::string VerticalExtremesLine(const Extremes& e) {
+  const auto elevation = [](float index) {
+    return std::to_string(IndexElevation(static_cast<std::size_t>(index)));
+  };
+  return "Vertical diagram: the AZ lines are elevations from antenna 1's axis; maximum at "
+         "elevation " +
+         elevation(e.max_az) + "\xC2\xB0, deepest null at elevation " + elevation(e.min_az) +
+         "\xC2\xB0 (positive up, 0 straight ahead)";
 }
 
 }  // namespace lobemap::engine

@@ -28,8 +28,21 @@ Extremes FindVerticalExtremes(const AzimuthArray& field);
 std::array<std::string, 4> ReportLines(float max_field, float max_az, float min_field, float min_az,
                                        float split_step);
 
-// One CSV row per computed index: index, reported azimuth, field value, level in dB with the
-// split (empty where the field has no level). A header line first; lines end in "\n".
-std::string DiagramCsv(const AzimuthArray& field, int step, float split_step);
+enum class DiagramKind { kHorizontal, kVertical };
+
+// The vertical diagram's index as an elevation, degrees up from antenna 1's axis: index i is
+// i degrees below it (up to 21), 360 - i i degrees above; 0 and 360 straight ahead.
+int IndexElevation(std::size_t index);
+
+// One CSV row per computed index: index, reported azimuth (360 - index, the classic screen's
+// counter-clockwise azimuth) or for the vertical diagram the elevation (IndexElevation), field
+// value, level with the split (empty where the field has no level). A header line first,
+// "index,azimuth,field,level_dBi" with the levels' unit ("dB" when neither file states one);
+// lines end in "\n".
+std::string DiagramCsv(const AzimuthArray& field, int step, float split_step, DiagramKind kind,
+                       const std::string& unit);
+
+// The line after the vertical report: the maximum and the deepest null as elevations.
+std::string VerticalExtremesLine(const Extremes& e);
 
 }  // namespace lobemap::engine

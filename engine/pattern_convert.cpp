@@ -95,6 +95,10 @@ void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path)
   file.CloseFile();
 }
 
+std::optional<GainUnit> NotedUnitOf(const std::string& antenna_bytes) {
+  return NotedUnit(FreeText(LinesOf(antenna_bytes)));
+}
+
 LoadedAntenna LoadAntennaFile(const std::string& path) {
   const std::string text = ReadWholeFile(path);
   const std::vector<std::string> lines = LinesOf(text);

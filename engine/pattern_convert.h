@@ -3,6 +3,7 @@
 // bytes turned into the antenna file the program loads. The conversion itself is
 // model/pattern_convert.h.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ void WriteAntennaFigures(const AntennaFigures& figures, const std::string& path)
 // An antenna file loaded as the program loads antenna 1, with its name and free text in
 // UTF-8. Throws ToolError (bad input) for a file with fewer than 37 horizontal figures.
 LoadedAntenna LoadAntennaFile(const std::string& path);
+
+// The gain unit an antenna file's free text notes (as a conversion writes it), if any.
+std::optional<GainUnit> NotedUnitOf(const std::string& antenna_bytes);
 
 // A pattern file's bytes as an antenna file's bytes, converted as lobemap-convert converts
 // them; `file` names it in messages and in the notes. Throws ToolError (bad input) for a

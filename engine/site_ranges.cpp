@@ -21,6 +21,9 @@ constexpr std::array kRanges{
     SiteRange{"power", 0, 1e9, true, ""},
     SiteRange{"power_db", -90, 90, false, "dB"},
     SiteRange{"position", -100000, 100000, false, "metres"},
+    SiteRange{"transmitter_power_w", 0, 1e10, true, "W"},
+    SiteRange{"transmitter_power_dbw", -100, 100, false, "dBW"},
+    SiteRange{"loss_db", -100, 100, false, "dB"},
     SiteRange{"--elevation", -90, 90, false, "degrees"},
     SiteRange{"--bearing", -360, 360, false, "degrees"},
     SiteRange{"--step", 0.1, 90, false, "degrees"},
@@ -50,7 +53,8 @@ std::optional<std::string> SiteRangeProblem(std::string_view key, double value) 
   const SiteRange& r = SiteRangeOf(key);
   const bool low_ok = r.above_low ? value > r.low : value >= r.low;
   if (low_ok && value <= r.high) return std::nullopt;  // never for NaN
-  const std::string unit = r.unit.empty() ? "" : " " + std::string(r.unit);
+  std::string unit;
+  if (!r.unit.empty()) (unit = " ") += r.unit;
   const std::string range =
       r.above_low ? "above " + Figure(r.low) + unit + " and at most " + Figure(r.high) + unit
                   : "from " + Figure(r.low) + " to " + Figure(r.high) + unit;

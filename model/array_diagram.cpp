@@ -189,7 +189,10 @@ Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg,
                  [&](double angle) { return VerticalAngleDirection(bearing_deg, angle); });
 }
 
-DiagramFigures FiguresOf(const Diagram& d) {
+DiagramFigures FiguresOf(const Diagram& d, double fb_sector_deg) {
+  if (!(fb_sector_deg >= 0 && fb_sector_deg <= 360)) {
+    throw ArraySiteError("the front-to-back sector must be between 0 and 360 degrees");
+  }
   DiagramFigures f;
   const auto [max_index, null_index] = Extremes(d.levels);
   f.max_level = d.levels[max_index];
@@ -206,18 +209,28 @@ DiagramFigures FiguresOf(const Diagram& d) {
   const auto [opposite, next] = Opposite(max_index, n);
   double back = d.levels[opposite];
   if (n % 2 == 1) back = 0.5 * (back + d.levels[next]);
+  f.front_to_back_sector = fb_sector_deg;
+  if (fb_sector_deg > 0) {
+    // Every sample within half the sector of the opposite angle (and that angle itself).
+    const double across = std::fmod(f.max_angle + 180, 360);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double off = std::fabs(std::fmod(d.angles[i] - across + 540, 360) - 180);
+      if (off <= fb_sector_deg / 2 + 1e-9) back = std::max(back, d.levels[i]);
+    }
+  }
   f.front_to_back = f.max_level - back;
   return f;
 }
 
 ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
-                           std::optional<double> vertical_bearing_deg, unsigned threads) {
+                           std::optional<double> vertical_bearing_deg, unsigned threads,
+                           double fb_sector_deg) {
   ArrayAnalysis a;
   a.horizontal = HorizontalDiagram(array, elevation_deg, step_deg, threads);
-  a.horizontal_figures = FiguresOf(a.horizontal);
+  a.horizontal_figures = FiguresOf(a.horizontal, fb_sector_deg);
   a.vertical_bearing = vertical_bearing_deg.value_or(a.horizontal_figures.max_angle);
   a.vertical = VerticalDiagram(array, a.vertical_bearing, step_deg, threads);
-  a.vertical_figures = FiguresOf(a.vertical);
+  a.vertical_figures = FiguresOf(a.vertical, fb_sector_deg);
   return a;
 }
 

@@ -44,9 +44,13 @@ struct DiagramFigures {
   // The width between the points 3.01 dB below the maximum on either side of it (found by the
   // straight line between samples); none when the diagram stays above that level all round.
   std::optional<double> beam_width;
-  double front_to_back = 0;  // the maximum over the level opposite it (angle + 180), dB
+  // The maximum over the level opposite it (angle + 180), dB; with a sector, over the highest
+  // level within half the sector of that opposite angle (the worst case behind).
+  double front_to_back = 0;
+  double front_to_back_sector = 0;  // degrees; 0: the opposite sample alone
 };
-DiagramFigures FiguresOf(const Diagram& diagram);
+// Throws ArraySiteError for a sector that is not between 0 and 360 degrees.
+DiagramFigures FiguresOf(const Diagram& diagram, double fb_sector_deg = 0);
 
 // What the tools report of a site: the horizontal diagram at an elevation, the vertical one at
 // a bearing (by default that of the horizontal maximum), and the figures of both.
@@ -59,7 +63,7 @@ struct ArrayAnalysis {
 };
 ArrayAnalysis AnalyseArray(const Array& array, double elevation_deg, double step_deg,
                            std::optional<double> vertical_bearing_deg = std::nullopt,
-                           unsigned threads = 1);
+                           unsigned threads = 1, double fb_sector_deg = 0);
 
 // Levels at every bearing step (columns) for every elevation from -90 to 90 (rows).
 struct GridAxes {

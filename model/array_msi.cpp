@@ -17,6 +17,12 @@ float Attenuation(double gain, double level) {
   return static_cast<float>(std::min(kDeepest, gain - level));
 }
 
+// An angle to a tenth of a degree, never "-0.0".
+double Tenth(double angle) {
+  const double r = std::round(angle * 10) / 10;
+  return r == 0 ? 0.0 : r;
+}
+
 }  // namespace
 
 MsiPattern ArrayAsMsi(const Array& array, const std::string& name) {
@@ -41,7 +47,7 @@ MsiPattern ArrayAsMsi(const Array& array, const std::string& name) {
   msi.gain_unit_given = true;
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "Main direction: bearing %.1f, elevation %.1f degrees",
-                peak.direction.bearing, peak.direction.elevation);
+                Tenth(peak.direction.bearing), Tenth(peak.direction.elevation));
   msi.comments.push_back(buffer);
   msi.frequency = PlainNumber(array.site().frequency_mhz);
   for (std::size_t i = 0; i < 360; ++i) {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/array_power.h"
 #include "model/vector_math.h"
 
 namespace lobemap {
@@ -54,7 +55,7 @@ double MetresToDegrees(double metres, double frequency_mhz) {
   return metres * 360.0 * frequency_mhz / kSpeedOfLight;
 }
 
-Array::Array(const ArraySite& site) : site_(site) {
+Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
   const std::size_t n = site_.antennas.size();
   if (n == 0) throw ArraySiteError("the site has no antenna");
   if (n > kMaxArrayAntennas) {
@@ -70,11 +71,18 @@ Array::Array(const ArraySite& site) : site_(site) {
     RequireFinite(a.power, name + ": the power");
     if (a.power <= 0) throw ArraySiteError(name + ": the power share must be above 0");
     for (double v : {a.bearing, a.mechanical_tilt, a.position.east, a.position.north, a.position.up,
-                     a.phase, a.pattern.gain}) {
+                     a.phase, a.pattern.gain, a.loss_db}) {
       RequireFinite(v, name + ": a value");
     }
     total += a.power;
   }
+  if (site_.transmitter_power_w) {
+    RequireFinite(*site_.transmitter_power_w, "the transmitter power");
+    if (*site_.transmitter_power_w <= 0) {
+      throw ArraySiteError("the transmitter power must be above 0 W");
+    }
+  }
+  RequireFinite(site_.loss_db, "the site's loss");
   const double wave_phase = 2 * std::numbers::pi * site_.frequency_mhz / kSpeedOfLight;
   const double per_db = PerDb(site_.sum);
   for (const ArrayAntenna& a : site_.antennas) {
@@ -82,9 +90,11 @@ Array::Array(const ArraySite& site) : site_(site) {
     shares_.push_back(share);
     const double weight =
         site_.sum == SumConvention::kPhysical ? std::sqrt(share) : share * static_cast<double>(n);
-    elements_.push_back({FrameOf(a.bearing, a.mechanical_tilt), GainIn(a.pattern, site_.unit),
-                         weight, wave_phase, a.phase * kRadians, TermError(a.pattern, per_db)});
+    elements_.push_back({FrameOf(a.bearing, a.mechanical_tilt),
+                         GainIn(a.pattern, site_.unit) - a.loss_db, weight, wave_phase,
+                         a.phase * kRadians, TermError(a.pattern, per_db)});
   }
+  if (integral == PowerIntegral::kIntegrated) power_ = BalanceOf(*this);
 }
 
 // Each step is the one of the formulas written direction by direction (DirectionVector, ToLocal,
@@ -202,6 +212,7 @@ void Array::GainRatios(std::span<const double> bearings, std::span<const double>
     BatchRatios(bearings.data() + first, elevations.data() + first, count, out.data() + first,
                 error);
   }
+  for (double& ratio : out) ratio *= power_.scale;
 }
 
 void Array::GainsDb(std::span<const double> bearings, std::span<const double> elevations,
@@ -219,15 +230,14 @@ void Array::GainsDb(std::span<const double> bearings, std::span<const double> el
     double* level = out.data() + first;
     BatchRatios(bearings.data() + first, elevations.data() + first, count, level, error);
     for (std::size_t j = 0; j < count; ++j) {
-      level[j] =
-          level[j] <= 0 ? -std::numeric_limits<double>::infinity() : 10 * std::log10(level[j]);
+      level[j] = level[j] <= 0 ? -std::numeric_limits<double>::infinity()
+                               : 10 * std::log10(level[j] * power_.scale);
       if (!bound.empty()) bound[first + j] = error[j] * per_error;
     }
   }
 }
 
-double Array::GainRatio(double bearing_deg, double elevation_deg) const {
-  const Vector3 d = DirectionVector(bearing_deg, elevation_deg);
+double Array::Product(const Vector3& d, double* gains) const {
   std::complex<double> sum = 0;
   double scale = 0;  // the sum's magnitude if every term were in phase
   const double per_db = PerDb(site_.sum);
@@ -237,6 +247,7 @@ double Array::GainRatio(double bearing_deg, double elevation_deg) const {
     const Vector3& p = a.position;
     const double gain_db =
         e.gain_db - LocalAttenuation(a.pattern, ToLocal(e.frame, d), site_.method);
+    if (gains) gains[i] = std::exp(gain_db * (kLn10 / 10));
     const double amplitude = e.weight * std::exp(gain_db * per_db);
     // The path is shorter by p.d for an antenna placed towards the direction: its wave arrives
     // earlier, a phase lead; a lagging feed arrives later.
@@ -247,6 +258,18 @@ double Array::GainRatio(double bearing_deg, double elevation_deg) const {
   // What is left of a cancellation by rounding, 150 dB and more below the terms, is a null.
   if (std::abs(sum) < kNullShare * scale) return 0;
   return site_.sum == SumConvention::kPhysical ? std::norm(sum) : std::abs(sum);
+}
+
+void Array::PatternProducts(std::span<const Vector3> directions, std::span<double> product,
+                            std::span<double> antenna_gains) const {
+  const std::size_t n = elements_.size();
+  for (std::size_t i = 0; i < directions.size(); ++i) {
+    product[i] = Product(directions[i], antenna_gains.data() + i * n);
+  }
+}
+
+double Array::GainRatio(double bearing_deg, double elevation_deg) const {
+  return Product(DirectionVector(bearing_deg, elevation_deg), nullptr) * power_.scale;
 }
 
 double Array::GainDb(double bearing_deg, double elevation_deg) const {

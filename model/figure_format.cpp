@@ -31,6 +31,14 @@ std::string ShortNumber(double value) {
   return Printed("%.6g", value == 0 ? 0.0 : value);
 }
 
+std::string Thousandths(double value) {
+  return Printed("%.3f", value);
+}
+
+std::string Percent(double value) {
+  return Printed("%.1f", value);
+}
+
 std::string PlainNumber(double value) {
   return Printed("%g", value);
 }

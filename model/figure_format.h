@@ -20,6 +20,10 @@ std::string Angle(double angle);
 std::string CsvNumber(double value);
 // A short number for text: six significant digits, -0 written as 0 ("%.6g").
 std::string ShortNumber(double value);
+// A fraction to three decimals, as a relative field E / Emax: "0.707".
+std::string Thousandths(double value);
+// A percentage to one decimal, without the sign: "10.3".
+std::string Percent(double value);
 // A frequency or other setting as typed: the fewest digits that printf's %g gives.
 std::string PlainNumber(double value);
 

@@ -150,7 +150,7 @@ class MsiWriter {
     }
     for (const HeaderLine& header : p_.carried) Carry(header);
     // The offsets last: a reader that keeps only part of a comment keeps them.
-    for (std::string& offset : offsets_) comments_.Add(std::move(offset));
+    for (const std::string& offset : offsets_) comments_.Add(offset);
     if (const std::string comment = comments_.Line(); !comment.empty()) Line("COMMENT", comment);
     Block("HORIZONTAL", cuts.horizontal);
     Block("VERTICAL", cuts.vertical);

@@ -11,5 +11,6 @@ void BindPatterns(py::module_& m);  // antenna files and planning-tool patterns
 void BindClassic(py::module_& m);   // the classic program's diagrams
 void BindSearch(py::module_& m);    // sweeps and the design searches
 void BindSites(py::module_& m);     // sites of the full-resolution array engine
+void BindPlots(py::module_& m);     // the SVG plot writer, for lobemap.plot and plot_svg
 
 }  // namespace lobemap::python

@@ -66,7 +66,8 @@ void BindClassic(py::module_& m) {
       .def_readwrite("freq", &ArraySettings::freq_mhz, "MHz")
       .def_readwrite("split", &ArraySettings::split_step, "power split step 1 to 4");
 
-  py::class_<ClassicDiagram>(m, "ClassicRun", "The classic program's diagram of two antennas.")
+  py::class_<ClassicDiagram>(m, "ClassicRun", py::dynamic_attr(),
+                             "The classic program's diagram of two antennas.")
       .def_property_readonly(
           "field", [](const ClassicDiagram& d) { return Float64(d.field); },
           "The 361 field values (10 is 0 dB), index i at reported azimuth 360 - i; the vertical "

@@ -99,4 +99,34 @@ double FloatArgument(const py::handle& value, const char* name) {
   return v;
 }
 
+namespace {
+
+py::object Index(const py::handle& value, const char* name) {
+  if (py::isinstance<py::bool_>(value) || PyIndex_Check(value.ptr()) == 0) {
+    throw py::type_error(std::string(name) + " is a whole number, not " +
+                         std::string(py::str(value.get_type().attr("__name__"))));
+  }
+  return py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+}
+
+}  // namespace
+
+long IntArgument(const py::handle& value, const char* name) {
+  const py::object index = Index(value, name);
+  if (!index) throw py::error_already_set();
+  int overflow = 0;
+  const long v = PyLong_AsLongAndOverflow(index.ptr(), &overflow);
+  if (overflow != 0) {
+    return overflow > 0 ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+  }
+  if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+  return v;
+}
+
+std::string IntDigits(const py::handle& value, const char* name) {
+  const py::object index = Index(value, name);
+  if (!index) throw py::error_already_set();
+  return py::str(index).cast<std::string>();
+}
+
 }  // namespace lobemap::python

@@ -58,4 +58,10 @@ void Warn(const std::vector<std::string>& warnings);
 // for the checks of engine/call_checks.h to name.
 double FloatArgument(const py::handle& value, const char* name);
 
+// A whole-number argument: an int or a numpy integer, refused (TypeError) otherwise, a bool too;
+// beyond long's range it is clamped to its ends, for the checks of engine/call_checks.h to name.
+long IntArgument(const py::handle& value, const char* name);
+// The same as its decimal digits, whatever its size (a seed of 64 bits).
+std::string IntDigits(const py::handle& value, const char* name);
+
 }  // namespace lobemap::python

@@ -57,4 +57,5 @@ PYBIND11_MODULE(_lobemap, m) {
   python::BindClassic(m);
   python::BindSearch(m);
   python::BindSites(m);
+  python::BindPlots(m);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/antenna_pair.h"
 #include "engine/array_pattern_file.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
@@ -215,6 +216,25 @@ void BindPatterns(py::module_& m) {
       py::arg("data"), py::arg("file"),
       "A .msi/.pln pattern's bytes as the antenna file lobemap-convert makes of it, with the "
       "conversion's warnings.");
+
+  m.def(
+      "load_antenna_pair",
+      [](const py::object& path1, const py::object& path2, std::optional<GainUnit> unit,
+         const std::optional<std::string>& reference) {
+        const std::string file1 = PathArgument(path1, "ant1");
+        const std::string file2 = PathArgument(path2, "ant2");
+        std::vector<std::string> warnings;
+        engine::LoadedPair pair =
+            engine::LoadAntennaPair(file1, file2, unit, warnings, Reference(reference));
+        return py::make_tuple(pair.ant1, pair.ant2, pair.units.levels,
+                              engine::UnitLine(pair.units, file1, file2), warnings);
+      },
+      py::arg("path1"), py::arg("path2"), py::arg("unit") = py::none(),
+      py::arg("vertical_reference") = py::none(),
+      "Two antenna files (or .msi/.pln patterns) as lobemap-calc reads them, in one unit: "
+      "(antenna 1 with its vertical figures, antenna 2, the unit or None for plain dB, the line "
+      "lobemap-calc prints about it, warnings). Antenna 2 is converted to antenna 1's unit when "
+      "they differ; `unit` (GainUnit) converts both.");
 
   m.def("parse_msi", &ParseMsi, py::arg("text"), py::arg("file") = "<text>",
         "Reads a .msi/.pln pattern from its text; ValueError names the line that is wrong.");

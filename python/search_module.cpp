@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/array_goals.h"
 #include "engine/array_search.h"
 #include "engine/array_site_file.h"
 #include "engine/call_checks.h"
@@ -181,33 +182,68 @@ void BindSearch(py::module_& m) {
       [](const py::object& path, const std::vector<std::string>& overrides,
          const std::vector<std::pair<std::string, std::string>>& goal_texts,
          const py::handle& elevation_given, const py::handle& top_given,
-         const py::handle& threads_given, const py::object& progress) {
-        const std::vector<engine::DesignGoal> goals = Goals(goal_texts);
-        const std::size_t top = Top(top_given);
+         const py::handle& threads_given, const py::object& progress, const py::object& mask,
+         const py::object& beam_tilt, const py::object& upper_sidelobe, const py::object& null_fill,
+         const py::object& max_evals, const py::object& seconds, const py::object& seed) {
+        engine::ArrayGoals goals;
+        goals.horizontal = Goals(goal_texts);
+        goals.elevation_deg = FloatArgument(elevation_given, "elevation");
+        engine::CheckSingle("elevation", goals.elevation_deg, Shown(elevation_given));
+        const auto optional = [](const py::object& given, const char* name) {
+          return given.is_none() ? std::nullopt : std::optional<double>(FloatArgument(given, name));
+        };
+        goals.beam_tilt_deg = optional(beam_tilt, "beam_tilt");
+        goals.upper_sidelobe_db = optional(upper_sidelobe, "upper_sidelobe");
+        goals.null_fill_pct = optional(null_fill, "null_fill");
+        engine::SearchLimits limits;
+        limits.keep = Top(top_given);
+        if (!max_evals.is_none()) {
+          const long n = IntArgument(max_evals, "max_evals");
+          engine::CheckEvaluations("max_evals", n, Shown(max_evals));
+          limits.max_evaluations = static_cast<std::size_t>(n);
+        }
+        if (!seconds.is_none()) {
+          limits.seconds = FloatArgument(seconds, "seconds");
+          engine::CheckSeconds("seconds", limits.seconds, Shown(seconds));
+        }
+        limits.seed = engine::SeedOf("seed", IntDigits(seed, "seed"), Shown(seed));
         const unsigned threads = Threads(threads_given);
-        const double elevation = FloatArgument(elevation_given, "elevation");
-        engine::CheckSingle("elevation", elevation, Shown(elevation_given));
+        if (!mask.is_none()) goals.mask = engine::ReadMask(PathArgument(mask, "mask"));
+        engine::CheckGoals(goals);
         const engine::SiteFile site = engine::ReadSiteFile(PathArgument(path, "site"), overrides);
         Warn(site.warnings);
         engine::ArrayDesignOutcome outcome;
         RunLongCall(progress, [&](const LongWork& work) {
           outcome = engine::SearchArrayDesign(
-              site, goals, elevation, top, threads,
-              [&](std::size_t done, std::size_t planned) {
-                work.done = done;
-                work.planned = planned;
+              site, goals, limits, threads,
+              [&](const engine::SearchProgress& p) {
+                work.done = p.evaluated;
+                work.planned = p.planned;
               },
               &work.stop);
         });
         py::list best;
         for (const engine::ArrayDesignResult& r : outcome.best) {
+          py::dict values;
+          for (std::size_t k = 0; k < site.free.size(); ++k)
+            values[py::str(site.free[k].key)] = r.values[k];
+          py::list states;
+          for (const engine::GoalState& g : r.goals) {
+            states.append(Result("GoalState", g.goal, g.met(),
+                                 g.bound ? py::cast(g.value) : py::none(),
+                                 g.bound ? py::none() : py::cast(-g.value), g.detail));
+          }
           best.append(Result("ArraySetting", r.settings, FiguresObject(r.figures, site.site.unit),
-                             r.goal_lines, r.score));
+                             r.goal_lines, r.score, values, states, r.all_met()));
         }
-        return Result("Search", best, outcome.evaluated, outcome.took.count());
+        return Result("ArraySearch", best, outcome.evaluated, outcome.took.count(), outcome.budget,
+                      outcome.starts, limits.seed, outcome.out_of_time, outcome.out_of_evaluations);
       },
       py::arg("path"), py::arg("overrides"), py::arg("goals"), py::arg("elevation") = 0.0,
-      py::arg("top") = 5, py::arg("threads") = 0, py::arg("progress") = py::none());
+      py::arg("top") = 5, py::arg("threads") = 0, py::arg("progress") = py::none(),
+      py::arg("mask") = py::none(), py::arg("beam_tilt") = py::none(),
+      py::arg("upper_sidelobe") = py::none(), py::arg("null_fill") = py::none(),
+      py::arg("max_evals") = py::none(), py::arg("seconds") = py::none(), py::arg("seed") = 1);
 }
 
 }  // namespace lobemap::python

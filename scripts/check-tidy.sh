@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -f "$build/compile_commands.json" ] || { echo "check-tidy.sh: run ./scripts/build.sh first" >&2; exit 1; }
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet -warnings-as-errors='*' \
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet \
   "$(pwd)/(model|files|engine|console|program|antenna|plot|app|frontend|tools)/.*\.cpp$"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web pages into build-web/ with Debian's emscripten, from the same sources as the
-# native build: the classic program (lobemap.html, .js, .wasm) and the site designer
-# (designer.html, .js, .wasm).
+# native build: the classic program (lobemap.html, .js, .wasm), the site designer
+# (designer.html, .js, .wasm) and their service worker (offline.js).
 #   scripts/web.sh            build
 #   scripts/web.sh serve      build, then serve them on http://127.0.0.1:8000/
 #                             (another port: PORT=8080 scripts/web.sh serve)
@@ -18,7 +18,8 @@ emcmake cmake -S . -B "$dir" -DLOBEMAP_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel >/de
 cmake --build "$dir" -j "$(nproc)"
 touch "$dir/built.stamp"  # the sources as of this build (web_test checks it)
 ls -l "$dir"/lobemap.html "$dir"/lobemap.js "$dir"/lobemap.wasm \
-      "$dir"/designer.html "$dir"/designer.js "$dir"/designer.wasm | awk '{print $5, $9}'
+      "$dir"/designer.html "$dir"/designer.js "$dir"/designer.wasm "$dir"/offline.js |
+  awk '{print $5, $9}'
 if [ "${1:-}" = serve ]; then
   port=${PORT:-8000}
   echo "Serving http://127.0.0.1:$port/lobemap.html and http://127.0.0.1:$port/designer.html (Ctrl-C stops)"

@@ -11,7 +11,7 @@
 #include "model/array_gain3d.h"
 #include "model/array_site.h"
 #include "model/msi_format.h"
-#include "support/file_bytes.h"
+#include "support/fixture_pattern.h"
 
 namespace lobemap {
 namespace {
@@ -19,8 +19,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 AntennaPattern Fixture(const std::string& name) {
-  const std::string path = std::string(LOBEMAP_FIXTURES) + "/" + name;
-  return PatternFromMsi(ParseMsi(lobemap::testing::ReadBytes(path), path));
+  return lobemap::testing::FixturePattern(name);
 }
 
 AntennaPattern Isotropic() {
@@ -28,11 +27,13 @@ AntennaPattern Isotropic() {
 }
 
 // N isotropic elements on the east axis, `spacing_deg` electrical degrees apart, element n fed
-// n x `progressive_deg` late, equal powers, in dBi.
+// n x `progressive_deg` late, equal powers, in dBi; the pattern product, not normalised (the
+// normalisation's tests are in array_power_test.cpp).
 Array Line(int n, double spacing_deg, double progressive_deg) {
   ArraySite site;
   site.frequency_mhz = 300;  // a wavelength of 0.9993 m
   site.unit = GainUnit::kDbi;
+  site.normalise = Normalisation::kNone;
   for (int i = 0; i < n; ++i) {
     ArrayAntenna a;
     a.pattern = Isotropic();
@@ -159,6 +160,7 @@ TEST(ArrayEngineTextbook, NarrowBeamKeepsItsFilesResolution) {
 TEST(ArrayEngine, PowerSharesAndUnits) {
   ArraySite site;
   site.frequency_mhz = 100;
+  site.normalise = Normalisation::kNone;  // the pattern product
   ArrayAntenna a;
   a.pattern = Isotropic();  // 0 dBi
   a.power = 3;

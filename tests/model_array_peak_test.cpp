@@ -29,6 +29,7 @@ Array Triangle() {
   ArraySite site;
   site.frequency_mhz = 300;
   site.unit = GainUnit::kDbi;
+  site.normalise = Normalisation::kNone;  // the closed form below is the pattern product's
   ArrayAntenna a;
   a.pattern = Isotropic();
   ArrayAntenna east = a;

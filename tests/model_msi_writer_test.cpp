@@ -183,6 +183,9 @@ TEST(MsiWriter, HeaderLines) {
       {"NAME a\nFREQUENCY 900; VERTICAL peak 5.00 dB below GAIN\nGAIN 1 dBi\nG\xC3\x84IN 7; x\n",
        "NAME a\r\nFREQUENCY 900\r\nGAIN 1.00 dBi\r\nCOMMENT Frequency: 900, VERTICAL peak 5.00 "
        "dB below GAIN; GAIN 7, x\r\n"},
+      // A fuzz input: a carried value "7 ; 8" came back as "7; 8" when written again.
+      {"NAME a\nGAIN 1 dBi\nG\xC3\x84IN 7 ; 8\n",
+       "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7 , 8\r\n"},
   };
   std::string blocks;
   for (const char* key : {"HORIZONTAL", "VERTICAL"}) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "model/array_antenna_file.h"
 #include "model/array_diagram.h"
 #include "model/msi_format.h"
+#include "support/array_tool.h"
 #include "support/file_bytes.h"
+#include "support/svg_reading.h"
 #include "tools/array_command.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
@@ -27,22 +30,18 @@ namespace lobemap::tools {
 using namespace lobemap::engine;
 namespace {
 
+using lobemap::testing::ExpectLegible;
+using lobemap::testing::SvgAttribute;
+using lobemap::testing::SvgCircleOf;
+using lobemap::testing::SvgElementsOf;
+using lobemap::testing::SvgLabels;
+using lobemap::testing::SvgTextOf;
+
 using lobemap::testing::InTempDir;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunArrayTool;
+using lobemap::testing::ToolRun;
 using lobemap::testing::WriteBytes;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunArrayTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunArray(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string FixturePath(const std::string& name) {
   return std::string(LOBEMAP_FIXTURES) + "/" + name;
@@ -72,9 +71,9 @@ std::vector<double> CalcFields(const std::vector<std::string>& args) {
 std::pair<double, double> LabelAt(const std::string& svg, const std::string& label) {
   const auto end = svg.find(">" + label + "</text>");
   if (end == std::string::npos) return {-1, -1};
-  const auto start = svg.rfind("<text x=\"", end);
-  const double x = std::stod(svg.substr(start + 9));
-  const double y = std::stod(svg.substr(svg.find("y=\"", start) + 3));
+  const auto start = svg.rfind("<text", end);
+  const double x = std::stod(svg.substr(svg.find(" x=\"", start) + 4));
+  const double y = std::stod(svg.substr(svg.find(" y=\"", start) + 4));
   return {x, y};
 }
 
@@ -122,14 +121,18 @@ ArraySite ClassicSite(const ClassicCase& c, SumConvention sum) {
   site.frequency_mhz = 875;
   site.sum = sum;
   site.method = CombineMethod::kWeighted;
-  // The classic program knows no units: every file's figures are taken as they stand.
-  site.unit = GainUnit::kDbi;
+  site.normalise = Normalisation::kNone;  // lobemap-calc --physical is the pattern product
+  // In lobemap-calc's unit: antenna 1's, or antenna 2's when antenna 1 states none (dBi when
+  // neither does); a file that states none is taken in it, one that states the other is
+  // converted.
+  const std::optional<GainUnit> noted1 = NotedUnitOf(ReadBytes(c.ant1));
+  const std::optional<GainUnit> noted2 = NotedUnitOf(ReadBytes(c.ant2));
+  site.unit = noted1 ? *noted1 : noted2.value_or(GainUnit::kDbi);
   ArrayAntenna a1;
-  a1.pattern = LoadQuietly(c.ant1, GainUnit::kDbi);
+  a1.pattern = LoadQuietly(c.ant1, site.unit);
   a1.bearing = std::fmod(360 - c.az1, 360);
   ArrayAntenna a2;
-  a2.pattern = LoadQuietly(c.ant2, GainUnit::kDbi);
-  a1.pattern.unit = a2.pattern.unit = GainUnit::kDbi;
+  a2.pattern = LoadQuietly(c.ant2, site.unit);
   a2.bearing = std::fmod(360 - c.az2, 360);
   a2.position = {-DegreesToMetres(c.spacing, site.frequency_mhz), 0, 0};
   a2.phase = c.phase;
@@ -276,6 +279,22 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
        {"name=\"a\\\xC3\xA9\""},
        "--set name=\"a\\\xC3\xA9\": a backslash before a character beyond ASCII, which is no "
        "escape"},
+      {"frequency = 100\nnormalise = \"yes\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: normalise: expected one of \"power\", \"none\""},
+      {"frequency = 100\nclassic_sum = true\nnormalise = \"power\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:3: normalise: the classic sum is not a power"},
+      {"frequency = 100\ntransmitter_power_w = 1000\ntransmitter_power_dbw = 30\n[[antenna]]\n" +
+           iso,
+       {},
+       "s.toml:3: transmitter_power_dbw: give transmitter_power_w or transmitter_power_dbw"},
+      {"frequency = 100\ntransmitter_power_w = 0\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: transmitter_power_w: must be above 0 W"},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"antenna.1.loss_db=lots"},
+       "--set antenna.1.loss_db=lots: antenna.1.loss_db: expected a number"},
   };
   for (const Case& c : cases) {
     WriteBytes("s.toml", c.text);
@@ -311,6 +330,49 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
   EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
   EXPECT_EQ(RunArrayTool({"s.toml", "--step", "0.7"}).status, kExitBadInput);
   EXPECT_EQ(RunArrayTool({"s.toml", "--no-such-option"}).status, kExitBadInput);
+  // ERP needs a transmitter; the classic sum is never normalised.
+  WriteBytes("s.toml", "frequency = 100\n[[antenna]]\n" + iso);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--erp"}).err,
+            "lobemap-array: s.toml: --erp needs the site's transmitter_power_w or "
+            "transmitter_power_dbw\n");
+  EXPECT_EQ(RunArrayTool({"s.toml", "--classic-sum", "--normalise", "power"}).status,
+            kExitBadInput);
+  EXPECT_EQ(RunArrayTool({"s.toml", "--fb-sector", "400"}).status, kExitBadInput);
+}
+
+// ERP and EIRP from a stated power and losses: 2 kW (33.01 dBW) less 1 dB of feeder, through
+// one isotropic antenna with 0.5 dB of its own: -2.65 dBd and 33.01 - 1 - 2.65 = 29.36 dBW ERP
+// (0.863 kW) in every direction; in dBi, EIRP 31.51 dBW (1.41589 kW). Every CSV row carries it;
+// the report names it.
+TEST_F(ToolsArray, RadiatedPowerInTheReportAndTheCsv) {
+  WriteBytes("s.toml",
+             "frequency = 100\ntransmitter_power_dbw = 33.0103\nloss_db = 1\n"
+             "[[antenna]]\npattern = \"" +
+                 FixturePath("array/isotropic.msi") + "\"\nloss_db = 0.5\n");
+  ToolRun run = RunArrayTool({"s.toml", "--erp", "--csv", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> rows = lobemap::testing::TextLines(run.out);
+  ASSERT_EQ(rows.size(), 361u);
+  EXPECT_EQ(rows[0], "bearing_deg,level_dBd,ERP_dBW,ERP_kW");
+  EXPECT_EQ(rows[1], "0.0,-2.65,29.36,0.863038");  // 2000 W x 10^(-3.65/10) = 863.0 W
+  EXPECT_EQ(rows[200], rows[1].replace(0, 3, "199.0"));
+  run = RunArrayTool({"s.toml", "--erp", "--dbi"});
+  EXPECT_NE(run.out.find("EIRP (over isotropic, from dBi levels): transmitter 2000 W (33.01 dBW), "
+                         "loss 1.00 dB\n  at the maximum         31.51 dBW (1.41589 kW)"),
+            std::string::npos)
+      << run.out;
+  // The plots' rings carry the ERP too: the ring at 0 dBd is 33.01 - 1 = 32.0 dBW.
+  ASSERT_EQ(RunArrayTool({"s.toml", "--erp", "--svg", "e.svg"}).status, 0);
+  EXPECT_NE(ReadBytes("e.svg").find(">0 dBd / 32.0 dBW ERP<"), std::string::npos);
+  // The relative field of an omni: 1.000 everywhere, and its circularity 0.
+  run = RunArrayTool({"s.toml", "--relative-field", "-"});
+  rows = lobemap::testing::TextLines(run.out);
+  ASSERT_EQ(rows.size(), 721u);
+  EXPECT_EQ(rows[0], "diagram,angle_deg,relative_field");
+  EXPECT_EQ(rows[1], "horizontal,0.0,1.000");
+  EXPECT_EQ(rows[361], "vertical,0.0,1.000");
+  EXPECT_NE(RunArrayTool({"s.toml"}).out.find("  circularity            0.00 dB"),
+            std::string::npos);
 }
 
 // A site of one antenna with this pattern at this bearing, levels in dBi; `extra` adds lines to
@@ -360,13 +422,16 @@ TEST_F(ToolsArray, ZenithReferencedPatternReadFromTheHorizon) {
     }
   }
   // The zenith omni's horizon is its maximum all round: HORIZONTAL rows 0 at 0 and 180. Two
-  // of them at one place in phase: 10 dBi + 10 log10(2) = 13.01 dBi, and the file's warning
-  // once.
+  // of them at one place in phase radiate as one: 10 dBi normalised to the radiated power,
+  // the pattern product 10 dBi + 10 log10(2) = 13.01 dBi; the file's warning once.
   WriteOneAntennaSite("omni_zenith.msi", 0, "[[antenna]]\npattern = \"" + path + "\"\n");
   const ToolRun run = RunArrayTool({"one.toml"});
-  EXPECT_NE(run.out.find("maximum                13.01 dBi at bearing 0.0\xC2\xB0"),
+  EXPECT_NE(run.out.find("maximum                10.00 dBi at bearing 0.0\xC2\xB0"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(RunArrayTool({"one.toml", "--normalise", "none"})
+                .out.find("maximum                13.01 dBi at bearing 0.0\xC2\xB0"),
+            std::string::npos);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(RunArrayTool({"one.toml", "--vertical-zenith", "--vertical-horizon"}).status,
             kExitBadInput);
@@ -479,6 +544,45 @@ TEST_F(ToolsArray, WrongCallsAndUnwritableOutputFail) {
   }
 }
 
+// An option given twice takes its last value, as a shell alias with an option added expects;
+// a value refused by its check says what the option takes.
+TEST_F(ToolsArray, AnOptionGivenTwiceTakesTheLast) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  const struct {
+    std::vector<std::string> twice, last;
+  } cases[] = {
+      {{"--step", "90", "--step", "45"}, {"--step", "45"}},
+      {{"--normalise", "none", "--normalise", "power"}, {"--normalise", "power"}},
+      {{"--method", "weighted", "--method", "sum", "--elevation", "5", "--elevation", "-5"},
+       {"--method", "sum", "--elevation", "-5"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> twice = {site, "--csv", "-"}, last = twice;
+    twice.insert(twice.end(), c.twice.begin(), c.twice.end());
+    last.insert(last.end(), c.last.begin(), c.last.end());
+    const ToolRun run = RunArrayTool(twice);
+    ASSERT_EQ(run.status, 0) << c.twice[0] << ": " << run.err;
+    EXPECT_EQ(run.out, RunArrayTool(last).out) << c.twice[0];
+  }
+  // The search's limits in the engine's words, which Python gives for the same values; a
+  // negative seed is refused, not wrapped round to 2^64 - 1.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{"--time", "-1"}, "--time is a time in seconds above 0, not: -1"},
+      {{"--max-evals", "0"}, "--max-evals is a number of evaluations from 1 to 100000000, not: 0"},
+      {{"--seed", "-1"}, "--seed is a whole number from 0 to 18446744073709551615, not: -1"},
+  };
+  for (const auto& r : refused) {
+    std::vector<std::string> args = {site, "--find", "--null", "90"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    const ToolRun run = RunArrayTool(args);
+    EXPECT_EQ(run.status, 2) << r.args[0];
+    EXPECT_EQ(run.err, "lobemap-array: " + r.err + "\n");
+  }
+}
+
 // The .msi of the array reads back: through ParseMsi and lobemap-convert, GAIN its maximum,
 // its rows the diagrams' attenuations below it; the CSVs give the engine's levels.
 TEST_F(ToolsArray, OutputsReadBack) {
@@ -504,13 +608,13 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_EQ(ReadBytes("h.csv").substr(0, 26), "bearing_deg,level_dBi\n0.0,");
   const std::string svg = ReadBytes("h.svg");
   EXPECT_NE(svg.find(" dBi</text>"), std::string::npos);  // rings labelled with the unit
-  // Compass: north (0) above the centre (300, 300), east (90) to its right.
+  // Compass: north (0) above the centre (340, 300), east (90) to its right.
   EXPECT_LT(LabelAt(svg, "0\xC2\xB0").second, 300);
-  EXPECT_GT(LabelAt(svg, "90\xC2\xB0").first, 300);
+  EXPECT_GT(LabelAt(svg, "90\xC2\xB0").first, 340);
   // The classic orientation: bearing 0 to the right labelled 0, bearing 270 above labelled 90.
   ASSERT_EQ(RunArrayTool({site, "--svg", "c.svg", "--classic-orientation"}).status, 0);
   const std::string classic = ReadBytes("c.svg");
-  EXPECT_GT(LabelAt(classic, "0\xC2\xB0").first, 300);
+  EXPECT_GT(LabelAt(classic, "0\xC2\xB0").first, 340);
   EXPECT_LT(LabelAt(classic, "90\xC2\xB0").second, 300);
   EXPECT_NE(ReadBytes("g.csv").find("\n-90.0,"), std::string::npos);
   // CSV on standard output alone.
@@ -557,6 +661,51 @@ TEST_F(ToolsArray, MsiNameReadsBackOrIsRefused) {
     EXPECT_EQ(run.status, 0) << c.name;
     EXPECT_EQ(run.out.rfind(c.name + ": 1 antenna", 0), 0u) << run.out.substr(0, 80);
   }
+}
+
+// The site's plots: the report's maximum marked at its bearing, the antennas in the title block,
+// the options of the scale applied, and no label over another in any of them.
+TEST_F(ToolsArray, SvgPlotsCarryTheReportAndTheSite) {
+  const std::string site = FixturePath("array/four_panels.toml");
+  const ToolRun run = RunArrayTool({site, "--svg", "h.svg", "--vertical-svg", "v.svg", "--desc",
+                                    "North mast", "--range", "30", "--ring-step", "5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string h = ReadBytes("h.svg");
+  const std::string v = ReadBytes("v.svg");
+  ExpectLegible(h, "h.svg");
+  ExpectLegible(v, "v.svg");
+  // "  maximum                9.89 dBi at bearing 90.0°"
+  const std::size_t at = run.out.find("at bearing ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const double bearing = std::stod(run.out.substr(at + 11));
+  const std::size_t ring = SvgElementsOf(h, "ring").front();
+  const double cx = std::stod(SvgAttribute(h, ring, "cx"));
+  const double cy = std::stod(SvgAttribute(h, ring, "cy"));
+  const auto [mx, my] = SvgCircleOf(h, "max-marker");
+  EXPECT_NEAR(std::remainder(std::atan2(mx - cx, cy - my) * 180 / M_PI - bearing, 360), 0, 0.01);
+  // --range 30 and --ring-step 5: seven rings, every one labelled with the unit.
+  EXPECT_EQ(SvgElementsOf(h, "ring").size(), 7u);
+  EXPECT_EQ(SvgElementsOf(h, "ring-label").size(), 7u);
+  EXPECT_EQ(SvgTextOf(h, "title", "North"), "North mast");
+  std::size_t files = 0;
+  for (const auto& l : SvgLabels(h)) files += l.css == "title" && l.text == "../msi/panel_t6.msi";
+  EXPECT_EQ(files, 4u);
+  EXPECT_NE(SvgTextOf(h, "title", "Frequency 900 MHz"), "");
+  // The vertical plot: the beam 6 degrees down (panel_t6's) marked.
+  EXPECT_EQ(SvgTextOf(v, "tilt-marker"), "beam tilt 6.0\xC2\xB0 down");
+  ASSERT_EQ(RunArrayTool({site, "--vertical-svg", "r.svg", "--vertical-plot", "rectangular",
+                          "--scale", "relative-field"})
+                .status,
+            0);
+  const std::string r = ReadBytes("r.svg");
+  ExpectLegible(r, "r.svg");
+  EXPECT_NE(SvgTextOf(r, "ring-label", "1.0 E/Emax"), "");
+  const ToolRun wide = RunArrayTool({site, "--svg", "x.svg", "--range", "20", "--ring-step", "30"});
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_EQ(wide.err, "lobemap-array: --ring-step 30 is more than --range 20\n");
+  EXPECT_EQ(RunArrayTool({site, "--svg", "x.svg", "--range", "0"}).err,
+            "lobemap-array: --range is 1 to 200 dB, not: 0\n");
+  EXPECT_FALSE(std::filesystem::exists("x.svg"));
 }
 
 }  // namespace

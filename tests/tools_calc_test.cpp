@@ -22,8 +22,10 @@
 #include "model/text_functions.h"
 #include "support/calc_tool.h"
 #include "support/scripted_display.h"
+#include "support/svg_reading.h"
 #include "support/tmpdir_here.h"
 #include "tools/calc_command.h"
+#include "tools/convert_command.h"
 
 namespace lobemap::tools {
 
@@ -31,10 +33,16 @@ using namespace lobemap::engine;
 namespace {
 
 using lobemap::testing::Calc;
+using lobemap::testing::ExpectLegible;
 using lobemap::testing::InTempDir;
 using lobemap::testing::Lines;
 using lobemap::testing::ReadBytes;
 using lobemap::testing::RunCalcTool;
+using lobemap::testing::SvgAttribute;
+using lobemap::testing::SvgCircleOf;
+using lobemap::testing::SvgElementsOf;
+using lobemap::testing::SvgLabels;
+using lobemap::testing::SvgTextOf;
 using lobemap::testing::WriteBytes;
 using lobemap::testing::WritePanelAntenna;
 
@@ -107,7 +115,11 @@ TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
     if (s.keys.find("{F2}") != std::string::npos) {
       const std::vector<std::string> screen = Lines(ReadBytes("script.txt"));
       const std::vector<std::string> report = Lines(calc.out);
-      ASSERT_EQ(report.size(), 4u);
+      // The panel's four lines, then the unit: PANEL.ANT notes dBi, OMNI10.ANT none.
+      ASSERT_EQ(report.size(), 5u);
+      EXPECT_EQ(
+          report[4].rfind("Levels in dBi (PANEL.ANT states dBi; OMNI10.ANT states no unit", 0), 0u)
+          << report[4];
       for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(" " + report[k], screen[5 + k].substr(0, report[k].size() + 1)) << s.keys;
       }
@@ -163,7 +175,7 @@ TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::vector<std::string> rows = Lines(calc.out);
   ASSERT_EQ(rows.size(), 362u);  // the header and 361 degrees; no report with "-"
-  EXPECT_EQ(rows[0], "index,azimuth,field,level_db");
+  EXPECT_EQ(rows[0], "index,azimuth,field,level_dBi");  // PANEL.ANT notes dBi
   for (std::size_t i = 0; i <= 360; ++i) {
     std::istringstream row(rows[i + 1]);
     std::string index, azimuth, field, level;
@@ -178,21 +190,99 @@ TEST_F(ToolsCalc, CsvIsTheProgramsResultField) {
   }
 }
 
+// Files of two units give what the pair converted into one unit first gives: panel_t6.msi
+// states dBi and panel_flat.pln dBd, so the flat panel is converted to dBi (with a warning
+// naming both) as lobemap-convert --dbi converts it; --dbd converts both to dBd. The four
+// report lines and the CSV are byte for byte those of the converted pair.
+TEST_F(ToolsCalc, MixedUnitsAreThePairConvertedIntoOneUnit) {
+  const std::string t6 = std::string(LOBEMAP_FIXTURES) + "/msi/panel_t6.msi";
+  const std::string flat = std::string(LOBEMAP_FIXTURES) + "/msi/panel_flat.pln";
+  const auto convert = [](const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunConvert(args, out, err), 0) << err.str();
+  };
+  convert({flat, "FLATI.ANT", "--dbi"});
+  convert({flat, "FLATD.ANT", "--dbd"});
+  convert({t6, "T6D.ANT", "--dbd"});
+  struct Case {
+    std::vector<std::string> mixed;
+    std::vector<std::string> converted;
+    const char* header;
+    const char* warning;  // on standard error
+  };
+  const Case cases[] = {
+      {{t6, flat},
+       {t6, "FLATI.ANT"},
+       "index,azimuth,field,level_dBi",
+       ": warning: its gains in dBd converted to dBi, the unit of "},
+      {{t6, flat, "--dbd"},
+       {"T6D.ANT", "FLATD.ANT"},
+       "index,azimuth,field,level_dBd",
+       ": warning: its gains in dBi converted to dBd as asked (-2.15 dB)"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{"--az1", "30", "--az2", "200", "--spacing", "120", "--phase",
+                                   "45"},
+          std::vector<std::string>{"--physical", "--spacing", "90", "--phase", "90"}}) {
+      std::vector<std::string> mixed = c.mixed;
+      std::vector<std::string> converted = c.converted;
+      mixed.insert(mixed.end(), more.begin(), more.end());
+      converted.insert(converted.end(), more.begin(), more.end());
+      const Calc a = RunCalcTool(mixed);
+      const Calc b = RunCalcTool(converted);
+      ASSERT_EQ(a.status, 0) << a.err;
+      ASSERT_EQ(b.status, 0) << b.err;
+      EXPECT_NE(a.err.find(c.warning), std::string::npos) << a.err;
+      const std::vector<std::string> ra = Lines(a.out);
+      const std::vector<std::string> rb = Lines(b.out);
+      ASSERT_EQ(ra.size(), 5u) << a.out;
+      for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(ra[k], rb[k]) << k;
+      EXPECT_NE(ra[4].find(" converted"), std::string::npos) << ra[4];
+      mixed.insert(mixed.end(), {"--csv", "-"});
+      converted.insert(converted.end(), {"--csv", "-"});
+      const std::string csv = RunCalcTool(mixed).out;
+      EXPECT_EQ(Lines(csv)[0], c.header);
+      EXPECT_EQ(csv, RunCalcTool(converted).out);
+    }
+  }
+  // Two antenna files noting different units: the second's figures moved by 2.15 dB, as its
+  // pattern converted to dBi gives them (the levels alike to 0.01 dB, the report the same).
+  convert({flat, "FLAT.ANT"});  // notes dBd
+  const Calc noted = RunCalcTool({"PANEL.ANT", "FLAT.ANT", "--spacing", "90", "--phase", "90"});
+  const Calc first = RunCalcTool({"PANEL.ANT", "FLATI.ANT", "--spacing", "90", "--phase", "90"});
+  ASSERT_EQ(noted.status, 0) << noted.err;
+  EXPECT_NE(noted.err.find("FLAT.ANT: warning: its gains in dBd converted to dBi, the unit of "
+                           "PANEL.ANT (+2.15 dB)"),
+            std::string::npos)
+      << noted.err;
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(Lines(noted.out)[k], Lines(first.out)[k]);
+  // Both may be asked for only one at a time.
+  EXPECT_EQ(RunCalcTool({t6, flat, "--dbi", "--dbd"}).status, kExitBadInput);
+}
+
 TEST_F(ToolsCalc, VerticalCsvHasTheEvenDegrees) {
   const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--vertical", "--csv", "v.csv"});
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::vector<std::string> rows = Lines(ReadBytes("v.csv"));
   ASSERT_EQ(rows.size(), 182u);
+  // PANEL.ANT notes dBi. The angle is the elevation, positive up, 0 ahead.
+  EXPECT_EQ(rows[0], "index,elevation,field,level_dBi");
   // The panel's figures: 14.10 on the horizon, 17.10 at 6 degrees below it (index 6).
-  EXPECT_EQ(rows[1].substr(0, 6), "0,360,");
+  EXPECT_EQ(rows[1].substr(0, 4), "0,0,");
   EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "14.10");
-  EXPECT_EQ(rows[4].substr(0, 6), "6,354,");
+  EXPECT_EQ(rows[4].substr(0, 5), "6,-6,");
   EXPECT_EQ(rows[4].substr(rows[4].rfind(',') + 1), "17.10");
-  // The report gives the maximum of the covered directions and its index as the panel would.
+  EXPECT_EQ(rows[181].substr(0, 6), "360,0,");
+  EXPECT_EQ(rows[171].substr(0, 7), "340,20,");
+  // The report gives the maximum of the covered directions and its index as the panel would,
+  // then the unit and a line that reads the AZ lines as elevations.
   const std::vector<std::string> report = Lines(calc.out);
-  ASSERT_EQ(report.size(), 4u);
+  ASSERT_EQ(report.size(), 6u);
   EXPECT_EQ(report[0], "Max gain:  17.1dB");
   EXPECT_EQ(report[1], "      AZ: 354 \xC2\xB0");
+  EXPECT_NE(report[5].find("maximum at elevation -6\xC2\xB0"), std::string::npos) << report[5];
 }
 
 // Two equal antennas: the textbook pairs in both models (field values of the CSV, 10 is 0 dB).
@@ -319,39 +409,91 @@ TEST_F(ToolsCalc, SweepRowsMatchSingleRuns) {
   EXPECT_NE(Lines(table.out)[0].find("null az"), std::string::npos);
 }
 
-TEST_F(ToolsCalc, SvgShowsTheFrameTheCurveAndTheMarkers) {
-  const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--svg", "d.svg"});
+// --svg draws through the one plot writer: north up, bearing = 360 - the reported azimuth, the
+// maximum's marker at that bearing, the report's figures on the marks, the description and the
+// antennas in the title block, and no label over another.
+TEST_F(ToolsCalc, SvgIsACompassPlotWithTheReportsFigures) {
+  const Calc calc = RunCalcTool(
+      {"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--desc", "Site A,  sector 1", "--svg", "d.svg"});
   ASSERT_EQ(calc.status, 0) << calc.err;
   const std::string svg = ReadBytes("d.svg");
-  const auto count = [&](const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("<circle cx=\"400\" cy=\"230\""), 8u);  // the rings
-  EXPECT_EQ(count("<line "), 8u);                         // every 45 degrees
-  for (const char* label :
-       {">0\xC2\xB0<", ">90\xC2\xB0<", ">180\xC2\xB0<", ">270\xC2\xB0<", ">+10<", ">-2<"}) {
-    EXPECT_EQ(count(label), 1u) << label;
+  ExpectLegible(svg, "lobemap-calc --svg");
+  for (const char* css : {"curve", "ring", "ring-label", "direction-label", "north-mark",
+                          "max-marker", "null-marker", "beamwidth", "front-to-back", "title"}) {
+    EXPECT_FALSE(SvgElementsOf(svg, css).empty()) << css;
   }
-  // The 90 degree label stands above the centre, as the screen's frame has it.
-  const auto ninety = svg.rfind("<text", svg.find(">90\xC2\xB0<"));
-  EXPECT_NE(svg.find("y=\"-2.00\"", ninety), std::string::npos);
-  // The markers carry the report's figures, and the caption names the settings.
   const std::vector<std::string> report = Lines(calc.out);
-  EXPECT_NE(svg.find("max " + Trim(report[0].substr(9, 6)) + " dB at " +
-                     report[1].substr(10, report[1].size() - 13) + "\xC2\xB0"),
+  // "      AZ: 30 °": the maximum on the reported azimuth 30, the bearing 330.
+  const double azimuth = std::stod(report[1].substr(10));
+  const double bearing = std::fmod(360 - azimuth, 360);
+  const std::size_t ring = SvgElementsOf(svg, "ring").front();
+  const double cx = std::stod(SvgAttribute(svg, ring, "cx"));
+  const double cy = std::stod(SvgAttribute(svg, ring, "cy"));
+  const auto [mx, my] = SvgCircleOf(svg, "max-marker");
+  EXPECT_NEAR(std::remainder(std::atan2(mx - cx, cy - my) * 180 / M_PI - bearing, 360), 0, 0.01);
+  // The direction labels: 0 above the centre, 90 to its right.
+  const auto at = [&](const std::string& text) {
+    for (const auto& l : SvgLabels(svg)) {
+      if (l.css == "direction-label" && l.text == text) return std::pair(l.x, l.y);
+    }
+    return std::pair(-1.0, -1.0);
+  };
+  EXPECT_LT(at("0\xC2\xB0").second, cy);
+  EXPECT_GT(at("90\xC2\xB0").first, cx);
+  // The marks carry the report's figures (levels to two decimals where the report gives one):
+  // "Max gain:  17.2dB" and "max 17.19 dBi at 336.0°", in the unit of the report's unit line
+  // ("Levels in dBi (PANEL.ANT states dBi; OMNI10.ANT states no unit ...").
+  const std::string max = SvgTextOf(svg, "max-marker");
+  EXPECT_NEAR(std::stod(max.substr(4)), std::stod(report[0].substr(9)), 0.05) << max;
+  EXPECT_NE(max.find(" dBi at " + std::to_string(static_cast<int>(bearing)) + ".0\xC2\xB0"),
             std::string::npos)
-      << report[0] << report[1];
-  EXPECT_NE(svg.find("null " + Trim(report[2].substr(9, 6)) + " dB at " +
-                     report[3].substr(10, report[3].size() - 13) + "\xC2\xB0"),
+      << max;
+  EXPECT_NE(SvgTextOf(svg, "ring-label").find(" dBi"), std::string::npos);
+  // The title block: the description with its blanks, both antennas, the settings, the version.
+  EXPECT_NE(svg.find("xml:space=\"preserve\""), std::string::npos);
+  EXPECT_EQ(SvgTextOf(svg, "title", "Site A"), "Site A,  sector 1");
+  EXPECT_NE(SvgTextOf(svg, "title", "ACME Panel 65/17 T6"), "");
+  EXPECT_NE(SvgTextOf(svg, "title", "OMNI10.ANT"), "");
+  EXPECT_NE(SvgTextOf(svg, "title", "Horizontal diagram (F2): spacing 180\xC2\xB0"), "");
+  EXPECT_EQ(SvgTextOf(svg, "title", "lobemap "), std::string("lobemap ") + LOBEMAP_VERSION_TEXT);
+  // One closed curve through the 360 degrees.
+  const std::size_t curve = SvgElementsOf(svg, "curve").front();
+  const std::string d = SvgAttribute(svg, curve, "d");
+  EXPECT_EQ(std::count(d.begin(), d.end(), 'L'), 360);  // 0 to 359, and 0 again
+  EXPECT_EQ(d.back(), 'Z');
+
+  // The classic orientation: bearing 0 to the right, the labels the program's azimuths.
+  ASSERT_EQ(RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--az1", "30", "--svg", "c.svg",
+                         "--classic-orientation"})
+                .status,
+            0);
+  const std::string classic = ReadBytes("c.svg");
+  ExpectLegible(classic, "--classic-orientation");
+  EXPECT_NE(SvgTextOf(classic, "max-marker")
+                .find("at azimuth " + std::to_string(static_cast<int>(azimuth)) + ".0\xC2\xB0"),
             std::string::npos)
-      << report[2] << report[3];
-  EXPECT_NE(svg.find("Antenna 1: ACME Panel 65/17 T6, azimuth 30\xC2\xB0"), std::string::npos);
-  EXPECT_NE(svg.find("Spacing 180\xC2\xB0, phase 0\xC2\xB0, 875 MHz, split 0 dB"),
-            std::string::npos);
-  EXPECT_EQ(count("<path d=\"M"), 1u);
-  EXPECT_EQ(count(" L"), 360u);  // 361 points, closed
+      << SvgTextOf(classic, "max-marker");
+}
+
+// --vertical: the F8 section as an open curve 20 degrees either side of the axis, the axis at
+// the tilt below the horizon; polar or rectangular, labelled horizon, up and down.
+TEST_F(ToolsCalc, VerticalSvgMarksTheHorizonAndTheTilt) {
+  for (const char* plot : {"polar", "rectangular"}) {
+    const Calc calc = RunCalcTool({"PANEL.ANT", "OMNI10.ANT", "--tilt", "5", "--vertical", "--svg",
+                                   "v.svg", "--vertical-plot", plot});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const std::string svg = ReadBytes("v.svg");
+    ExpectLegible(svg, plot);
+    const std::string d = SvgAttribute(svg, SvgElementsOf(svg, "curve").front(), "d");
+    EXPECT_EQ(std::count(d.begin(), d.end(), 'L'), 20) << plot;  // 21 points, 340 to 20
+    EXPECT_NE(d.back(), 'Z');
+    EXPECT_EQ(SvgTextOf(svg, "tilt-marker"), "beam tilt 5.0\xC2\xB0 down");
+    EXPECT_NE(SvgTextOf(svg, "direction-label", "0\xC2\xB0 horizon"), "") << plot;
+    EXPECT_NE(SvgTextOf(svg, "direction-label", "-90\xC2\xB0 down"), "") << plot;
+    EXPECT_NE(SvgTextOf(svg, "direction-label", "+90\xC2\xB0 up"), "") << plot;
+    // Antenna 1 alone in the title block.
+    EXPECT_EQ(SvgTextOf(svg, "title", "OMNI10.ANT"), "") << plot;
+  }
 }
 
 TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
@@ -374,7 +516,19 @@ TEST_F(ToolsCalc, BadCallsAndProgramErrors) {
        "lobemap-calc: --spacing needs a number, not: 1,5\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--tilt"}, 2, "lobemap-calc: --tilt needs a value\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--frob"}, 2, "lobemap-calc: unknown option --frob\n"},
-      {{"PANEL.ANT", "OMNI10.ANT", "--desc", "x"}, 2, "lobemap-calc: --desc goes with --out\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--desc", "x"},
+       2,
+       "lobemap-calc: --desc goes with --out or --svg\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--range", "30"}, 2, "lobemap-calc: --range goes with --svg\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--svg", "x.svg", "--range", "0"},
+       2,
+       "lobemap-calc: --range is 1 to 200 dB, not: 0\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--svg", "x.svg", "--scale", "linear"},
+       2,
+       "lobemap-calc: --scale is db or relative-field, not: linear\n"},
+      {{"PANEL.ANT", "OMNI10.ANT", "--svg", "x.svg", "--range", "20", "--ring-step", "30"},
+       2,
+       "lobemap-calc: --ring-step is more than --range\n"},
       {{"PANEL.ANT", "OMNI10.ANT", "--phase", "0:90:10", "--out", "X.ANT"},
        2,
        "lobemap-calc: a sweep prints a table (or --csv); --vertical, --out, --svg and --png are "

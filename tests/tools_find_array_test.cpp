@@ -57,7 +57,8 @@ TEST_F(FindArray, FindsTheTextbookValues) {
       {"phase = 90\nposition = [0, 0, 0]\nfree.east = [0, 0.2]\n",
        {"--null", "270"},
        "1. --set antenna.2.position=[0.083,0,0]",
-       "  deepest null           -53.09 dBi at bearing 270.0\xC2\xB0"},
+       // The pattern product's -53.09 dBi, normalised to the radiated power.
+       "  deepest null           -53.16 dBi at bearing 270.0\xC2\xB0"},
       {"phase = 90\nfree.power_db = [-10, 3]\n",
        {"--null", "270"},
        "1. --set antenna.2.power_db=0",

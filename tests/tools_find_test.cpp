@@ -139,7 +139,8 @@ TEST_F(Find, PutsTheNullWhereAsked) {
     const Calc single = RunCalcTool(one);
     ASSERT_EQ(single.status, 0) << single.err;
     const std::vector<std::string> report = Lines(single.out);
-    ASSERT_EQ(report.size(), 4u);
+    ASSERT_EQ(report.size(), 5u);  // the panel's four lines and the unit PANEL.ANT notes
+    EXPECT_EQ(report[4].rfind("Levels in dBi", 0), 0u) << report[4];
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ("   " + report[k], lines[1 + k]) << lines[0];
   }
 }

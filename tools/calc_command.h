@@ -6,34 +6,12 @@
 // antennas.
 
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/ordered_work.h"
-#include "engine/sweep.h"
-#include "tools/calc_session.h"
-#include "tools/find_command.h"
+#include "tools/calc_options.h"
 
 namespace lobemap::tools {
-
-// The command lines are written on the engine's names.
-using namespace lobemap::engine;
-
-struct CalcOptions {
-  CalcInputs inputs;  // plot and save are set by the run, from the options below
-  bool vertical = false;
-  bool physical = false;
-  std::optional<SweepRange> spacing_sweep;
-  std::optional<SweepRange> phase_sweep;
-  // Each a file, or "-" for standard output.
-  std::string out;  // --out: the saved result, as F6 writes it
-  std::string csv;
-  std::string svg;
-  std::string png;
-  unsigned threads = AllCores();  // -j: threads for a sweep or a search
-  FindOptions find;               // --find and its goals and ranges
-};
 
 // The whole tool: returns the exit status (0, 1 failure, 2 bad input).
 // `err_is_terminal`: progress of a long search may be shown on `err`.

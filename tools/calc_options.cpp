@@ -1,16 +1,17 @@
 #include "tools/calc_options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/call_checks.h"
 #include "engine/design_search.h"
 #include "engine/sweep.h"
 #include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
+#include "model/checked_math.h"
 #include "model/number_format.h"
 #include "model/text_functions.h"
 #include "tools/run_tool.h"
@@ -23,7 +24,7 @@ namespace {
 const cli::HelpText kHelp = {
     "Usage: lobemap-calc ANT1 ANT2 [--az1 DEG] [--tilt DEG] [--az2 DEG] [--spacing DEG]\n"
     "                   [--phase DEG] [--freq MHZ] [--split 1..4] [--vertical] [--physical]\n"
-    "                   [--out FILE.ANT [--desc TEXT]] [--csv FILE] [--svg FILE] [--png FILE]\n"
+    "                   [--out FILE.ANT [--desc LINE]] [--csv FILE] [--svg FILE] [--png FILE]\n"
     "       lobemap-calc ANT1 ANT2 --find GOAL... [--phase LOW:HIGH] [--spacing LOW:HIGH]\n"
     "                   [--split LOW:HIGH] [--az2 LOW:HIGH] [--top N] [other values held]\n"
     "       lobemap-calc --array SITE.toml --find GOAL... [--top N]",
@@ -54,59 +55,14 @@ const cli::HelpText kHelp = {
     "ANT2 may also be patterns (.msi, .pln): they are converted in memory as lobemap-convert\n"
     "converts them, with its warnings.\n"
     "\n"
+    "Units: a file's unit is its GAIN's (.msi, .pln) or the note a conversion writes into an\n"
+    "antenna file. When the two differ, antenna 2 is converted to antenna 1's unit (a warning\n"
+    "names both); --dbi or --dbd choose the unit of both. A line after the report names the\n"
+    "unit; two files that state none keep the classic arithmetic, in plain dB.\n"
+    "\n"
     "Exit status: 0 done, 1 a file that cannot be read or written or a program error (the\n"
     "message names the files and the error), 2 bad arguments or a file that is not an antenna\n"
     "file (the message names the line).\n"};
-
-// Every option, declared once; their values are read in the order given (below).
-std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files) {
-  auto app = cli::MakeApp("lobemap-calc", kHelp);
-  const auto value = [&app](const char* name, const char* type, const std::string& help) {
-    app->add_option(name, help)
-        ->type_name(type)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  };
-  const auto flag = [&app](const char* name, const std::string& help) {
-    app->add_flag(name, help);
-  };
-  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
-  value("--az1", "DEG", "azimuth of antenna 1 (F4)");
-  value("--tilt", "DEG", "down-tilt of antenna 1 (F4)");
-  value("--az2", "DEG", "azimuth of antenna 2 (F4); with --find also a range");
-  value("--spacing", "DEG", "spacing in electrical degrees (F1), a sweep, or a range");
-  value("--phase", "DEG", "feed phase of antenna 2 (F1), a sweep, or a range");
-  value("--freq", "MHZ", "frequency (F1)");
-  value("--split", "1..4", "power split (F7): 1 = 0 dB, 2, 3, 4; with --find also a range");
-  flag("--vertical", "the vertical diagram of antenna 1 (F8): every second degree");
-  flag("--physical",
-       "feeds each antenna half the power and adds the field amplitudes\n"
-       "(square roots of half the power-scale values) as phasors with the\n"
-       "program's phase; the program itself adds the power-scale values as if\n"
-       "they were amplitudes");
-  value("--out", "FILE.ANT", "the result as F6 saves it, byte for byte");
-  value("--desc", "TEXT", "the description line of --out");
-  value("--csv", "FILE",
-        "one row per degree: index, reported azimuth (360 - index), field\n"
-        "value, level in dB with the split");
-  value("--svg", "FILE",
-        "a polar diagram for reports: the frame's dB rings and labels, the\n"
-        "curve, the maximum and the null marked, the parameters in a caption");
-  value("--png", "FILE", "the program's own screen after the same keys");
-  value("-j,--jobs", "N", "threads for a sweep or a search (default: one per core)");
-  flag("--find", "search the settings that best meet the goals");
-  value("--null", "BEARING[:WIDTH]", "a goal of --find: a deep null toward a bearing or sector");
-  value("--max", "BEARING", "a goal of --find: the main lobe on a bearing");
-  value("--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector");
-  value("--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings");
-  value("--top", "N", "how many settings --find prints (1 to 100, default 5)");
-  value("--array", "SITE.toml",
-        "the search on lobemap-array's engine: over the values the site leaves\n"
-        "free (free.phase, free.power_db, free.east, free.north, free.up = [LOW,\n"
-        "HIGH] in an [[antenna]] table), on the horizontal diagram at the horizon,\n"
-        "bearings clockwise from north; each result as --set options of\n"
-        "lobemap-array with its figures");
-  return app;
-}
 
 // A number as the keyboard takes it: the whole text one number.
 std::string NumberArgument(const std::string& option, const std::string& value) {
@@ -116,14 +72,20 @@ std::string NumberArgument(const std::string& option, const std::string& value) 
   return Trim(value);
 }
 
-// A number for a prompt of F4 or F1, refused beyond the single range: F4 asks again for such a
-// number (no list of keys could answer that), and F1 stops with overflow (error 6) at it.
-std::string SingleArgument(const std::string& option, const std::string& value) {
-  const std::string typed = NumberArgument(option, value);
-  const std::optional<double> number = ReadDouble(typed);
-  if (!number) throw BadCall(option + " is beyond the single range: " + value);
-  CheckSingle(option, *number, value);
-  return typed;
+// A number for a prompt of F4 or F1, read once, as the keyboard reads it, into the single the
+// program stores; refused beyond the single range: F4 asks again for such a number (no list of
+// keys could answer that), and F1 stops with overflow (error 6) at it. `exact`, where given,
+// takes the number before it is stored into a single.
+TypedNumber SingleArgument(const std::string& option, const std::string& value,
+                           double* exact = nullptr) {
+  TypedNumber number{NumberArgument(option, value), 0};
+  // ReadDouble is ParseNumber without its overflow error, which is turned into the message.
+  const std::optional<double> read = ReadDouble(number.typed);
+  if (!read) throw BadCall(option + " is beyond the single range: " + value);
+  CheckSingle(option, *read, value);
+  number.value = ToSingle(*read);
+  if (exact != nullptr) *exact = *read;
+  return number;
 }
 
 // A whole number from 1 to `most`, or the message.
@@ -135,67 +97,223 @@ std::optional<unsigned> Count(const std::string& text, unsigned most) {
   return n;
 }
 
-// One option with its value, as given: the checks and meanings of each.
-void Apply(CalcOptions& options, const std::string& arg, const std::string& text) {
-  FindOptions& find = options.find;
-  if (find.on && (arg == "--phase" || arg == "--spacing" || arg == "--split" || arg == "--az2") &&
-      IsSweep(text)) {
-    // A search range.
-    const SearchRange range = ParseSearchRange(arg, text);
-    if (arg == "--phase") find.phase = range;
-    if (arg == "--spacing") find.spacing = range;
-    if (arg == "--az2") find.azimuth2 = range;
-    if (arg == "--split") {
-      CheckSplitRange(arg, range, text);
-      find.split = range;
-    }
-  } else if (arg == "--null" || arg == "--max" || arg == "--floor" || arg == "--ratio") {
-    if (!find.on) throw BadCall(arg + " is a goal of --find");
-    find.goals.push_back(ParseGoal(arg, text));
-  } else if (arg == "--array") {
-    find.array_site = text;
-  } else if (arg == "--top") {
-    const unsigned top = Count(text, static_cast<unsigned>(kMostReported)).value_or(0);
-    CheckTop(arg, static_cast<long>(top), text);
-    find.top = top;
-  } else if (arg == "--az1") {
-    options.inputs.az1 = SingleArgument(arg, text);
-  } else if (arg == "--tilt") {
-    options.inputs.tilt = SingleArgument(arg, text);
-  } else if (arg == "--az2") {
-    options.inputs.az2 = SingleArgument(arg, text);
-  } else if (arg == "--spacing" || arg == "--phase") {
-    std::string& typed = arg == "--spacing" ? options.inputs.spacing : options.inputs.phase;
-    std::optional<SweepRange>& sweep =
-        arg == "--spacing" ? options.spacing_sweep : options.phase_sweep;
-    if (IsSweep(text)) {
-      sweep = ParseSweep(arg, text);
-      typed.clear();
-    } else {
-      typed = SingleArgument(arg, text);
-      sweep.reset();
-    }
-  } else if (arg == "--freq") {
-    options.inputs.freq = SingleArgument(arg, text);
-    CheckFrequency(arg, ParseNumber(options.inputs.freq), options.inputs.freq);
-  } else if (arg == "--split") {
-    if (text.size() != 1) CheckSplit(arg, 0, text);
-    CheckSplit(arg, text[0] - '0', text);
-    options.inputs.split = text[0] - '0';
-  } else if (arg == "--jobs") {
-    const std::optional<unsigned> threads = Count(text, static_cast<unsigned>(kMostThreads));
-    options.threads = ThreadCount("-j", threads ? static_cast<long>(*threads) : -1, text);
-  } else if (arg == "--out") {
-    options.out = text;
-  } else if (arg == "--desc") {
-    options.inputs.description = text;
-  } else if (arg == "--csv") {
-    options.csv = text;
-  } else if (arg == "--svg") {
-    options.svg = text;
-  } else if (arg == "--png") {
-    options.png = text;
+// --phase, --spacing, --split and --az2 with --find take LOW:HIGH, a range to search. False
+// for any other value, which is the option's own.
+bool ApplySearchRange(FindOptions& find, const std::string& arg, const std::string& text) {
+  if (!find.on || !IsSweep(text)) return false;
+  const SearchRange range = ParseSearchRange(arg, text);
+  if (arg == "--phase") find.phase = range;
+  if (arg == "--spacing") find.spacing = range;
+  if (arg == "--az2") find.azimuth2 = range;
+  if (arg == "--split") {
+    CheckSplitRange(arg, range, text);
+    find.split = range;
   }
+  return true;
+}
+
+// A setting of F1 that also takes FIRST:LAST:STEP, a sweep; the later of the two wins.
+void ApplySweepable(TypedNumber& typed, std::optional<SweepRange>& sweep, const std::string& arg,
+                    const std::string& text) {
+  if (IsSweep(text)) {
+    sweep = ParseSweep(arg, text);
+    typed = {};
+  } else {
+    typed = SingleArgument(arg, text);
+    sweep.reset();
+  }
+}
+
+// A goal of --find.
+void ApplyGoal(CalcOptions& o, const std::string& arg, const std::string& text) {
+  if (!o.find.on) throw BadCall(arg + " is a goal of --find");
+  o.find.goals.push_back(ParseGoal(arg, text));
+}
+
+// The dB of the plot's rings: --range 1 to 200, --ring-step 0.5 to 200.
+double PlotDb(const std::string& arg, const std::string& text, double least, const char* span) {
+  const std::optional<double> db = ReadDouble(NumberArgument(arg, text));
+  if (!db || !(*db >= least) || !(*db <= 200)) throw BadCall(arg + span + text);
+  return *db;
+}
+
+// An option's value read into the options: `arg` the option's name as CLI11 gives it ("--jobs"
+// for -j), `text` the value as given (empty for a flag).
+using ApplyFunction = void (*)(CalcOptions& o, const std::string& arg, const std::string& text);
+
+// One option of lobemap-calc: its names, its value's name in --help (none for a flag), its help,
+// and where its value goes, with the checks of the value.
+struct OptionRow {
+  const char* names;
+  const char* value;  // nullptr for a flag
+  const char* help;
+  ApplyFunction apply;
+  bool plot = false;  // an option of --svg's plot: it goes with --svg
+};
+
+// Every option, in the order --help lists them. The flags are read first (a value of --phase
+// is a search range only with --find), then the values in the order given, so that the last of
+// an option given twice wins.
+const OptionRow kOptions[] = {
+    {"--az1", "DEG", "azimuth of antenna 1 (F4), counter-clockwise as the classic screen",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       o.inputs.az1 = SingleArgument(arg, text);
+     }},
+    {"--tilt", "DEG", "down-tilt of antenna 1 (F4), positive down",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       o.inputs.tilt = SingleArgument(arg, text);
+     }},
+    {"--az2", "DEG", "azimuth of antenna 2 (F4), counter-clockwise; with --find also a range",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       if (!ApplySearchRange(o.find, arg, text)) o.inputs.az2 = SingleArgument(arg, text);
+     }},
+    {"--spacing", "DEG", "spacing in electrical degrees (F1), a sweep, or a range",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       if (!ApplySearchRange(o.find, arg, text)) {
+         ApplySweepable(o.inputs.spacing, o.spacing_sweep, arg, text);
+       }
+     }},
+    {"--phase", "DEG", "feed phase of antenna 2 (F1), a sweep, or a range",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       if (!ApplySearchRange(o.find, arg, text)) {
+         ApplySweepable(o.inputs.phase, o.phase_sweep, arg, text);
+       }
+     }},
+    {"--freq", "MHZ", "frequency (F1)",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       double exact = 0;
+       o.inputs.freq = SingleArgument(arg, text, &exact);
+       CheckFrequency(arg, exact, o.inputs.freq.typed);
+     }},
+    {"--split", "1..4", "power split (F7): 1 = 0 dB, 2, 3, 4; with --find also a range",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       if (ApplySearchRange(o.find, arg, text)) return;
+       if (text.size() != 1) CheckSplit(arg, 0, text);
+       CheckSplit(arg, text[0] - '0', text);
+       o.inputs.split = text[0] - '0';
+     }},
+    {"--vertical", nullptr,
+     "the vertical diagram of antenna 1 (F8): every second degree; its angles\n"
+     "are elevations from the axis, positive up (the report's AZ lines show\n"
+     "them as the classic screen does, 360 - elevation)",
+     [](CalcOptions& o, const std::string&, const std::string&) { o.vertical = true; }},
+    {"--dbi", nullptr, "both antennas' levels in dBi (a file stating dBd converted, +2.15 dB)",
+     [](CalcOptions& o, const std::string&, const std::string&) {
+       if (o.unit) throw BadCall("--dbi and --dbd: give one");
+       o.unit = GainUnit::kDbi;
+     }},
+    {"--dbd", nullptr, "both antennas' levels in dBd (a file stating dBi converted, -2.15 dB)",
+     [](CalcOptions& o, const std::string&, const std::string&) {
+       if (o.unit) throw BadCall("--dbi and --dbd: give one");
+       o.unit = GainUnit::kDbd;
+     }},
+    {"--physical", nullptr,
+     "feeds each antenna half the power and adds the field amplitudes\n"
+     "(square roots of half the power-scale values) as phasors with the\n"
+     "program's phase; the program itself adds the power-scale values as if\n"
+     "they were amplitudes",
+     [](CalcOptions& o, const std::string&, const std::string&) { o.physical = true; }},
+    {"--out", "FILE.ANT", "the result as F6 saves it, byte for byte",
+     [](CalcOptions& o, const std::string&, const std::string& text) { o.out = text; }},
+    {"--desc", "LINE", "the description line of --out, the title of --svg",
+     [](CalcOptions& o, const std::string&, const std::string& text) {
+       o.inputs.description = text;
+     }},
+    {"--csv", "FILE",
+     "one row per degree: index, reported azimuth (360 - index) or with\n"
+     "--vertical the elevation (positive up), field value, level with the\n"
+     "split in the column level_dBi, level_dBd or level_dB (no unit stated);\n"
+     "empty where there is no level",
+     [](CalcOptions& o, const std::string&, const std::string& text) { o.csv = text; }},
+    {"--svg", "FILE",
+     "a plot for reports: north up, bearings clockwise (bearing = 360 -\n"
+     "azimuth), rings labelled in dB, the maximum, the null, the 3 dB beam\n"
+     "width and the front-to-back marked, and a title block (--desc its\n"
+     "title)",
+     [](CalcOptions& o, const std::string&, const std::string& text) { o.svg = text; }},
+    {"--classic-orientation", nullptr,
+     "--svg: 0 to the right, azimuths counter-clockwise, as the program's\n"
+     "screen",
+     [](CalcOptions& o, const std::string&, const std::string&) {
+       o.plot.classic_orientation = true;
+     },
+     true},
+    {"--scale", "db|relative-field",
+     "--svg: rings in dB (default) or the relative field E/Emax, 0 to 1",
+     [](CalcOptions& o, const std::string&, const std::string& text) {
+       if (text != "db" && text != "relative-field") {
+         throw BadCall("--scale is db or relative-field, not: " + text);
+       }
+       o.plot.scale = text == "db" ? PlotScale::kDb : PlotScale::kRelativeField;
+     },
+     true},
+    {"--range", "DB", "--svg: dB from the outer ring to the innermost (default 40)",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       o.plot.range_db = PlotDb(arg, text, 1, " is 1 to 200 dB, not: ");
+     },
+     true},
+    {"--ring-step", "DB", "--svg: dB between rings (default 10, 5 for a small ripple)",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       o.plot.ring_step_db = PlotDb(arg, text, 0.5, " is 0.5 to 200 dB, not: ");
+     },
+     true},
+    {"--vertical-plot", "polar|rectangular",
+     "--svg with --vertical: polar (default) or level against elevation",
+     [](CalcOptions& o, const std::string&, const std::string& text) {
+       if (text != "polar" && text != "rectangular") {
+         throw BadCall("--vertical-plot is polar or rectangular, not: " + text);
+       }
+       o.plot.rectangular_vertical = text == "rectangular";
+     },
+     true},
+    {"--png", "FILE", "the program's own screen after the same keys",
+     [](CalcOptions& o, const std::string&, const std::string& text) { o.png = text; }},
+    {"-j,--jobs", "N", "threads for a sweep or a search (default: one per core)",
+     [](CalcOptions& o, const std::string&, const std::string& text) {
+       const std::optional<unsigned> threads = Count(text, static_cast<unsigned>(kMostThreads));
+       o.threads = ThreadCount("-j", threads ? static_cast<long>(*threads) : -1, text);
+     }},
+    {"--find", nullptr, "search the settings that best meet the goals",
+     [](CalcOptions& o, const std::string&, const std::string&) { o.find.on = true; }},
+    {"--null", "BEARING[:WIDTH]", "a goal of --find: a deep null toward a bearing or sector",
+     ApplyGoal},
+    {"--max", "BEARING", "a goal of --find: the main lobe on a bearing", ApplyGoal},
+    {"--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector", ApplyGoal},
+    {"--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings", ApplyGoal},
+    {"--top", "N", "how many settings --find prints (1 to 100, default 5)",
+     [](CalcOptions& o, const std::string& arg, const std::string& text) {
+       const unsigned top = Count(text, static_cast<unsigned>(kMostReported)).value_or(0);
+       CheckTop(arg, static_cast<long>(top), text);
+       o.find.top = top;
+     }},
+    {"--array", "SITE.toml",
+     "the search on lobemap-array's engine, as lobemap-array SITE.toml --find\n"
+     "(which also takes masks, vertical goals and limits): over the values the\n"
+     "site leaves free (free.phase, free.power_db, free.power, free.east,\n"
+     "free.north, free.up, free.bearing, free.mechanical_tilt = [LOW, HIGH] in\n"
+     "an [[antenna]] table), on the horizontal diagram at the horizon, bearings\n"
+     "clockwise from north; each result as --set options of lobemap-array with\n"
+     "its figures",
+     [](CalcOptions& o, const std::string&, const std::string& text) { o.find.array_site = text; }},
+};
+
+// Each option declared with its row, in the table's order.
+using DeclaredOptions = std::vector<std::pair<const CLI::Option*, const OptionRow*>>;
+
+// The options of the table declared on a new app, into `rows`; the two antenna files go to
+// `files`.
+std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files, DeclaredOptions& rows) {
+  auto app = cli::MakeApp("lobemap-calc", kHelp);
+  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
+  for (const OptionRow& row : kOptions) {
+    CLI::Option* option = row.value == nullptr
+                              ? app->add_flag(row.names, row.help)
+                              : app->add_option(row.names, row.help)
+                                    ->type_name(row.value)
+                                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    rows.emplace_back(option, &row);
+  }
+  return app;
 }
 
 }  // namespace
@@ -203,18 +321,22 @@ void Apply(CalcOptions& options, const std::string& arg, const std::string& text
 std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
                                       std::ostream& out) {
   std::vector<std::string> files;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(files);
+  DeclaredOptions rows;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(files, rows);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
-  const auto given = [&app](const char* name) { return app->count(name) > 0; };
-  options.find.on = given("--find");
-  options.vertical = given("--vertical");
-  options.physical = given("--physical");
-  // The values in the order given, as the last of an option given twice wins.
+  for (const auto& [option, row] : rows) {
+    if (row->value == nullptr && option->count() > 0) row->apply(options, option->get_name(), "");
+  }
   std::map<const CLI::Option*, std::size_t> taken;
-  for (const CLI::Option* opt : app->parse_order()) {
-    if (opt->get_positional() || opt->get_type_size() == 0) continue;
-    const std::size_t n = taken[opt]++;
-    if (n < opt->results().size()) Apply(options, opt->get_name(), opt->results()[n]);
+  for (const CLI::Option* option : app->parse_order()) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [option](const auto& declared) {
+      return declared.first == option;
+    });
+    if (row == rows.end() || row->second->value == nullptr) continue;
+    const std::size_t n = taken[option]++;
+    if (n < option->results().size()) {
+      row->second->apply(options, option->get_name(), option->results()[n]);
+    }
   }
   if (!options.find.array_site.empty()) {
     if (!options.find.on) throw BadCall("--array goes with --find");
@@ -226,7 +348,17 @@ std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, Calc
   }
 
   const bool sweep = options.spacing_sweep || options.phase_sweep;
-  if (given("--desc") && options.out.empty()) throw BadCall("--desc goes with --out");
+  if (app->count("--desc") > 0 && options.out.empty() && options.svg.empty()) {
+    throw BadCall("--desc goes with --out or --svg");
+  }
+  for (const auto& [option, row] : rows) {
+    if (row->plot && option->count() > 0 && options.svg.empty()) {
+      throw BadCall(std::string(row->names) + " goes with --svg");
+    }
+  }
+  if (options.plot.ring_step_db > options.plot.range_db) {
+    throw BadCall("--ring-step is more than --range");
+  }
   if (options.vertical && options.physical) {
     throw BadCall("--physical is a model of the array; the vertical diagram is antenna 1 alone");
   }

@@ -14,17 +14,27 @@ namespace lobemap::tools {
 
 enum class CalcPlot { kNone, kHorizontal, kVertical };
 
-// What is typed. Each number is typed as given; an empty one is Enter alone, which for the
-// azimuths and the tilt is 0 and for spacing, phase and frequency keeps the start-up value.
+// A number for one of the program's prompts, read once from the command line: the text typed
+// at the prompt and the single the program stores from it. Not given, it is Enter alone, which
+// for the azimuths and the tilt is 0 and for spacing, phase and frequency keeps the start-up
+// value.
+struct TypedNumber {
+  std::string typed;  // "" when not given
+  float value = 0;
+  bool given() const { return !typed.empty(); }
+  float value_or(float kept) const { return given() ? value : kept; }
+};
+
+// What is typed: each number as given.
 struct CalcInputs {
   std::string ant1_path;
   std::string ant2_path;
-  std::string az1;
-  std::string tilt;
-  std::string az2;
-  std::string spacing;
-  std::string phase;
-  std::string freq;
+  TypedNumber az1;
+  TypedNumber tilt;
+  TypedNumber az2;
+  TypedNumber spacing;
+  TypedNumber phase;
+  TypedNumber freq;
   int split = 1;  // F7 is pressed split - 1 times
   CalcPlot plot = CalcPlot::kHorizontal;
   bool save = false;        // F6 after the plot

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "engine/array_report.h"
-#include "engine/array_search.h"
 #include "engine/array_site_file.h"
 #include "engine/diagram_report.h"
+#include "tools/array_find_command.h"
 #include "tools/run_tool.h"
 
 namespace lobemap::tools {
@@ -97,24 +97,14 @@ int RunFindArray(const FindOptions& find, unsigned threads, std::ostream& out, s
                  bool err_is_terminal) {
   const SiteFile site = ReadSiteFile(find.array_site, {});
   for (const std::string& w : site.warnings) err << "lobemap-calc: " << w << "\n";
-  const std::string unit(GainUnitName(site.site.unit));
-  ArrayDesignOutcome outcome;
+  ArrayFindRequest request;
+  request.goals.horizontal = find.goals;
+  request.limits.keep = find.top;
   try {
-    Progress progress(err, err_is_terminal);
-    outcome = SearchArrayDesign(site, find.goals, 0, find.top, threads, std::ref(progress));
+    return RunArrayFind(request, site, threads, out, err, err_is_terminal);
   } catch (const ArraySiteError& e) {
     throw ToolError(kExitBadInput, find.array_site + ": " + e.what());
   }
-  if (outcome.best.empty()) out << "No setting in the ranges can be computed.\n";
-  for (std::size_t rank = 0; rank < outcome.best.size(); ++rank) {
-    const ArrayDesignResult& r = outcome.best[rank];
-    out << rank + 1 << ".";
-    for (const std::string& s : r.settings) out << " --set " << s;
-    out << "\n" << FiguresText(r.figures, unit, "bearing");
-    for (const std::string& line : r.goal_lines) out << "  " << line << "\n";
-  }
-  PrintTally(out, outcome.evaluated, outcome.took);
-  return 0;
 }
 
 }  // namespace lobemap::tools

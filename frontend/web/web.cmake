@@ -27,7 +27,7 @@ add_dependencies(lobemap lobemap_web_font)
 target_include_directories(lobemap PRIVATE ${frontend_root} ${web_engine_root})
 target_link_libraries(lobemap PRIVATE lobemap_app)
 set_target_properties(lobemap PROPERTIES SUFFIX ".html"
-                      LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/file_store.js;${web_font}")
+                      LINK_DEPENDS "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/file_store.js;${web_dir}/offline_page.js;${web_font}")
 target_link_options(lobemap PRIVATE
   # next_key(wait) gives the browser its turn while the program waits for a key, however
   # deeply the program's loops are nested.
@@ -42,6 +42,7 @@ target_link_options(lobemap PRIVATE
   "SHELL:--embed-file ${web_font}@${LOBEMAP_WEB_FONT_PATH}"
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/file_store.js"
+  "SHELL:--pre-js ${web_dir}/offline_page.js"
   "SHELL:--pre-js ${web_dir}/page.js")
 
 # The decimal conversions as the web page has them, printed under node and held against the
@@ -65,11 +66,14 @@ file(GLOB designer_engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/model/*.
 # The vector units' sums and functions are x86 and SLEEF: the page sums direction by direction.
 list(FILTER designer_engine_sources EXCLUDE REGEX
      "/model/(phasor_lanes|vector_math)_[a-z0-9]+\\.cpp$")
-foreach(name array_pattern_file array_report array_run array_site_file array_svg output_file
-             pattern_convert pattern_summary site_ranges svg_text tool_error)
+foreach(name array_pattern_file array_report array_run array_site_file output_file
+             pattern_convert pattern_summary plot_svg site_plot site_ranges svg_text tool_error)
   list(APPEND designer_engine_sources ${CMAKE_SOURCE_DIR}/engine/${name}.cpp)
 endforeach()
 add_library(lobemap_designer_engine STATIC ${designer_engine_sources})
+# The plots sign their title block with the version.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/plot_svg.cpp PROPERTIES
+  COMPILE_DEFINITIONS LOBEMAP_VERSION="${PROJECT_VERSION}")
 target_include_directories(lobemap_designer_engine PUBLIC
   ${CMAKE_BINARY_DIR}/include/model ${CMAKE_BINARY_DIR}/include/files ${web_engine_root})
 target_include_directories(lobemap_designer_engine SYSTEM PUBLIC ${web_third})
@@ -81,7 +85,7 @@ set_target_properties(lobemap_designer_engine designer PROPERTIES LOBEMAP_WASM_E
 # The sample antennas (scripts/designer-samples.sh writes them with lobemap-convert) and site.
 file(GLOB designer_samples CONFIGURE_DEPENDS ${designer_dir}/samples/*)
 set_target_properties(designer PROPERTIES SUFFIX ".html"
-                      LINK_DEPENDS "${designer_dir}/designer.html;${designer_dir}/designer.js;${web_dir}/file_store.js;${designer_samples}")
+                      LINK_DEPENDS "${designer_dir}/designer.html;${designer_dir}/designer.js;${web_dir}/file_store.js;${web_dir}/offline_page.js;${designer_samples}")
 target_link_options(designer PRIVATE
   -lembind
   -sALLOW_MEMORY_GROWTH=1
@@ -93,4 +97,18 @@ target_link_options(designer PRIVATE
   "SHELL:--embed-file ${designer_dir}/samples@/samples"
   "SHELL:--shell-file ${designer_dir}/designer.html"
   "SHELL:--pre-js ${web_dir}/file_store.js"
+  "SHELL:--pre-js ${web_dir}/offline_page.js"
   "SHELL:--pre-js ${designer_dir}/designer.js")
+
+# The pages offline: offline.js, their service worker, caches the files of both pages (the
+# samples and the font are inside the .wasm files) under a name made of the version and a hash
+# of the files, written after both pages are linked.
+set(web_offline_files lobemap.html lobemap.js lobemap.wasm designer.html designer.js designer.wasm)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/offline.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DVERSION=${PROJECT_VERSION}
+          "-DFILES=${web_offline_files}" -DWORKER=${web_dir}/offline_worker.js
+          -DOUTPUT=${CMAKE_BINARY_DIR}/offline.js -P ${web_dir}/offline_cache.cmake
+  DEPENDS lobemap designer ${web_dir}/offline_worker.js ${web_dir}/offline_cache.cmake
+  COMMENT "Writing the pages' service worker (offline.js)"
+  VERBATIM)
+add_custom_target(lobemap_web_offline ALL DEPENDS ${CMAKE_BINARY_DIR}/offline.js)

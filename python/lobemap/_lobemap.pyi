@@ -4,12 +4,12 @@ from __future__ import annotations
 
 import enum
 import os
-from typing import Callable, List, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, List, Literal, Optional, Sequence, Tuple, Union
 
 import numpy
 import numpy.typing as npt
 
-from ._results import Coverage, Diagram, Grid, Search, Sweep
+from ._results import ArraySearch, Coverage, Diagram, Grid, Search, Sweep
 
 FloatArray = npt.NDArray[numpy.float64]
 _Path = Union[str, bytes, "os.PathLike[str]"]
@@ -41,6 +41,10 @@ class CombineMethod(enum.Enum):
 class SumConvention(enum.Enum):
     physical = ...
     classic = ...
+
+class Normalisation(enum.Enum):
+    power = ...
+    none = ...
 
 class MsiPattern:
     name: str
@@ -89,6 +93,8 @@ class ClassicRun:
     def report(self) -> List[str]: ...
     @property
     def view(self) -> str: ...
+    unit: Optional[GainUnit]  # set by lobemap.classic(): the unit the files were read in
+    unit_line: Optional[str]
     def saved_bytes(self, description: bytes) -> bytes: ...
     def coverage(self, height_ft: float, tilt: float = ...) -> Coverage: ...
 
@@ -118,8 +124,10 @@ class ArrayAntenna:
     position: Position
     power: float
     phase: float
+    loss_db: float
     def __init__(self, pattern: ArrayPattern, bearing: float = ..., mechanical_tilt: float = ...,
-                 position: Position = ..., power: float = ..., phase: float = ...) -> None: ...
+                 position: Position = ..., power: float = ..., phase: float = ...,
+                 loss_db: float = ...) -> None: ...
 
 class Site:
     frequency: float
@@ -127,9 +135,19 @@ class Site:
     method: CombineMethod
     sum: SumConvention
     unit: GainUnit
+    normalise: Normalisation
+    transmitter_power_w: Optional[float]
+    loss_db: float
     def __init__(self, frequency: float, antennas: Sequence[ArrayAntenna],
                  method: CombineMethod = ..., sum: SumConvention = ...,
-                 unit: GainUnit = ...) -> None: ...
+                 unit: GainUnit = ..., normalise: Normalisation = ...,
+                 transmitter_power_w: Optional[float] = ..., loss_db: float = ...) -> None: ...
+    def power(self) -> Dict[str, Any]: ...
+    def erp(self, elevation: float = ..., step: float = ...) -> Tuple[FloatArray, FloatArray]: ...
+    def relative_field(self, elevation: float = ..., step: float = ...
+                       ) -> Tuple[FloatArray, FloatArray, Dict[str, Optional[float]]]: ...
+    def vertical_figures(self, bearing: float,
+                         step: float = ...) -> Dict[str, Optional[float]]: ...
     @staticmethod
     def from_toml(path: _Path, overrides: Sequence[str] = ...) -> Site: ...
     def gains_db(self, bearings: npt.ArrayLike, elevations: npt.ArrayLike) -> FloatArray: ...
@@ -139,6 +157,9 @@ class Site:
     def vertical(self, bearing: float, step: float = ...) -> Diagram: ...
     def grid(self, step: float = ..., progress: _Progress = ...) -> Grid: ...
     def msi(self, name: str = ...) -> str: ...
+    def csv(self, kind: Literal["horizontal", "vertical", "relative-field", "grid"] = ...,
+            elevation: float = ..., step: float = ..., bearing: Optional[float] = ...,
+            erp: bool = ..., progress: _Progress = ...) -> str: ...
     def svg(self, diagram: Diagram, vertical: bool = ..., classic: bool = ...,
             caption: Sequence[str] = ..., range_db: float = ...) -> str: ...
 
@@ -147,6 +168,9 @@ def antenna_file_bytes(path: _Path, vertical_reference: Optional[str] = ...) -> 
 def antenna_file_from_pattern(data: bytes, file: str) -> Tuple[bytes, List[str]]: ...
 def load_pattern(path: _Path, unit: GainUnit = ...,
                  vertical_reference: Optional[str] = ...) -> ArrayPattern: ...
+def load_antenna_pair(path1: _Path, path2: _Path, unit: Optional[GainUnit] = ...,
+                      vertical_reference: Optional[str] = ...
+                      ) -> Tuple[AntennaFile, AntennaFile, Optional[GainUnit], str, List[str]]: ...
 def parse_msi(text: str, file: str = ...) -> MsiPattern: ...
 def format_msi(pattern: MsiPattern, unit: GainUnit = ...) -> str: ...
 def compute_classic(ant1: AntennaFile, ant2: AntennaFile, az1: float, tilt: float, az2: float,
@@ -160,4 +184,33 @@ def find_classic(base: ClassicRun, ant2_pattern: AntennaFile, goals: Sequence[Tu
                  progress: _Progress = ...) -> Search: ...
 def find_site(path: _Path, overrides: Sequence[str], goals: Sequence[Tuple[str, str]],
               elevation: float = ..., top: int = ..., threads: int = ...,
-              progress: _Progress = ...) -> Search: ...
+              progress: _Progress = ..., mask: Optional[_Path] = ...,
+              beam_tilt: Optional[float] = ..., upper_sidelobe: Optional[float] = ...,
+              null_fill: Optional[float] = ..., max_evals: Optional[int] = ...,
+              seconds: Optional[float] = ..., seed: int = ...) -> ArraySearch: ...
+
+class PlotTitle:
+    def __init__(
+        self,
+        heading: str = ...,
+        columns: List[str] = ...,
+        antennas: List[List[str]] = ...,
+        lines: List[str] = ...,
+    ) -> None: ...
+
+def plot_svg_text(
+    angles: List[float],
+    levels: List[float],
+    kind: str,
+    whole_turn: bool,
+    unit: str,
+    classic_orientation: bool,
+    relative_field: bool,
+    range_db: float,
+    ring_step_db: float,
+    tilt: Optional[float],
+    title: PlotTitle,
+) -> str: ...
+def plot_figures(
+    angles: List[float], levels: List[float], kind: str, whole_turn: bool
+) -> Dict[str, Any]: ...

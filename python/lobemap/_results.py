@@ -10,7 +10,7 @@ import os
 import sys
 import warnings
 from dataclasses import dataclass, field, fields
-from typing import Any, List, NamedTuple, Optional, Sequence
+from typing import Any, Dict, List, NamedTuple, Optional, Sequence
 
 import numpy
 import numpy.typing as npt
@@ -133,13 +133,34 @@ class Setting(_ByName):
 
 
 @dataclass(frozen=True, repr=False)
+class GoalState(_ByName):
+    """How one goal of the site search stands: a goal with a bound is met or missed by
+    `miss_db` (its worst bearing's or angle's shortfall, 0 or less when met: minus its margin);
+    a null has no bound, is always met and lies `below_max_db` under the maximum."""
+
+    goal: str  # as given, e.g. "null 205:40"
+    met: bool
+    miss_db: Optional[float]  # dB; None for a null
+    below_max_db: Optional[float]  # dB below the maximum, for a null; None otherwise
+    detail: str  # e.g. "weakest 3.20 dBi, 1.80 dB short"
+
+    def __repr__(self) -> str:
+        return f"GoalState({self.goal}: {'met' if self.met else 'missed'}, {self.detail})"
+
+
+@dataclass(frozen=True, repr=False)
 class ArraySetting(_ByName):
-    """A setting the site search found: `settings` as lobemap-array --set takes them."""
+    """A setting the site search found: `settings` as lobemap-array --set takes them, `values`
+    the same free values by key (degrees, dB, metres), the figures of its horizontal diagram and
+    how each goal stands."""
 
     settings: List[str]
     figures: Figures
-    goals: List[str]
-    score: float
+    goals: List[str]  # "goal: detail", a line a goal
+    score: float  # the merit the search lowers, smaller is better
+    values: Dict[str, float] = field(default_factory=dict)  # "antenna.2.phase": 93.25
+    goal_states: List[GoalState] = field(default_factory=list)
+    all_met: bool = True
 
     def __repr__(self) -> str:
         return f"ArraySetting({' '.join(self.settings)}: {self.figures!r})"
@@ -155,6 +176,27 @@ class Search(_ByName):
 
     def __repr__(self) -> str:
         return f"Search({len(self.best)} best of {self.evaluated} scored in {self.seconds:.2f} s)"
+
+
+@dataclass(frozen=True, repr=False)
+class ArraySearch(Search):
+    """The site search's results (ArraySettings) and how it ran: the evaluations it was allowed
+    (`budget`), its `starts` and `seed`, and whether the time limit or the budget ended it
+    while it was still improving."""
+
+    best: List[ArraySetting] = field(default_factory=list)
+    budget: int = 0  # evaluations allowed
+    starts: int = 0
+    seed: int = 1
+    out_of_time: bool = False
+    out_of_evaluations: bool = False
+
+    def __repr__(self) -> str:
+        ended = (", out of time" if self.out_of_time else
+                 ", out of evaluations" if self.out_of_evaluations else "")
+        return (f"ArraySearch({len(self.best)} best of {self.evaluated} evaluated (budget "
+                f"{self.budget}, {self.starts} starts, seed {self.seed}) in "
+                f"{self.seconds:.2f} s{ended})")
 
 
 @dataclass(frozen=True, repr=False)

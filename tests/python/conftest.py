@@ -30,6 +30,11 @@ def convert():
 
 
 @pytest.fixture(scope="session")
+def array_bin():
+    return _path("LOBEMAP_ARRAY")
+
+
+@pytest.fixture(scope="session")
 def antennas(tmp_path_factory, fixtures, convert):
     """PANEL.ANT (the 6 degree down-tilted panel fixture) and OMNI10.ANT (a 10 dBd omni), made
     by lobemap-convert as the README's worked example makes them."""

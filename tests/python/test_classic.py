@@ -31,7 +31,12 @@ def test_classic_matches_calc(calc, antennas, settings):
     # lobemap-calc prints the panel's four report lines, then its CSV has one row per degree:
     # index, reported azimuth, field value (9 significant digits, which give the single back)
     # and level.
-    assert run_calc(calc, *antennas, settings).splitlines() == run.report
+    # The fixtures state their units (the panel dBi, the flat panel dBd): lobemap-calc converts
+    # antenna 2 to dBi and names the unit on the line after the report, as the module does.
+    report = run_calc(calc, *antennas, settings).splitlines()
+    assert report[:4] == run.report
+    assert report[4] == run.unit_line
+    assert run.unit == lobemap.GainUnit.dBi
     rows = run_calc(calc, *antennas, settings, "--csv", "-").splitlines()[1:]
     fields = np.array([float(row.split(",")[2]) for row in rows], dtype=np.float32)
     assert np.array_equal(fields, run.field)
@@ -118,7 +123,7 @@ def test_vendor_patterns_are_converted_as_calc_converts_them(calc, fixtures, ant
             + [arg for k, v in settings.items() for arg in (f"--{k}", str(v))],
             check=True, capture_output=True, text=True,
         )
-        assert out.stdout.splitlines() == run.report
+        assert out.stdout.splitlines() == run.report + [run.unit_line]
         # The same words, the tool's option named by the module's keyword.
         said = [line.removeprefix("lobemap-calc: ").replace(
                     "--vertical-horizon", "vertical_reference='horizon'")
@@ -133,7 +138,10 @@ def test_other_diagrams_match_calc(calc, antennas, settings, view):
     # computed (every second one for the vertical diagram): index, azimuth, field, level.
     run = lobemap.classic(*antennas, **settings, **{view: True})
     assert run.view == view
-    assert run_calc(calc, *antennas, settings, f"--{view}").splitlines() == run.report
+    # After the report the line naming the unit (and, for the vertical diagram, one saying what
+    # its AZ lines are).
+    calc_lines = run_calc(calc, *antennas, settings, f"--{view}").splitlines()
+    assert calc_lines[:5] == run.report + [run.unit_line]
     rows = run_calc(calc, *antennas, settings, f"--{view}", "--csv", "-").splitlines()[1:]
     for row in rows:
         index, _, field, level = row.split(",")

@@ -12,6 +12,7 @@ def test_docstring_examples_run(antennas, fixtures):
         "PANEL": antennas[0],
         "OMNI10": antennas[1],
         "QUADRATURE_PAIR": fixtures / "array" / "quadrature_pair.toml",
+        "QUADRATURE_FREE": fixtures / "array" / "quadrature_free.toml",
     }
     for module in (lobemap, lobemap._results):
         result = doctest.testmod(module, extraglobs=globs, optionflags=doctest.ELLIPSIS,

@@ -20,13 +20,16 @@ LONG_CALLS = {
     "find": "lobemap.find(PANEL, OMNI10, null='120:20', spacing=(0, 100000), az2_range=(0, 360), "
             "split=(1, 4), threads=1, progress=started)",
     "grid": "lobemap.Site.from_toml(SITE).grid(0.1, progress=started)",
+    "find_array": "lobemap.find_array(FREE, null='240:60', beam_tilt=8, upper_sidelobe=15, "
+                  "max_evals=10**8, threads=1, progress=started)",
+    "grid csv": "lobemap.Site.from_toml(SITE).csv('grid', step=0.1, progress=started)",
 }
 
 CHILD = """
 import sys, time
 import numpy as np
 import lobemap
-PANEL, OMNI10, SITE = sys.argv[1:4]
+PANEL, OMNI10, SITE, FREE = sys.argv[1:5]
 def started(done, planned):
     if done > 0 and not started.said:
         started.said = True
@@ -43,9 +46,11 @@ print("finished", flush=True)
 
 def test_ctrl_c_stops_long_calls(antennas, fixtures):
     site = fixtures / "array" / "four_panels.toml"
+    free = fixtures / "array" / "quadrature_free.toml"
     for name, call in LONG_CALLS.items():
         child = subprocess.Popen(
-            [sys.executable, "-c", CHILD.format(call=call), *map(str, antennas), str(site)],
+            [sys.executable, "-c", CHILD.format(call=call), *map(str, antennas), str(site),
+             str(free)],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=os.environ)
         try:
             assert child.stdout.readline().strip() == "started", child.stderr.read()

@@ -1,22 +1,12 @@
 """The module's full-resolution array engine against lobemap-array, which reads the same site."""
 
 import math
-import os
-import pathlib
 import subprocess
 
 import numpy
 import pytest
 
 import lobemap
-
-
-@pytest.fixture(scope="session")
-def array_bin():
-    value = os.environ.get("LOBEMAP_ARRAY")
-    if not value:
-        pytest.skip("LOBEMAP_ARRAY is not set: run these tests through ctest")
-    return pathlib.Path(value)
 
 
 def tool_csv(array_bin, site, *args):
@@ -42,8 +32,8 @@ def test_diagrams_match_lobemap_array(array_bin, fixtures, name, overrides, elev
         array_bin, path, *sets, "--elevation", str(elevation), "--step", str(step), "--csv", "-"
     )
     assert list(angles) == want_angles
-    # The tool writes each level to two decimals.
-    assert [f"{v:.2f}" for v in levels] == want_levels
+    # The tool writes each level to two decimals, and nothing where there is no finite level.
+    assert [f"{v:.2f}" if math.isfinite(v) else "" for v in levels] == want_levels
     assert figures["max_level"] == max(levels)
 
     bearing = figures["max_angle"]
@@ -53,7 +43,7 @@ def test_diagrams_match_lobemap_array(array_bin, fixtures, name, overrides, elev
         "--bearing", str(bearing), "--vertical-csv", "-",
     )
     assert list(v_angles) == want_v_angles
-    assert [f"{v:.2f}" for v in v_levels] == want_v_levels
+    assert [f"{v:.2f}" if math.isfinite(v) else "" for v in v_levels] == want_v_levels
 
 
 def test_site_built_from_python_objects():
@@ -92,13 +82,19 @@ def test_gain_db_over_arrays_of_directions(fixtures):
     for b, e, level in zip(bearings, elevations, levels):
         assert level == pytest.approx(site.gain_db(b, e), abs=1e-9)
     horizon = site.gain_db(bearings, 0.0)
-    # The README's worked example: 12.83 dBi at bearing 30 on the horizon.
-    assert horizon[4] == pytest.approx(12.83, abs=0.005)
+    # The README's worked example: 12.83 dBi at bearing 30 on the horizon as the pattern
+    # product, 12.76 dBi normalised to the radiated power.
+    assert horizon[4] == pytest.approx(12.76, abs=0.005)
     antennas = site.antennas
     antennas[1].phase = 45.0  # 0 would give bearing 30 the same level: its path leads by 45
     site.antennas = antennas
     assert site.gain_db(30.0, 0.0) != pytest.approx(horizon[4], abs=0.01)
     assert site.gain_db(bearings, 0.0)[4] == pytest.approx(site.gain_db(30.0, 0.0), abs=1e-9)
+    # The prepared array is kept between calls; a site value that moves every level (the
+    # normalisation's scale) must not leave the kept one in use.
+    normalised = site.gain_db(30.0, 0.0)
+    site.normalise = lobemap.Normalisation.none
+    assert site.gain_db(30.0, 0.0) != pytest.approx(normalised, abs=0.01)
     with pytest.raises(ValueError, match="broadcast"):
         site.gain_db(bearings, elevations[:3])
 
@@ -135,3 +131,35 @@ def test_find_array_as_calc_finds(calc, fixtures):
     # The setting found, put into the site, gives the figures the search reports.
     _, levels, figures = lobemap.Site.from_toml(str(site), best["settings"]).horizontal()
     assert figures["null_level"] == best["figures"]["null_level"]
+
+
+def test_levels_normalised_to_the_radiated_power():
+    # Two isotropic sources a quarter wave apart in phase: directivity 2 / (1 + sinc(pi / 2)),
+    # 0.871 dBi broadside; the pattern product (Normalisation.none) says 3.01 dBi.
+    iso = lobemap.ArrayPattern("iso", 0.0, lobemap.GainUnit.dBi, [0.0], [0.0])
+    quarter = 299.792458 / 100.0 / 4
+    antennas = [
+        lobemap.ArrayAntenna(iso),
+        lobemap.ArrayAntenna(iso, position=lobemap.Position(east=quarter)),
+    ]
+    site = lobemap.Site(100.0, antennas, unit=lobemap.GainUnit.dBi, transmitter_power_w=1000.0,
+                        loss_db=1.0)
+    textbook = 10 * math.log10(2 / (1 + 2 / math.pi))
+    assert site.gain_db(0.0) == pytest.approx(textbook, abs=1e-3)
+    assert site.power()["applied"]
+    assert site.power()["scale_db"] == pytest.approx(textbook - 10 * math.log10(2), abs=1e-3)
+    plain = lobemap.Site(100.0, antennas, unit=lobemap.GainUnit.dBi,
+                         normalise=lobemap.Normalisation.none)
+    assert plain.gain_db(0.0) == pytest.approx(10 * math.log10(2), abs=1e-9)
+    # EIRP (a site in dBi): 30 dBW less 1 dB of loss plus the level.
+    bearings, eirp = site.erp(0.0, 90.0)
+    assert list(bearings) == [0.0, 90.0, 180.0, 270.0]
+    assert eirp[0] == pytest.approx(29.0 + textbook, abs=1e-3)
+    with pytest.raises(ValueError):
+        plain.erp()
+    _, field, figures = site.relative_field(0.0, 1.0)
+    assert field.max() == pytest.approx(1.0)
+    assert figures["circularity"] is None or figures["circularity"] >= 0
+    vertical = site.vertical_figures(0.0, 1.0)
+    assert {"beam_tilt", "first_null_angle", "null_fill_percent",
+            "upper_side_lobe_suppression"} <= set(vertical)

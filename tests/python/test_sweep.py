@@ -65,9 +65,12 @@ def test_find_ranks_as_calc_does(calc, antennas):
     assert [line.strip() for line in out[1:5]] == [line.strip() for line in best["report"]]
     assert [line.strip() for line in out[5:7]] == best["goals"]
     assert len(got["best"]) == 3 and got["evaluated"] > 0
-    # The search's own figure for the null sector is what the diagram gives there.
+    # The search's own figure for the null sector ("null 120:20: at most L dB across the sector")
+    # is what the diagram gives there. OMNI10.ANT notes dBd and is taken in PANEL.ANT's dBi.
     sector = [(360 - b) % 360 for b in range(110, 131)]
-    assert best["levels"][sector].max() == pytest.approx(9.72, abs=0.005)
+    said = float(best["goals"][0].split("at most ")[1].split(" dB")[0])
+    assert best["levels"][sector].max() == pytest.approx(said, abs=0.005)
+    assert best["levels"][sector].max() == pytest.approx(11.98, abs=0.005)
 
 
 def test_find_needs_a_goal(antennas):

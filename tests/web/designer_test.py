@@ -9,8 +9,12 @@ lobemap-convert run on the same files:
  - an edit of the text redraws the report and the plots; typing in the table and stepping a
    value with the arrow keys rewrites that value alone in the text, and the report follows;
  - a bad value is named beside its input and the text;
+ - normalisation, transmitter power and losses typed in the table give their keys in the text
+   and lobemap-array's report and CSV, with --erp where a transmitter power is given;
  - a pattern's warnings are lobemap-array's; files survive a reload and removal works; the
    page's address opens the same design;
+ - after a first visit the page computes with its server stopped (its service worker's
+   cache), and a new build's worker replaces that cache;
  - opened from file:// the page says why it cannot run.
 
 Usage: designer_test.py PAGE_DIR BUILD_DIR [PAGE_PNG]   (BUILD_DIR holds lobemap-array and
@@ -120,6 +124,82 @@ def open_designer(driver, url):
         fail("the designer did not start: %s" % state)
 
 
+def power_values(driver, build, work, downloads):
+    """Normalisation, transmitter power and losses typed in the table: the text gets those
+    keys, and the report and the CSV are lobemap-array's, with --erp where a transmitter
+    power is given."""
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import Select
+    name, text = "power.toml", open(os.path.join(SAMPLES, "sample.toml")).read()
+    set_settings(driver, 1, 0, None)
+    # An input that has the focus keeps what was typed in it, and gives it back when left.
+    driver.execute_script("document.activeElement.blur()")
+    set_site(driver, name, text)
+
+    def site_input(css):
+        return driver.find_element("css selector", css)
+
+    def check(want, erp, what):
+        got = driver.execute_script("return document.getElementById('site-toml').value")
+        if got != want:
+            fail("after %s the text is\n%s\nnot\n%s" % (what, got, want))
+        with open(os.path.join(work, name), "w") as f:
+            f.write(want)
+        args = [os.path.join(build, "lobemap-array"), name, "--csv", "out.csv"] + (
+            ["--erp"] if erp else [])
+        run = subprocess.run(args, cwd=work, capture_output=True, timeout=60)
+        if run.returncode != 0:
+            fail("lobemap-array %s: %s" % (" ".join(args[1:]), run.stderr.decode()))
+        if report(driver) != run.stdout.decode():
+            fail("after %s the page's report is\n%s\nnot lobemap-array %s's\n%s" % (
+                what, report(driver), " ".join(args[1:]), run.stdout.decode()))
+        site_input('[data-export="csv"]').click()
+        with open(os.path.join(work, "out.csv"), "rb") as f:
+            if downloaded(downloads, "Sample pair.csv") != f.read():
+                fail("after %s the CSV download is not lobemap-array %s's" % (what, " ".join(args[1:])))
+        return run.stdout.decode()
+
+    Select(site_input("#site-normalise")).select_by_value("none")
+    Select(site_input("#site-transmitter-unit")).select_by_value("transmitter_power_w")
+    site_input("#site-transmitter").send_keys("1000")
+    site_input("#site-loss_db").send_keys("1.5")
+    site_input('tr.antenna[data-antenna="2"] input[data-key="loss_db"]').send_keys("0.5")
+    want = text.replace("spacing_deg = 90\n", 'spacing_deg = 90\nnormalise = "none"\n'
+                        "transmitter_power_w = 1000\nloss_db = 1.5\n")
+    want = want.replace("phase = 90\n", "phase = 90\nloss_db = 0.5\n")
+    shown = check(want, True, "typing a transmitter power and losses")
+    # The report's lines for the sample's dBi levels (engine/array_report.cpp).
+    if ("EIRP (over isotropic, from dBi levels): transmitter 1000 W (30.00 dBW), loss 1.50 dB\n"
+            not in shown or "loss 0.50 dB" not in shown):
+        fail("the report with a transmitter power and losses lacks their lines:\n" + shown)
+
+    Select(site_input("#site-transmitter-unit")).select_by_value("transmitter_power_dbw")
+    field = site_input("#site-transmitter")
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("33")
+    want = want.replace("transmitter_power_w = 1000", "transmitter_power_dbw = 33")
+    check(want, True, "giving the transmitter power in dBW")
+
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(Keys.BACKSPACE)
+    want = want.replace("transmitter_power_dbw = 33\n", "")
+    check(want, False, "clearing the transmitter power")
+
+    # The classic sum is never normalised: ticking it takes back normalise = "power".
+    Select(site_input("#site-normalise")).select_by_value("power")
+    site_input("#site-classic_sum").click()
+    want = want.replace('normalise = "none"\n', "").replace("loss_db = 1.5\n",
+                                                          "loss_db = 1.5\nclassic_sum = true\n")
+    check(want, False, "ticking the classic sum with normalise = \"power\"")
+    normalise = driver.execute_script(
+        "const s = document.getElementById('site-normalise');"
+        "return [s.disabled, s.options[s.selectedIndex].textContent]")
+    if normalise != [True, "none (classic sum)"]:
+        fail("with the classic sum the normalisation shows %s" % normalise)
+    print("ok: normalisation, transmitter power and losses typed in the table: the text and "
+          "lobemap-array's report and CSV (--erp with a transmitter power)")
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__)
@@ -160,6 +240,7 @@ def main():
             fail("a first visit lists %s, not the samples" % files)
         shutil.copy(os.path.join(SAMPLES, "sample.toml"), work)
         expected, _, _ = array_run(build, work, "sample.toml", 1, 0, None)
+        expected_sample = expected
         if report(driver) != expected:
             fail("the sample site's report is\n%s\nnot lobemap-array's\n%s" % (report(driver), expected))
         print("ok: a first visit shows the sample site")
@@ -248,8 +329,25 @@ def main():
             " document.querySelector('tr.antenna[data-antenna=\"1\"] [data-key=phase]').classList.contains('bad')]")
         if beside[1] is not True or "antenna.1.phase: expected a number" not in beside[0]:
             fail("a bad phase shows %s beside its input" % beside)
+        driver.execute_script(SET_TEXT, want.replace("frequency = 900", "frequency = 900\nclassic_sum = true\n"
+                                                     "normalise = \"power\""))
+        beside = driver.execute_script(
+            "return [document.getElementById('site-errors').textContent,"
+            " document.getElementById('site-normalise').classList.contains('bad')]")
+        if beside[1] is not True or "sample.toml:7: normalise: the classic sum is not a power" not in beside[0]:
+            fail("a normalised classic sum shows %s beside its input" % beside)
+        driver.execute_script(SET_TEXT, want.replace("frequency = 900", "frequency = 900\n"
+                                                     "transmitter_power_dbw = 200"))
+        beside = driver.execute_script(
+            "return [document.getElementById('site-errors').textContent,"
+            " document.getElementById('site-transmitter').classList.contains('bad')]")
+        if beside[1] is not True or "sample.toml:6: transmitter_power_dbw: " not in beside[0]:
+            fail("a transmitter of 200 dBW shows %s beside its input" % beside)
         driver.execute_script(SET_TEXT, want)
         print("ok: bad values are named beside their inputs")
+
+        power_values(driver, build, work, downloads)
+        driver.execute_script(SET_TEXT, want)
 
         # 5. A pattern's warnings, a reload, removal, the address.
         with open(os.path.join(FIXTURES, "msi", "omni_zenith.msi"), "rb") as f:
@@ -288,7 +386,18 @@ def main():
             time.sleep(0.5)
             driver.save_screenshot(page_png)
 
-        # 6. Opened from file://.
+        # 6. Offline after a first visit, and a new build in place of the old.
+        def computes(driver):
+            if report(driver) != expected_sample:
+                fail("offline, the sample site's report is\n%s" % report(driver))
+            computed = driver.execute_script("return lobemap.compute(arguments[0], {name: arguments[1]})",
+                                             SITES[0][1], "sample.toml")
+            if computed["report"] != expected_sample:
+                fail("offline, lobemap.compute's report of the sample site is not lobemap-array's")
+        web_test.check_offline(driver, page_dir, "designer.html", open_designer, computes)
+        print("ok: the page works offline after a first visit; a new build replaces its cache")
+
+        # 7. Opened from file://.
         driver.get("file://" + os.path.abspath(os.path.join(page_dir, "designer.html")))
         notice = driver.execute_script("return document.getElementById('notice').textContent")
         if "HTTP" not in notice:

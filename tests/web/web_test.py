@@ -21,6 +21,8 @@ served on 127.0.0.1:
    names that the 8.3 rule puts under one are warned about, and every refusal stays listed;
  - the F1 to F9 buttons type their keys; after an error the page gives its number in words
    and a Restart button that starts the program again;
+ - after a first visit the page works with its server stopped (its service worker's cache),
+   and a new build's worker replaces that cache;
  - opened from file:// the page says why it cannot run.
 
 Usage: web_test.py PAGE_DIR LOBEMAP_SCRIPT [PAGE_PNG]; PAGE_PNG, when given, gets a screenshot of
@@ -154,10 +156,10 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(folder):
+def serve(folder, port=0):
     handler = functools.partial(Quiet, directory=folder)
     Quiet.extensions_map[".wasm"] = "application/wasm"
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -278,6 +280,76 @@ def drop_files(driver, files):
 def listed_files(driver):
     return driver.execute_script(
         "return Array.from(document.querySelectorAll('#files a')).map(a => a.textContent)")
+
+
+CACHES = """
+const done = arguments[arguments.length - 1];
+caches.keys().then(names => done(names.filter(n => n.startsWith('lobemap-offline-')).sort()),
+                   e => done(['error: ' + e]));
+"""
+
+
+def cache_name(folder):
+    """The name of the cache that the service worker offline.js in `folder` fills."""
+    import re
+    with open(os.path.join(folder, "offline.js")) as f:
+        return re.search(r"var CACHE = '([^']+)';", f.read()).group(1)
+
+
+def check_offline(driver, page_dir, page, start, works):
+    """`page` of `page_dir` works offline after a first visit, and a new build replaces the
+    cache: served from a copy of the pages on a port of its own, opened with `start(driver,
+    url)` until its service worker controls it, then opened again with the server stopped,
+    and `works(driver)` checks that it computes. Then the copy changes as a new build
+    changes it (another cache name in offline.js, another title): the next visit installs that
+    build's worker, which empties the old cache, and the visit after it shows the new page."""
+    work = tempfile.mkdtemp(prefix="lobemap-offline-")
+    server = None
+    try:
+        for name in os.listdir(page_dir):
+            if name.endswith((".html", ".js", ".wasm")):
+                shutil.copy(os.path.join(page_dir, name), work)
+        cache = cache_name(work)
+        server = serve(work)
+        port = server.server_address[1]
+        url = "http://127.0.0.1:%d/%s" % (port, page)
+        start(driver, url)
+        wait_for("the service worker to control " + page, lambda: driver.execute_script(
+            "return navigator.serviceWorker.controller !== null"))
+        kept = driver.execute_async_script(CACHES)
+        if kept != [cache]:
+            fail("after a first visit of %s the caches are %s, not [%s]" % (page, kept, cache))
+        server.shutdown()
+        server.server_close()
+        server = None
+        start(driver, url)
+        reached = driver.execute_async_script(
+            "const done = arguments[0];"
+            "fetch('not-cached.txt').then(() => done('served'), () => done('unreachable'));")
+        if reached != "unreachable":
+            fail("with the server stopped a file outside the cache was still %s" % reached)
+        works(driver)
+
+        new = cache + "-next"
+        with open(os.path.join(work, "offline.js")) as f:
+            worker = f.read()
+        with open(os.path.join(work, "offline.js"), "w") as f:
+            f.write(worker.replace(cache, new))
+        with open(os.path.join(work, page)) as f:
+            html = f.read()
+        with open(os.path.join(work, page), "w") as f:
+            f.write(html.replace("<title>", "<title>next build: ", 1))
+        server = serve(work, port)
+        start(driver, url)
+        wait_for("the new build's cache alone", lambda: driver.execute_async_script(CACHES) == [new])
+        start(driver, url)
+        if not driver.title.startswith("next build: "):
+            fail("after a new build the page %s is still the old one (%r)" % (page, driver.title))
+    finally:
+        if server is not None:
+            server.shutdown()
+            server.server_close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def page_is_stale(root, page_dir):
@@ -539,11 +611,21 @@ def main():
         expect_canvas(driver, split, "after the F7 button twice")
         print("ok: F-key buttons, the error in words, Restart")
 
-        # 12. Opened from file://.
+        # 12. Offline after a first visit, and a new build in place of the old.
+        def computes(driver):
+            expect_canvas(driver, start, "offline, start-up", seconds=5)
+            type_keys(driver, ["F7", "F7"])
+            expect_canvas(driver, split, "offline, after F7 F7")
+        check_offline(driver, page_dir, "lobemap.html", open_page, computes)
+        print("ok: the page works offline after a first visit; a new build replaces its cache")
+
+        # 13. Opened from file://: no service worker.
         driver.get("file://" + os.path.abspath(os.path.join(page_dir, "lobemap.html")))
         notice = driver.execute_script("return document.getElementById('notice').textContent")
         if "HTTP" not in notice:
             fail("from file:// the page says %r" % notice)
+        if driver.execute_script("return window.lobemapOffline && lobemapOffline.registered") is not None:
+            fail("from file:// the page registers a service worker")
         print("ok: from file:// the page says why it cannot run")
         return 0
     finally:

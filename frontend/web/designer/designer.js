@@ -243,8 +243,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function setValue(antenna, key, value) {
+    setValues(antenna, [[key, value]]);
+  }
+
+  // Several values of one table set (or removed) one after the other, then one redraw.
+  function setValues(antenna, changes) {
     if (!doc) return;
-    $('site-toml').value = withValue(antenna, key, value);
+    changes.forEach(function (change, i) {
+      if (i > 0) doc = Module.designerSiteDocument(text());
+      $('site-toml').value = withValue(antenna, change[0], change[1]);
+    });
     update();
   }
 
@@ -275,9 +283,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // ---- The table ----
 
   var COLUMNS = ['pattern', 'vertical', 'bearing', 'mechanical_tilt', 'east', 'north', 'up',
-                 'power', 'power-unit', 'phase'];
+                 'power', 'power-unit', 'phase', 'loss_db'];
   var STEPS = { bearing: 1, mechanical_tilt: 0.5, east: 0.01, north: 0.01, up: 0.01,
-                power: 0.1, phase: 5 };
+                power: 0.1, phase: 5, loss_db: 0.1 };
+  // The site's values with an input of their own.
+  var SITE_KEYS = ['name', 'frequency', 'unit', 'method', 'classic_sum', 'normalise', 'axis',
+                   'loss_db'];
+  // The site's values that the file gives under one of two keys: an amount and its unit.
+  var PAIRS = {
+    spacing: { keys: ['spacing', 'spacing_deg'] },
+    transmitter: { keys: ['transmitter_power_w', 'transmitter_power_dbw'] },
+  };
 
   function cell(row, content) {
     var td = document.createElement('td');
@@ -330,7 +346,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var errorRow = document.createElement('tr');
     errorRow.className = 'antenna-error';
     var td = cell(errorRow);
-    td.colSpan = 12;
+    td.colSpan = COLUMNS.length + 2;
     var span = document.createElement('span');
     span.className = 'error';
     td.appendChild(span);
@@ -366,15 +382,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function fillTable() {
-    ['name', 'frequency', 'unit', 'method', 'classic_sum', 'axis'].forEach(function (key) {
+    SITE_KEYS.forEach(function (key) {
       show($('site-' + key), value(0, key));
     });
-    var degrees = value(0, 'spacing_deg');
-    var metres = value(0, 'spacing');
-    if (degrees !== null || metres !== null) {
-      show($('site-spacing-unit'), degrees !== null ? 'spacing_deg' : 'spacing');
-    }
-    show($('site-spacing'), degrees !== null ? degrees : metres);
+    Object.keys(PAIRS).forEach(function (pair) {
+      var keys = PAIRS[pair].keys;
+      var given = keys.filter(function (k) { return value(0, k) !== null; });
+      if (given.length) show($('site-' + pair + '-unit'), given[given.length - 1]);
+      show($('site-' + pair), given.length ? value(0, given[given.length - 1]) : null);
+    });
+    // The classic sum is never normalised: without a value of its own the choice is "none".
+    var classic = value(0, 'classic_sum') === true;
+    var normalise = $('site-normalise');
+    normalise.options[0].textContent = classic ? 'none (classic sum)' : 'power (default)';
+    normalise.disabled = classic && value(0, 'normalise') === null;
 
     var body = document.querySelector('#antennas tbody');
     var rows = body.querySelectorAll('tr.antenna');
@@ -444,21 +465,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       var other = unitKey === 'power' ? 'power_db' : 'power';
       var amount = inputValue(r.querySelector('[data-key="power"]'));
       if (amount === undefined) return;
-      $('site-toml').value = withValue(a, other, null);
-      doc = Module.designerSiteDocument(text());
-      setValue(a, unitKey, amount);
+      setValues(a, [[other, null], [unitKey, amount]]);
+      return;
+    }
+    // Ticking the classic sum takes back a normalise = "power", which it cannot have.
+    if (key === 'classic_sum' && v === true && value(0, 'normalise') === 'power') {
+      setValues(0, [['normalise', null], [key, v]]);
       return;
     }
     setValue(a, key, v);
   }
 
-  function onSpacingEdit() {
+  // An amount typed, or its unit chosen, for one of PAIRS: the other key goes.
+  function onPairEdit(pair) {
     if (!doc) return;
-    var key = $('site-spacing-unit').value;
-    var other = key === 'spacing' ? 'spacing_deg' : 'spacing';
-    var amount = inputValue($('site-spacing'));
-    if (amount === undefined) { $('site-spacing').classList.add('bad'); return; }
-    $('site-toml').value = withValue(0, other, null);
+    var input = $('site-' + pair);
+    var key = $('site-' + pair + '-unit').value;
+    var other = PAIRS[pair].keys.filter(function (k) { return k !== key; })[0];
+    var amount = inputValue(input);
+    if (amount === undefined) { input.classList.add('bad'); return; }
+    var given = entry(0, other);
+    var line = given ? given.keyLine - 1 : -1;
+    var lines = text().split('\n');
+    var bare = new RegExp('^(\\s*)' + other + '(\\s*=)');
+    if (amount === null || line < 0 || entry(0, key) || !bare.test(lines[line])) {
+      setValues(0, [[other, null], [key, amount]]);
+      return;
+    }
+    // The other unit's key becomes this one where it stands.
+    lines[line] = lines[line].replace(bare, '$1' + key + '$2');
+    $('site-toml').value = lines.join('\n');
     doc = Module.designerSiteDocument(text());
     setValue(0, key, amount);
   }
@@ -495,7 +531,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       row.nextSibling.querySelector('.error').textContent = message;
       return;
     }
-    var id = parts[0] === 'spacing' || parts[0] === 'spacing_deg' ? 'site-spacing' : 'site-' + parts[0];
+    var id = 'site-' + parts[0];
+    Object.keys(PAIRS).forEach(function (pair) {
+      if (PAIRS[pair].keys.indexOf(parts[0]) >= 0) id = 'site-' + pair;
+    });
     if ($(id)) $(id).classList.add('bad');
     $('site-errors').textContent = message;
   }
@@ -658,7 +697,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
   api.exportFile = function (kind) { return Module.designerExport(kind); };
   // The site's report and diagrams as lobemap-array SITE --step --elevation --bearing gives
-  // them; throws an Error (its `status` lobemap-array's exit status) for a site it refuses.
+  // them (with --erp where the site gives a transmitter power); throws an Error (its `status` lobemap-array's exit status) for a site it refuses.
   api.compute = function (siteToml, options) {
     options = options || {};
     var bearing = options.bearing === undefined || options.bearing === null ? NaN : options.bearing;
@@ -717,13 +756,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     };
     $('add-antenna').onclick = addAntenna;
     $('site-toml').addEventListener('input', update);
-    ['name', 'frequency', 'unit', 'method', 'classic_sum', 'axis'].forEach(function (key) {
+    SITE_KEYS.forEach(function (key) {
       var input = $('site-' + key);
       input.addEventListener('change', onTableEdit);
       if (input.tagName === 'INPUT' && input.type !== 'checkbox') input.addEventListener('input', onTableEdit);
     });
-    $('site-spacing').addEventListener('input', onSpacingEdit);
-    $('site-spacing-unit').addEventListener('change', onSpacingEdit);
+    Object.keys(PAIRS).forEach(function (pair) {
+      var edited = function () { onPairEdit(pair); };
+      $('site-' + pair).addEventListener('input', edited);
+      $('site-' + pair + '-unit').addEventListener('change', edited);
+    });
     ['step', 'elevation', 'bearing'].forEach(function (id) { $(id).addEventListener('input', update); });
     document.querySelectorAll('[data-export]').forEach(function (b) {
       b.onclick = function () { onExport(b.dataset.export); };

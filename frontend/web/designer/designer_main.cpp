@@ -102,8 +102,9 @@ val Figures(const lobemap::DiagramFigures& f) {
 }
 
 // Writes `text` as the site file `name` in the folder and computes it as
-// `lobemap-array NAME --step STEP --elevation ELEVATION [--bearing BEARING]` does (a bearing
-// that is not a number: the horizontal maximum's).
+// `lobemap-array NAME --step STEP --elevation ELEVATION [--bearing BEARING] [--erp]` does (a
+// bearing that is not a number: the horizontal maximum's; --erp where the site gives a
+// transmitter power).
 val Compute(const std::string& name, const std::string& text, double step, double elevation,
             double bearing) {
   last_run.reset();
@@ -116,9 +117,13 @@ val Compute(const std::string& name, const std::string& text, double step, doubl
     std::optional<double> vertical_bearing;
     if (!std::isnan(bearing)) vertical_bearing = bearing;
     try {
+      // A site with a transmitter power reports its ERP (EIRP), as `--erp` has it.
       last_run = std::make_unique<ArrayRun>(
-          file.name, file.site,
-          lobemap::engine::ArrayRunSettings{elevation, step, vertical_bearing});
+          file, file.site,
+          lobemap::engine::ArrayRunSettings{.elevation = elevation,
+                                            .step = step,
+                                            .bearing = vertical_bearing,
+                                            .erp = file.site.transmitter_power_w.has_value()});
     } catch (const lobemap::ArraySiteError& e) {
       throw ToolError(lobemap::engine::kExitBadInput, name + ": " + e.what());
     }
@@ -141,9 +146,8 @@ val Compute(const std::string& name, const std::string& text, double step, doubl
   result.set("verticalAngles", Numbers(run.analysis.vertical.angles));
   result.set("verticalLevels", Numbers(run.analysis.vertical.levels));
   result.set("verticalFigures", Figures(run.analysis.vertical_figures));
-  result.set("horizontalSvg",
-             lobemap::engine::HorizontalSvg(run, lobemap::engine::PolarOrientation::kCompass));
-  result.set("verticalSvg", lobemap::engine::VerticalSvg(run));
+  result.set("horizontalSvg", lobemap::engine::HorizontalSvg(run, {}, ""));
+  result.set("verticalSvg", lobemap::engine::VerticalSvg(run, {}, ""));
   // The levels as the CSV files give them, for the page's read-outs.
   result.set("horizontalCsv", lobemap::engine::HorizontalCsv(run));
   result.set("verticalCsv", lobemap::engine::VerticalCsv(run));
@@ -157,9 +161,8 @@ std::string ExportText(const std::string& kind) {
   const ArrayRun& run = *last_run;
   if (kind == "csv") return lobemap::engine::HorizontalCsv(run);
   if (kind == "vertical-csv") return lobemap::engine::VerticalCsv(run);
-  if (kind == "svg")
-    return lobemap::engine::HorizontalSvg(run, lobemap::engine::PolarOrientation::kCompass);
-  if (kind == "vertical-svg") return lobemap::engine::VerticalSvg(run);
+  if (kind == "svg") return lobemap::engine::HorizontalSvg(run, {}, "");
+  if (kind == "vertical-svg") return lobemap::engine::VerticalSvg(run, {}, "");
   if (kind == "msi") return lobemap::engine::ArrayMsiText(run);
   return "";
 }

@@ -1,0 +1,25 @@
+# Writes the pages' service worker: cmake -DDIR=<the build's folder> -DVERSION=<the version>
+# -DFILES=<the pages' files, ;-separated> -DWORKER=<offline_worker.js> -DOUTPUT=<offline.js>
+# -P offline_cache.cmake. The cache's name is the version and a hash of the files and of the
+# worker, so that every build that changes a file names a cache of its own.
+set(sums "")
+foreach(name IN LISTS FILES WORKER)
+  if(IS_ABSOLUTE "${name}")
+    set(path "${name}")
+  else()
+    set(path "${DIR}/${name}")
+  endif()
+  file(SHA256 "${path}" sum)
+  string(APPEND sums "${sum}\n")
+endforeach()
+string(SHA256 hash "${sums}")
+string(SUBSTRING "${hash}" 0 16 hash)
+set(LOBEMAP_OFFLINE_CACHE "lobemap-offline-${VERSION}-${hash}")
+set(LOBEMAP_OFFLINE_FILES "")
+foreach(name IN LISTS FILES)
+  if(LOBEMAP_OFFLINE_FILES)
+    string(APPEND LOBEMAP_OFFLINE_FILES ", ")
+  endif()
+  string(APPEND LOBEMAP_OFFLINE_FILES "'${name}'")
+endforeach()
+configure_file("${WORKER}" "${OUTPUT}" @ONLY)

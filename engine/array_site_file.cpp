@@ -16,6 +16,7 @@
 #include "engine/output_file.h"
 #include "engine/site_ranges.h"
 #include "engine/tool_error.h"
+#include "model/code_page.h"
 
 namespace lobemap::engine {
 namespace {
@@ -30,47 +31,132 @@ constexpr std::size_t kMostNesting = 64;
 constexpr const char* kOverNested =
     "keys of more than 16 dotted parts or values nested more than 64 deep are not a site";
 
-// The first line (from 1) that holds a key of more than kMostKeyParts parts, or more than
-// kMostNesting brackets and braces open at once. Strings and comments are passed over; a
+// What a text holds that is refused before the TOML reader reads it, and on which line (from 1).
+struct TextProblem {
+  std::size_t line;
+  std::string what;
+  bool ascii;  // a byte outside quotes and comments that is not ASCII
+};
+
+// A site's text as the TOML reader is given it, in ASCII alone: the TOML reader (toml++ 3.3)
+// runs into undefined behaviour when it asks whether some characters beyond ASCII (U+00A1 to
+// U+0499, U+FCF6 to U+FEFE) are blanks, which it does outside quotes, in a word it scans
+// across quotes, and in a multi-line text after a line-ending backslash. So every such
+// character in a text is written as its escape \uXXXX (a literal text '...' becomes a basic
+// one, "..."), which TOML reads as the same text; in a comment it becomes '?'.
+struct AsciiSite {
+  std::string text;                    // with as many lines as the site's own
+  std::optional<TextProblem> problem;  // what refuses the text before it is read
+};
+
+void AppendEscape(std::string& out, char32_t cp) {
+  char escape[16];
+  if (cp <= 0xFFFF) {
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(cp));
+  } else {
+    std::snprintf(escape, sizeof escape, "\\U%08X", static_cast<unsigned>(cp));
+  }
+  out += escape;
+}
+
+TextProblem ByteProblem(std::size_t line, unsigned char byte) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%02X", byte);
+  return {line,
+          "the byte 0x" + std::string(code) +
+              " outside quotes and comments: keys, numbers and words are ASCII (a text goes in "
+              "quotes)",
+          true};
+}
+
+// Refused besides: a key of more than kMostKeyParts parts, more than kMostNesting brackets and
+// braces open at once, a byte beyond ASCII outside quotes and comments (TOML allows none there),
+// a text that is not UTF-8 and a backslash before a character beyond ASCII (no escape). A
 // number's decimal point is not a key's dot.
-std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
+AsciiSite ToAscii(std::string_view text) {
+  AsciiSite out;
+  std::string& ascii = out.text;
+  ascii.reserve(text.size());
   std::size_t line = 1;
   std::size_t dots = 0;   // the key's dots on this line
   std::size_t depth = 0;  // brackets and braces open
   bool in_value = false;  // after the '=' of a key on this line
+  const auto fail = [&](TextProblem problem) {
+    out.problem = std::move(problem);
+    return out;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n') {
+      ascii += c;
       ++line;
       dots = 0;
       if (depth == 0) in_value = false;
       continue;
     }
     if (c == '#') {
-      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      for (; i < text.size() && text[i] != '\n'; ++i) {
+        ascii += static_cast<unsigned char>(text[i]) >= 0x80 ? '?' : text[i];
+      }
+      --i;
       continue;
     }
     if (c == '"' || c == '\'') {
-      // A string: "..." with escapes, '...', or three quotes to three quotes over lines.
+      // A text: "..." with escapes, '...', or three quotes to three quotes over lines.
       const bool multi = text.substr(i, 3) == std::string(3, c);
       const std::string_view close = multi ? text.substr(i, 3) : text.substr(i, 1);
-      std::size_t j = i + close.size();
-      for (; j < text.size(); ++j) {
-        if (c == '"' && text[j] == '\\') {
-          ++j;
+      std::size_t end = i + close.size();
+      bool wide = false;  // holds a character beyond ASCII
+      for (; end < text.size(); ++end) {
+        if (c == '"' && text[end] == '\\') {
+          if (end + 1 < text.size() && static_cast<unsigned char>(text[end + 1]) >= 0x80) {
+            return fail(
+                {line, "a backslash before a character beyond ASCII, which is no escape", false});
+          }
+          ++end;
           continue;
         }
-        if (text[j] == '\n') {
-          if (!multi) break;
-          ++line;
-        }
-        if (text.substr(j, close.size()) == close) break;
+        if (text[end] == '\n' && !multi) break;
+        if (static_cast<unsigned char>(text[end]) >= 0x80) wide = true;
+        if (text.substr(end, close.size()) == close) break;
       }
-      i = std::min(text.size(), j + close.size()) - 1;
+      end = std::min(end, text.size());
+      const std::size_t stop = std::min(text.size(), end + close.size());
+      if (!wide) {
+        for (std::size_t k = i; k < stop; ++k) line += text[k] == '\n' ? 1 : 0;
+        ascii.append(text.substr(i, stop - i));
+        i = stop - 1;
+        continue;
+      }
+      const std::string quotes(close.size(), '"');
+      ascii += quotes;
+      for (std::size_t k = i + close.size(); k < end; ++k) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (text[k] == '\n') ++line;
+        if (byte < 0x80) {
+          // A literal text's backslashes and double quotes, escaped in the basic one.
+          if (c == '\'' && (text[k] == '\\' || text[k] == '"')) ascii += '\\';
+          ascii += text[k];
+          if (c == '"' && text[k] == '\\' && k + 1 < end) ascii += text[++k];
+          continue;
+        }
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(text, k, cp);
+        if (length == 0) return fail({line, "a text that is not UTF-8", false});
+        AppendEscape(ascii, cp);
+        k += length - 1;
+      }
+      // A text that runs to the end of the line or the file stays open, as it was.
+      if (end < text.size() && text[end] != '\n') ascii += quotes;
+      i = (end < text.size() && text[end] != '\n' ? stop : end) - 1;
       continue;
     }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return fail(ByteProblem(line, static_cast<unsigned char>(c)));
+    }
+    ascii += c;
     if (c == '[' || c == '{') {
-      if (++depth > kMostNesting) return line;
+      if (++depth > kMostNesting) return fail({line, kOverNested, false});
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     } else if (c == '=' && depth == 0) {
@@ -82,10 +168,10 @@ std::optional<std::size_t> FirstOverNestedLine(std::string_view text) {
       const bool number = in_value && i > 0 && i + 1 < text.size() &&
                           std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
                           std::isdigit(static_cast<unsigned char>(text[i + 1]));
-      if (!number && ++dots >= kMostKeyParts) return line;
+      if (!number && ++dots >= kMostKeyParts) return fail({line, kOverNested, false});
     }
   }
-  return std::nullopt;
+  return out;
 }
 
 // The first control character of a text (below 0x20, or 0x7F), if any.
@@ -183,22 +269,29 @@ bool Flag(const toml::table& table, const std::string& key) {
 // The value text of an override as TOML, or as a text when it is not a TOML value (a file
 // name without quotes).
 toml::table OverrideValue(const std::string& value, const std::string& source) {
-  if (FirstOverNestedLine(value)) {
-    throw ToolError(kExitBadInput, source + ": " + kOverNested);
+  const AsciiSite site = ToAscii(value);
+  if (site.problem && !site.problem->ascii) {
+    throw ToolError(kExitBadInput, source + ": " + site.problem->what);
   }
-  try {
-    return toml::parse("v = " + value, source);
-  } catch (const toml::parse_error&) {
-    std::string quoted = "v = \"";
-    for (char c : value) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
+  // A value with characters beyond ASCII outside quotes is no TOML value: it is a text.
+  if (!site.problem) {
     try {
-      return toml::parse(quoted + "\"", source);
-    } catch (const toml::parse_error& e) {
-      throw ToolError(kExitBadInput, source + ": " + std::string(e.description()));
+      return toml::parse("v = " + site.text, source);
+    } catch (const toml::parse_error&) {
+      // Not a TOML value: a text.
     }
+  }
+  std::string quoted = "v = \"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  const AsciiSite text = ToAscii(quoted + "\"");
+  if (text.problem) throw ToolError(kExitBadInput, source + ": " + text.problem->what);
+  try {
+    return toml::parse(text.text, source);
+  } catch (const toml::parse_error& e) {
+    throw ToolError(kExitBadInput, source + ": " + std::string(e.description()));
   }
 }
 
@@ -459,12 +552,14 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
 SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
                       std::optional<VerticalReference> reference, const PatternLoader& load) {
   const std::string text = ReadWholeFile(path);
-  if (const std::optional<std::size_t> line = FirstOverNestedLine(text)) {
-    throw ToolError(kExitBadInput, path + ":" + std::to_string(*line) + ": " + kOverNested);
+  const AsciiSite ascii = ToAscii(text);
+  if (ascii.problem) {
+    throw ToolError(kExitBadInput,
+                    path + ":" + std::to_string(ascii.problem->line) + ": " + ascii.problem->what);
   }
   toml::table root;
   try {
-    root = toml::parse(text, path);
+    root = toml::parse(ascii.text, path);
   } catch (const toml::parse_error& e) {
     throw ToolError(kExitBadInput, path + ":" + std::to_string(e.source().begin.line) + ": " +
                                        std::string(e.description()));
@@ -475,6 +570,8 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
              "spacing_deg", "transmitter_power_w", "transmitter_power_dbw", "loss_db", "antenna"});
   SiteFile out;
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
+  const toml::node* name_node = root.get("name");
+  out.name_at = name_node ? Printable(Where(*name_node, "name")) : path;
   // The name goes into the report and the --msi file's NAME line: a line end in it would
   // start lines of its own there, and other control characters reach the terminal raw.
   if (const std::optional<unsigned char> c = ControlCharacter(out.name)) {

@@ -27,7 +27,8 @@ struct FreeValue {
 };
 
 struct SiteFile {
-  std::string name;  // the site's `name`, or the file's name without its folder
+  std::string name;     // the site's `name`, or the file's name without its folder
+  std::string name_at;  // where a message about the name points: "FILE:LINE: name", or FILE
   ArraySite site;
   std::vector<std::string> pattern_files;  // each antenna's `pattern`, as the site names it
   std::vector<FreeValue> free;

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,9 +29,11 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A recorded path is read by the signal handler, so it lives in fixed storage.
 struct Slot {
-  volatile std::sig_atomic_t used = 0;
+  volatile std::sig_atomic_t used = 0;  // 0 free, kFile or kFolder
   char path[PATH_MAX] = {};
 };
+constexpr std::sig_atomic_t kFile = 1;
+constexpr std::sig_atomic_t kFolder = 2;
 
 std::array<Slot, 16> slots;
 int recorded = 0;
@@ -38,9 +41,39 @@ struct sigaction previous[std::size(kSignals)];
 bool handled[std::size(kSignals)] = {};
 std::mutex registry;
 
+// Removes the files in a folder (not the folders in it) and then the folder, with system
+// calls alone, as a signal handler may.
+void RemoveFolderNow(const char* path) {
+#if defined(__linux__) && defined(SYS_getdents64)
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        // struct linux_dirent64: ino (8), off (8), reclen (2), type (1), name.
+        unsigned short length = 0;
+        std::memcpy(&length, buffer + at + 16, sizeof length);
+        const unsigned char type = static_cast<unsigned char>(buffer[at + 18]);
+        const char* name = buffer + at + 19;
+        if (type != DT_DIR) ::unlinkat(fd, name, 0);
+        at += length;
+      }
+    }
+    ::close(fd);
+  }
+#endif
+  ::rmdir(path);
+}
+
 void RemoveAndEnd(int signal_number) {
+  // The files first: a save's temporary file may stand in a recorded folder.
   for (Slot& s : slots) {
-    if (s.used != 0) ::unlink(s.path);
+    if (s.used == kFile) ::unlink(s.path);
+  }
+  for (Slot& s : slots) {
+    if (s.used == kFolder) RemoveFolderNow(s.path);
   }
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
@@ -129,6 +162,46 @@ std::string RandomPart() {
   return part;
 }
 
+// Removes the regular files of this user in the open folder `fd` (which stays open).
+void RemoveFilesIn(int fd) {
+  const int own = ::dup(fd);
+  if (own < 0) return;
+  DIR* d = ::fdopendir(own);
+  if (d == nullptr) {
+    ::close(own);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st {};
+    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid()) {
+      ::unlinkat(fd, e->d_name, 0);
+    }
+  }
+  ::closedir(d);
+}
+
+// The current folder for a relative path, so that the handler finds it after a chdir.
+std::string CurrentFolderPrefix(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return "";
+  char cwd[PATH_MAX];
+  return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) + "/" : "";
+}
+
+// Records a path for the handler, with the registry locked and the signals held; the slot, or
+// -1 when every slot is in use or the path is too long.
+int Record(const std::string& absolute, std::sig_atomic_t kind) {
+  if (absolute.size() >= PATH_MAX) return -1;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].used != 0) continue;
+    std::memcpy(slots[i].path, absolute.c_str(), absolute.size() + 1);
+    slots[i].used = kind;
+    if (recorded++ == 0) InstallHandlers();
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string UnfinishedFileTemplate(const std::string& dir, std::string_view base) {
@@ -168,11 +241,7 @@ bool CarriesUnfinishedMark(std::string_view name) {
 
 int CreateUnfinishedFile(std::string& path_template, int& slot) {
   slot = -1;
-  std::string prefix;
-  if (path_template.empty() || path_template.front() != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) prefix = std::string(cwd) + "/";
-  }
+  const std::string prefix = CurrentFolderPrefix(path_template);
   const std::lock_guard<std::mutex> lock(registry);
   const SignalsHeld held;
   // As mkstemp, with the mark in the name.
@@ -189,17 +258,31 @@ int CreateUnfinishedFile(std::string& path_template, int& slot) {
     errno = err;
     return fd;
   }
-  const std::string absolute = prefix + path_template;
-  if (absolute.size() >= PATH_MAX) return fd;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].used != 0) continue;
-    std::memcpy(slots[i].path, absolute.c_str(), absolute.size() + 1);
-    slots[i].used = 1;
-    if (recorded++ == 0) InstallHandlers();
-    slot = static_cast<int>(i);
-    break;
-  }
+  slot = Record(prefix + path_template, kFile);
   return fd;
+}
+
+int CreateUnfinishedFolder(std::string& path_template, int& slot) {
+  slot = -1;
+  const std::string prefix = CurrentFolderPrefix(path_template);
+  const std::lock_guard<std::mutex> lock(registry);
+  const SignalsHeld held;
+  // As mkdtemp, with the mark in the name.
+  const std::string given = path_template;
+  int made = -1;
+  for (int attempt = 0; attempt < 1000 && made < 0; ++attempt) {
+    path_template = MarkedUnfinishedName(given, RandomPart());
+    made = ::mkdir(path_template.c_str(), 0700);
+    if (made < 0 && errno != EEXIST) break;
+  }
+  if (made < 0) {
+    const int err = errno;
+    path_template = given;
+    errno = err;
+    return -1;
+  }
+  slot = Record(prefix + path_template, kFolder);
+  return 0;
 }
 
 void ForgetUnfinishedFile(int slot) {
@@ -229,9 +312,12 @@ void RemoveStaleUnfinishedFiles(const std::string& dir) {
     if (fd < 0) continue;
     struct stat st {};
     // The lock is held by a save still in progress, even one of another process namespace.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(dir_fd, e->d_name, 0);
+    const bool free =
+        ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (free && S_ISREG(st.st_mode)) ::unlinkat(dir_fd, e->d_name, 0);
+    if (free && S_ISDIR(st.st_mode)) {
+      RemoveFilesIn(fd);
+      ::unlinkat(dir_fd, e->d_name, AT_REMOVEDIR);
     }
     ::close(fd);
   }

@@ -42,11 +42,16 @@ bool CarriesUnfinishedMark(std::string_view name);
 // `slot` is for ForgetUnfinishedFile (-1 when too many saves are in progress at once: the file
 // is then not removed on a signal).
 int CreateUnfinishedFile(std::string& path_template, int& slot);
+// The same for a folder (mode 0700, as mkdtemp makes it): on those signals the files in it are
+// removed and then the folder. Returns 0, or -1 with errno set.
+int CreateUnfinishedFolder(std::string& path_template, int& slot);
 void ForgetUnfinishedFile(int slot);
 
 // Removes from `dir` ("" for the current folder) the temporary files of saves whose process is
 // gone: names of the pattern above that carry the mark, regular files of this user, whose
-// process id names no running process and whose lock nobody holds. Nothing else is touched.
+// process id names no running process and whose lock nobody holds. A folder of such a name
+// (CreateUnfinishedFolder) goes likewise, with the regular files of this user in it. Nothing
+// else is touched.
 void RemoveStaleUnfinishedFiles(const std::string& dir);
 
 }  // namespace lobemap

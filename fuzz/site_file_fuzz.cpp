@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_support.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
+#include "model/ascii_text.h"
 #include "model/msi_format.h"
 #include "model/msi_writer.h"
 
@@ -54,7 +55,9 @@ void CheckMsi(const lobemap::Array& array, const std::string& name) {
   } catch (const lobemap::MsiError& e) {
     Fail("the --msi file does not read back: %s", e.what());
   }
-  if (back.name != name) Fail("the --msi file reads with the name \"%s\"", back.name.c_str());
+  // lobemap-array refuses a name that the NAME line would change; the writer writes its ASCII.
+  const std::string expected = lobemap::WrittenAsGiven(name) ? name : lobemap::AsciiText(name);
+  if (back.name != expected) Fail("the --msi file reads with the name \"%s\"", back.name.c_str());
   if (back.horizontal.size() != 360 || back.vertical.size() != 360)
     Fail("the --msi file reads with %zu and %zu rows", back.horizontal.size(),
          back.vertical.size());

@@ -1,5 +1,7 @@
 #include "model/item_reader.h"
 
+#include <algorithm>
+
 #include "model/number_format.h"
 #include "model/program_error.h"
 
@@ -27,11 +29,6 @@ int ItemReader::get() {
   return c;
 }
 
-bool ItemReader::at_line_end() const {
-  const int c = peek();
-  return c == '\r' || c == '\n';
-}
-
 void ItemReader::skip_line_end() {
   if (peek() == '\r') {
     get();
@@ -42,7 +39,11 @@ void ItemReader::skip_line_end() {
 }
 
 void ItemReader::skip_blanks() {
-  while (IsBlank(peek())) get();
+  pos_ = std::min(text_.find_first_not_of(" \t", pos_), text_.size());
+}
+
+std::size_t ItemReader::find_end(const char* stops) const {
+  return std::min(text_.find_first_of(stops, pos_), text_.size());
 }
 
 void ItemReader::finish_item() {
@@ -70,9 +71,7 @@ void ItemReader::start_item() {
 }
 
 bool ItemReader::AtEndOfFile() const {
-  std::size_t i = pos_;
-  while (i < text_.size() && IsBlank(text_[i])) ++i;
-  return i == text_.size();
+  return text_.find_first_not_of(" \t", pos_) == std::string::npos;
 }
 
 std::string ItemReader::ReadItemText() {
@@ -82,10 +81,14 @@ std::string ItemReader::ReadItemText() {
   std::string item;
   if (peek() == '"') {
     get();
-    while (peek() >= 0 && peek() != '"') item += static_cast<char>(get());
+    const std::size_t end = find_end("\"");
+    item = text_.substr(pos_, end - pos_);
+    pos_ = end;
     get();  // the closing quote, when there is one
   } else {
-    while (peek() >= 0 && peek() != ',' && !at_line_end()) item += static_cast<char>(get());
+    const std::size_t end = find_end(",\r\n");
+    item = text_.substr(pos_, end - pos_);
+    pos_ = end;
     while (!item.empty() && IsBlank(item.back())) item.pop_back();
   }
   finish_item();
@@ -96,10 +99,9 @@ double ItemReader::ReadItemNumber() {
   require_item();
   skip_blanks();
   start_item();
-  std::string item;
-  while (peek() >= 0 && peek() != ',' && !IsBlank(peek()) && !at_line_end()) {
-    item += static_cast<char>(get());
-  }
+  const std::size_t end = find_end(", \t\r\n");
+  const std::string item = text_.substr(pos_, end - pos_);
+  pos_ = end;
   finish_item();
   return ParseNumber(item);
 }
@@ -107,8 +109,9 @@ double ItemReader::ReadItemNumber() {
 std::string ItemReader::ReadTextLine() {
   if (pos_ >= text_.size()) throw ProgramError(kInputPastEnd);
   start_item();
-  std::string line;
-  while (peek() >= 0 && !at_line_end()) line += static_cast<char>(get());
+  const std::size_t end = find_end("\r\n");
+  std::string line = text_.substr(pos_, end - pos_);
+  pos_ = end;
   skip_line_end();
   return line;
 }

@@ -36,9 +36,10 @@ class ItemReader {
  private:
   int peek() const;  // the next character, or -1 at the end
   int get();
-  bool at_line_end() const;
   void skip_line_end();
   void skip_blanks();
+  // Where the text from pos_ on first holds one of `stops`, or its end.
+  std::size_t find_end(const char* stops) const;
   void finish_item();         // the blanks after an item, then one comma or one line end
   void require_item() const;  // 62 when no item is left
   void start_item();          // notes the line the item begins on

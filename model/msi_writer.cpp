@@ -97,11 +97,16 @@ class CommentItems {
       if (!CutOffsetItem(item)) items_.emplace_back(item);
     }
   }
-  // An item is kept as the reader will read it back: a carried value holding the separator
-  // becomes the items it reads as, blanks at their ends trimmed, so that a file read and written
-  // again gives the same comment.
-  void Add(const std::string& item) {
-    for (const std::string_view piece : CommentItemsOf(item)) items_.emplace_back(piece);
+  // An item made here from a source's text (a frequency, another tool's key) may hold the
+  // separator: read back it would be two items, the second perhaps one of this program's own
+  // ("VERTICAL peak 5.00 dB below GAIN", applied to the gains). The separator in it becomes
+  // ", ".
+  void Add(std::string item) {
+    for (std::size_t at = item.find(kCommentSeparator); at != std::string::npos;
+         at = item.find(kCommentSeparator, at)) {
+      item[at] = ',';
+    }
+    if (!item.empty()) items_.push_back(std::move(item));
   }
   void AddSourceGain(std::string item) {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
@@ -272,6 +277,10 @@ class MsiWriter {
 
 std::string FormatMsi(const MsiPattern& pattern, GainUnit unit) {
   return MsiWriter(pattern, unit).Text();
+}
+
+bool WrittenAsGiven(std::string_view text) {
+  return AsciiText(text) == text;
 }
 
 }  // namespace lobemap

@@ -8,6 +8,7 @@
 // Everything is printable ASCII, one blank between fields, two decimals, CR LF line ends.
 
 #include <string>
+#include <string_view>
 
 #include "model/msi_format.h"
 
@@ -22,5 +23,9 @@ namespace lobemap {
 // up to 9999.99 dB. What the text gives otherwise than the pattern does (the source's gain
 // and unit, a frequency band, a missing vertical block, resampled rows) is said in the comment.
 std::string FormatMsi(const MsiPattern& pattern, GainUnit unit = GainUnit::kDbi);
+
+// Whether a text (a NAME) is written as given and reads back the same: printable ASCII, one
+// blank between words and none at either end. Any other text is written as AsciiText makes it.
+bool WrittenAsGiven(std::string_view text);
 
 }  // namespace lobemap

@@ -10,6 +10,7 @@
 #include "model/field_db.h"
 #include "model/figure_format.h"
 #include "model/msi_words.h"
+#include "model/source_note.h"
 #include "model/text_functions.h"
 #include "model/vertical_trace.h"
 
@@ -22,7 +23,6 @@ constexpr float kNearDeg = 10;
 constexpr float kSameDb = 0.005f;
 
 constexpr std::string_view kTiltLabel = "Electrical tilt";
-constexpr std::string_view kConvertedFrom = "Converted from ";
 
 // The header lines a conversion notes in the antenna file's free text, by their labels there.
 struct Label {
@@ -332,7 +332,7 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
     figures.vertical = vertical;
   }
 
-  figures.notes.push_back(std::string(kConvertedFrom) + source_name);
+  figures.notes.push_back(ConvertedFromNote(source_name));
   if (!p.make.empty()) figures.notes.push_back(Note("Make", p.make));
   if (!p.frequency.empty()) {
     // FREQUENCY is in MHz; a bare number is noted with its unit.
@@ -366,7 +366,7 @@ PatternConversion MsiFromMsi(const MsiPattern& pattern, const ConvertSettings& s
   if (!p.electrical_tilt && !p.vertical.empty() && Upper(p.tilt) == "ELECTRICAL") {
     p.electrical_tilt = ElectricalTilt(p.vertical);
   }
-  std::vector<std::string> comments = {std::string(kConvertedFrom) + source_name};
+  std::vector<std::string> comments = {ConvertedFromNote(source_name)};
   for (const std::string& note : r.notes) comments.push_back(note);
   comments.insert(comments.end(), p.comments.begin(), p.comments.end());
   p.comments = std::move(comments);
@@ -389,7 +389,7 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
   PatternConversion out;
   MsiPattern& pattern = out.pattern;
   pattern.name = antenna.name;
-  pattern.comments.push_back(std::string(kConvertedFrom) + source_name);
+  pattern.comments.push_back(ConvertedFromNote(source_name));
   std::optional<float> noted_tilt;
   for (const std::string& line : antenna.notes) {
     const auto note = SplitNote(line);

@@ -78,6 +78,9 @@ std::vector<PatternSample> CountedFromHorizon(const std::vector<PatternSample>& 
 // a block without rows there.
 float ElectricalTilt(const std::vector<PatternSample>& vertical);
 
+// Each conversion below names its source in ConvertedFromNote(source_name) (model/source_note.h):
+// the first line of an antenna file's notes, the first comment of a pattern.
+
 // The antenna file of a pattern: GAIN minus the attenuation at every 10 degrees, and, about
 // the axis of the electrical tilt t, vertical figure n at n - 21 + t degrees below the
 // horizon, read between rows linearly in dB. The figures are in the pattern's unit unless the

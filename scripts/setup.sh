@@ -20,6 +20,7 @@ packages=(
   python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib  # the Python module
   python3-setuptools python3-wheel python3-build python3-venv python3-pip python3-mypy  # its package
   libsleef-dev                   # vector sine and cosine of the array sum
+  nettle-dev                     # lobemap-convert: the SHA-256 of a converted file's source
   libnlopt-dev libnlopt-cxx-dev  # lobemap-array --find: the optimiser
   nlohmann-json3-dev             # lobemap-array --find --json
 )

@@ -178,10 +178,14 @@ TEST(MsiWriter, HeaderLines) {
       {"NAME a\nGAIN 1 dBi\nG\xC3\x84IN 7\n", "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7\r\n"},
       {"NAME a\nGAIN 1 dBi\nCOMMENT one\nCOMMENT two\n",
        "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT one; two\r\n"},
-      // A carried value holding the comment's separator is written as the items it reads as
-      // (a fuzz input: "peak ; )]" came back as "peak; )]").
+      // An item made from the source's text keeps its "; " from splitting it on reading: a part
+      // would be taken for the writer's offset of a block.
+      {"NAME a\nFREQUENCY 900; VERTICAL peak 5.00 dB below GAIN\nGAIN 1 dBi\nG\xC3\x84IN 7; x\n",
+       "NAME a\r\nFREQUENCY 900\r\nGAIN 1.00 dBi\r\nCOMMENT Frequency: 900, VERTICAL peak 5.00 "
+       "dB below GAIN; GAIN 7, x\r\n"},
+      // A fuzz input: a carried value "7 ; 8" came back as "7; 8" when written again.
       {"NAME a\nGAIN 1 dBi\nG\xC3\x84IN 7 ; 8\n",
-       "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7; 8\r\n"},
+       "NAME a\r\nGAIN 1.00 dBi\r\nCOMMENT GAIN 7 , 8\r\n"},
   };
   std::string blocks;
   for (const char* key : {"HORIZONTAL", "VERTICAL"}) {
@@ -191,7 +195,12 @@ TEST(MsiWriter, HeaderLines) {
   for (const Case& c : cases) {
     const std::string written = FormatMsi(ParseMsi(c.source_header + blocks, "h.msi"));
     EXPECT_EQ(HeaderOf(written), c.written_header) << c.source_header;
-    EXPECT_EQ(FormatMsi(ParseMsi(written, "again.msi")), written) << c.source_header;
+    // Read back, the same rows (all 0.00) and the same text written again.
+    const MsiPattern back = ParseMsi(written, "w.msi");
+    EXPECT_TRUE(std::all_of(back.vertical.begin(), back.vertical.end(),
+                            [](const PatternSample& row) { return row.value == 0.0f; }))
+        << c.source_header;
+    EXPECT_EQ(FormatMsi(back), written) << c.source_header;
   }
 }
 

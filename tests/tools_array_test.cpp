@@ -263,6 +263,22 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
       {"frequency = 100\n[[antenna]]\npattern = \"missing.msi\"\n",
        {},
        "missing.msi: cannot be opened for reading (s.toml:3: antenna.1.pattern)"},
+      // Outside quotes and comments TOML allows ASCII alone (the TOML reader met a key holding
+      // U+FEFB with undefined behaviour), and a backslash escapes ASCII alone.
+      {"freque\xEF\xBB\xBBncy = 100\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:1: the byte 0xEF outside quotes and comments: keys, numbers and words are ASCII "
+       "(a text goes in quotes)"},
+      {"frequency = 100\n\nname = \"a\\\xC3\xA9\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:3: a backslash before a character beyond ASCII, which is no escape"},
+      {"frequency = 100\nname = \"a\xFF\"\n[[antenna]]\n" + iso,
+       {},
+       "s.toml:2: a text that is not UTF-8"},
+      {"frequency = 100\n[[antenna]]\n" + iso,
+       {"name=\"a\\\xC3\xA9\""},
+       "--set name=\"a\\\xC3\xA9\": a backslash before a character beyond ASCII, which is no "
+       "escape"},
       {"frequency = 100\nnormalise = \"yes\"\n[[antenna]]\n" + iso,
        {},
        "s.toml:2: normalise: expected one of \"power\", \"none\""},
@@ -288,6 +304,27 @@ TEST_F(ToolsArray, SiteErrorsNameTheFileTheLineAndTheKey) {
     EXPECT_NE(run.status, 0) << c.text;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << "\n" << run.err;
   }
+  // Other characters stand in texts of every form (the TOML reader is given their escapes) and
+  // in comments; an override's value with them outside quotes is a text.
+  const struct {
+    std::string value;  // of name, as the site file gives it
+    std::string name;   // as read
+  } texts[] = {
+      {"\"\"\"a \\\n  \xC3\xA9\"\"\"", "a \xC3\xA9"},
+      {"'M\\\xC3\xA2\"t'", "M\\\xC3\xA2\"t"},
+      {"'''\xF0\x9F\x93\xA1 \"\"'''", "\xF0\x9F\x93\xA1 \"\""},
+      {"\"\\\"\xC3\xA9\\u00e9\"", "\"\xC3\xA9\xC3\xA9"},
+  };
+  for (const auto& t : texts) {
+    WriteBytes("s.toml", "frequency = 100\nname = " + t.value + "\n[[antenna]]\n" + iso);
+    EXPECT_EQ(ReadSiteFile("s.toml", {}).name, t.name) << t.value;
+  }
+  WriteBytes("s.toml",
+             "# M\xC3\xA2t 3\nname = \"M\xC3\xA2t\"\nfrequency = 100\n[[antenna]]\n" + iso);
+  ToolRun run = RunArrayTool({"s.toml"});
+  EXPECT_EQ(run.out.rfind("M\xC3\xA2t: 1 antenna", 0), 0u) << run.err;
+  run = RunArrayTool({"s.toml", "--set", "name=M\xC3\xA2t 4"});
+  EXPECT_EQ(run.out.rfind("M\xC3\xA2t 4: 1 antenna", 0), 0u) << run.err;
   WriteBytes("s.toml", cases[0].text);
   EXPECT_EQ(RunArrayTool({"s.toml"}).status, kExitBadInput);
   EXPECT_EQ(RunArrayTool({"none.toml"}).status, kExitFailure);
@@ -587,6 +624,43 @@ TEST_F(ToolsArray, OutputsReadBack) {
   EXPECT_EQ(RunArrayTool({"--version"}).out.rfind("lobemap-array 1.", 0), 0u);
   const std::string help = RunArrayTool({"--help"}).out;
   EXPECT_NE(help.find("positive lagging"), std::string::npos);
+}
+
+// The site's name is the --msi file's NAME: one the line holds as it is (a long one too) reads
+// back the same; one it would change (letters with accents, runs of blanks) is refused with
+// --msi before anything is written, and taken without it.
+TEST_F(ToolsArray, MsiNameReadsBackOrIsRefused) {
+  std::filesystem::copy_file(FixturePath("array/isotropic.msi"), "iso.msi");
+  const std::string rest = "\nfrequency = 900\n[[antenna]]\npattern = \"iso.msi\"\n";
+  const std::string long_name(5000, 'A');
+  for (const std::string& name : {std::string("Mast 7, sector 2 (900 MHz)"), long_name}) {
+    WriteBytes("site.toml", "name = \"" + name + "\"" + rest);
+    const ToolRun run = RunArrayTool({"site.toml", "--msi", "site.msi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ParseMsi(ReadBytes("site.msi"), "site.msi").name, name);
+    std::filesystem::remove("site.msi");
+  }
+  struct Case {
+    std::string name;     // in the site file, UTF-8
+    std::string written;  // what the NAME line would read
+  };
+  const Case cases[] = {
+      {"M\xC3\xA2t 3", "Mat 3"}, {"Sector  1", "Sector 1"},       {" Sector 1", "Sector 1"},
+      {"Sector 1 ", "Sector 1"}, {"\xCE\xA9 array", "Ohm array"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("site.toml", "\n# a comment\nname = \"" + c.name + "\"" + rest);
+    ToolRun run = RunArrayTool({"site.toml", "--msi", "site.msi"});
+    EXPECT_EQ(run.status, kExitBadInput) << c.name;
+    EXPECT_EQ(run.err, "lobemap-array: site.toml:3: name: \"" + c.name +
+                           "\" cannot be the --msi file's NAME as it is (printable ASCII, one "
+                           "blank between words), which would read \"" +
+                           c.written + "\": give the site such a name (--set name=...)\n");
+    EXPECT_FALSE(std::filesystem::exists("site.msi"));
+    run = RunArrayTool({"site.toml"});
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out.rfind(c.name + ": 1 antenna", 0), 0u) << run.out.substr(0, 80);
+  }
 }
 
 // The site's plots: the report's maximum marked at its bearing, the antennas in the title block,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "support/calc_tool.h"
 #include "support/scripted_display.h"
 #include "support/svg_reading.h"
+#include "support/tmpdir_here.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
 
@@ -123,6 +125,37 @@ TEST_F(ToolsCalc, SavedFileAndScreenAreTheScriptsOwn) {
       }
     }
     std::filesystem::remove("script/RESULT.ANT");
+  }
+}
+
+// The program runs for --png in a working folder of its own in the temporary folder, here the
+// folder of the picture: afterwards that folder holds the picture alone, or nothing when the
+// run failed in the program or at a file it writes.
+TEST_F(ToolsCalc, PngRunLeavesNoWorkingFolder) {
+  namespace fs = std::filesystem;
+  WriteBytes("BIG.ANT", OmniFile("Big", " 1e39"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::set<std::string> left;  // in pics/
+  };
+  const Case cases[] = {
+      {{"PANEL.ANT", "OMNI10.ANT", "--png", "pics/calc.png"}, 0, {"calc.png"}},
+      {{"PANEL.ANT", "OMNI10.ANT", "--png", "pics/calc.png", "--out", "R.ANT"}, 0, {"calc.png"}},
+      // The program stops at the figure beyond the single range (error 6).
+      {{"PANEL.ANT", "BIG.ANT", "--png", "pics/calc.png"}, 1, {}},
+      // The picture cannot be written over a folder; the result cannot go to a missing one.
+      {{"PANEL.ANT", "OMNI10.ANT", "--png", "pics/dir.png"}, 1, {"dir.png"}},
+      {{"PANEL.ANT", "OMNI10.ANT", "--png", "pics/calc.png", "--out", "none/R.ANT"}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("pics");
+    fs::create_directories("pics/dir.png");
+    if (c.left.count("dir.png") == 0) fs::remove("pics/dir.png");
+    const lobemap::testing::TmpdirHere tmpdir("pics");
+    const Calc calc = RunCalcTool(c.args);
+    EXPECT_EQ(calc.status, c.status) << c.args[1] << " " << c.args[3] << "\n" << calc.err;
+    EXPECT_EQ(lobemap::testing::NamesIn("pics"), c.left) << c.args[1] << " " << c.args[3];
   }
 }
 

@@ -22,6 +22,7 @@
 #include "model/msi_writer.h"
 #include "model/orientation.h"
 #include "model/pattern_convert.h"
+#include "support/convert_tool.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
 
@@ -32,7 +33,9 @@ namespace {
 
 using lobemap::testing::InTempDir;
 using lobemap::testing::ReadBytes;
+using lobemap::testing::RunConvertTool;
 using lobemap::testing::TextLines;
+using lobemap::testing::ToolRun;
 using lobemap::testing::WriteBytes;
 
 const std::string kFixtures = std::string(LOBEMAP_FIXTURES) + "/msi/";
@@ -50,19 +53,6 @@ MsiPattern Fixture(const std::string& path) {
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Convert(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunConvert(args, out, err);
-  return {status, out.str(), err.str()};
 }
 
 // The 37 + 45 figures of an antenna file as written, and its free text lines.
@@ -150,7 +140,7 @@ TEST(VendorVerticalReference, ZenithOmniConvertsWithANoteAndAWarning) {
 class VendorFiles : public InTempDir {};
 
 TEST_F(VendorFiles, ZenithOptionsThroughTheTool) {
-  ToolRun run = Convert({kZenithOmni, "Z.ANT"});
+  ToolRun run = RunConvertTool({kZenithOmni, "Z.ANT"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.rfind("lobemap-convert: " + kZenithOmni +
                               ": warning: VERTICAL counts its angles from the zenith",
@@ -158,10 +148,10 @@ TEST_F(VendorFiles, ZenithOptionsThroughTheTool) {
             0u)
       << run.err;
   EXPECT_FLOAT_EQ(ReadFigures("Z.ANT").vertical[21], 10.0f);
-  run = Convert({kZenithOmni, "H.ANT", "--vertical-horizon"});
+  run = RunConvertTool({kZenithOmni, "H.ANT", "--vertical-horizon"});
   ASSERT_EQ(run.status, 0);
   EXPECT_LT(ReadFigures("H.ANT").vertical[21], 0.0f);
-  run = Convert({kZenithOmni, "X.ANT", "--vertical-horizon", "--vertical-zenith"});
+  run = RunConvertTool({kZenithOmni, "X.ANT", "--vertical-horizon", "--vertical-zenith"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "lobemap-convert: --vertical-zenith and --vertical-horizon exclude each other\n");
@@ -215,7 +205,7 @@ TEST(VendorTilt, FoundAtTheMaximumNearestTheHorizon) {
 // the tilt the notes give shows the horizon, where the pattern's front attenuation is.
 TEST_F(VendorFiles, NoTiltRaisesTheAntennaAboveItsGain) {
   for (const TiltedFixture& f : kTilted) {
-    ASSERT_EQ(Convert({f.path, "T.ANT"}).status, 0) << f.path;
+    ASSERT_EQ(RunConvertTool({f.path, "T.ANT"}).status, 0) << f.path;
     const FileFigures figures = ReadFigures("T.ANT");
     EXPECT_EQ(*std::max_element(figures.vertical.begin(), figures.vertical.end()),
               figures.vertical[21])
@@ -231,7 +221,7 @@ TEST_F(VendorFiles, NoTiltRaisesTheAntennaAboveItsGain) {
     }
   }
   // At its own tilt of 6 the panel's front looks along the horizon: GAIN - 3.0 there.
-  ASSERT_EQ(Convert({kPanelDown, "T.ANT"}).status, 0);
+  ASSERT_EQ(RunConvertTool({kPanelDown, "T.ANT"}).status, 0);
   EXPECT_NEAR(HighestAfterTilt("T.ANT", 6), 17.1f - 3.0f, 0.01f);
   // The same panel with its section about the horizon (as converted before) goes 3 dB above its
   // gain when tilted up 6 degrees: the fault this layout mends.
@@ -265,11 +255,11 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
   for (const Case& c : cases) {
     std::string a = c.start;
     if (KindOfPath(c.start) == PatternFileKind::kMsi) {
-      ASSERT_EQ(Convert({c.start, "A.ANT"}).status, 0) << c.start;
+      ASSERT_EQ(RunConvertTool({c.start, "A.ANT"}).status, 0) << c.start;
       a = "A.ANT";
     }
-    ASSERT_EQ(Convert({a, "a.msi"}).status, 0) << c.start;
-    const ToolRun back = Convert({"a.msi", "B.ANT"});
+    ASSERT_EQ(RunConvertTool({a, "a.msi"}).status, 0) << c.start;
+    const ToolRun back = RunConvertTool({"a.msi", "B.ANT"});
     ASSERT_EQ(back.status, 0) << c.start;
     EXPECT_EQ(back.err, "") << c.start;
     EXPECT_TRUE(Has(TextLines(ReadBytes("a.msi")), c.tilt_comment)) << c.start;
@@ -296,14 +286,14 @@ TEST_F(VendorFiles, RoundTripKeepsEveryFigure) {
   }
   // GAIN is the maximum over both sections: 15.10 for the file of its own (its figures named
   // dBi; without the option a file that notes no unit is taken as dBd).
-  ASSERT_EQ(Convert({"OWN.ANT", "own.msi", "--dbi"}).status, 0);
+  ASSERT_EQ(RunConvertTool({"OWN.ANT", "own.msi", "--dbi"}).status, 0);
   EXPECT_TRUE(Has(TextLines(ReadBytes("own.msi")), "GAIN 15.10 dBi"));
 }
 
 // The flat panel's header keys come back as header lines, in the format's order.
 TEST_F(VendorFiles, HeaderKeysCarriedThroughTheAntennaFile) {
-  ASSERT_EQ(Convert({kPanelFlat, "F.ANT"}).status, 0);
-  ASSERT_EQ(Convert({"F.ANT", "f.pln"}).status, 0);
+  ASSERT_EQ(RunConvertTool({kPanelFlat, "F.ANT"}).status, 0);
+  ASSERT_EQ(RunConvertTool({"F.ANT", "f.pln"}).status, 0);
   const std::vector<std::string> lines = TextLines(ReadBytes("f.pln"));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 10);
   EXPECT_EQ(head, (std::vector<std::string>{"NAME Flat panel 90/14", "MAKE Planar", "FREQUENCY 925",
@@ -314,7 +304,7 @@ TEST_F(VendorFiles, HeaderKeysCarriedThroughTheAntennaFile) {
 
 // .pln <-> .msi: the same pattern, its vertical block counted from the horizon.
 TEST_F(VendorFiles, PatternToPattern) {
-  ASSERT_EQ(Convert({kPanelFlat, "flat.msi"}).status, 0);
+  ASSERT_EQ(RunConvertTool({kPanelFlat, "flat.msi"}).status, 0);
   const MsiPattern copy = Fixture("flat.msi");
   const MsiPattern original = Fixture(kPanelFlat);
   EXPECT_EQ(copy.comments,
@@ -336,7 +326,7 @@ TEST_F(VendorFiles, PatternToPattern) {
         << a;
   }
 
-  const ToolRun run = Convert({kZenithOmni, "omni.pln", "--dbd"});
+  const ToolRun run = RunConvertTool({kZenithOmni, "omni.pln", "--dbd"});
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("counts its angles from the zenith"), std::string::npos);
   const MsiPattern omni = Fixture("omni.pln");
@@ -347,13 +337,13 @@ TEST_F(VendorFiles, PatternToPattern) {
   EXPECT_NEAR(omni.gain, 10.0f - 2.15f, 1e-4f);
   EXPECT_EQ(omni.gain_unit, GainUnit::kDbd);
   // Read again, the block is counted from the horizon and no longer warned about.
-  EXPECT_EQ(Convert({"omni.pln", "O.ANT"}).err, "");
+  EXPECT_EQ(RunConvertTool({"omni.pln", "O.ANT"}).err, "");
 }
 
 // ---- What real files contain ----
 
 TEST_F(VendorFiles, ByteOrderMarkIsNoPartOfTheName) {
-  ASSERT_EQ(Convert({kBomOmni, "BOM.ANT"}).status, 0);
+  ASSERT_EQ(RunConvertTool({kBomOmni, "BOM.ANT"}).status, 0);
   EXPECT_EQ(TextLines(ReadBytes("BOM.ANT"))[0], "BOM omni 3 dBd");
   EXPECT_EQ(Fixture(kBomOmni).name, "BOM omni 3 dBd");
 }
@@ -380,7 +370,7 @@ TEST_F(VendorFiles, RoughRowsAreWarnedAboutAndConverted) {
   };
   for (const Case& c : cases) {
     WriteBytes("r.msi", c.text);
-    const ToolRun run = Convert({"r.msi", "R.ANT"});
+    const ToolRun run = RunConvertTool({"r.msi", "R.ANT"});
     EXPECT_EQ(run.status, 0) << c.text;
     EXPECT_EQ(run.err, c.warning);
     EXPECT_TRUE(std::filesystem::exists("R.ANT")) << c.text;
@@ -425,7 +415,7 @@ TEST_F(VendorFiles, BatchIntoAFolder) {
   WriteBytes("out/OMNI_6.ANT", "Someone else's file\r\n");
   const std::vector<std::string> args = {"-d", "out", "PANEL65-18-4DT.pln", "PANEL65-18-4DT-B.msi",
                                          "omni_6.pln"};
-  ToolRun run = Convert(args);
+  ToolRun run = RunConvertTool(args);
   ASSERT_EQ(run.status, 0) << run.err;
   const char* mapping =
       "PANEL65-18-4DT.pln -> out/PANEL6~1.ANT\n"
@@ -435,13 +425,13 @@ TEST_F(VendorFiles, BatchIntoAFolder) {
   EXPECT_EQ(ReadBytes("out/OMNI_6.ANT"), "Someone else's file\r\n");
   EXPECT_EQ(TextLines(ReadBytes("out/PANEL6~2.ANT"))[0], "ACME Panel 65/17 T6");
   // Again: the files it made are replaced under the same names.
-  run = Convert(args);
+  run = RunConvertTool(args);
   EXPECT_EQ(run.out, mapping);
   EXPECT_EQ(lobemap::testing::NamesIn("out").size(), 4u);
 
   // A bad file among them: the others are converted, the status is that of bad input.
   WriteBytes("bad.msi", "GAIN 3\nHORIZONTAL 2\n0 0\n");
-  run = Convert({"-d", "new", "bad.msi", "omni_6.pln", "notes.txt"});
+  run = RunConvertTool({"-d", "new", "bad.msi", "omni_6.pln", "notes.txt"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "omni_6.pln -> new/OMNI_6.ANT\n");
   EXPECT_EQ(run.err,
@@ -452,12 +442,12 @@ TEST_F(VendorFiles, BatchIntoAFolder) {
   EXPECT_EQ(lobemap::testing::NamesIn("new"), std::set<std::string>{"OMNI_6.ANT"});
 
   // An antenna file into a folder keeps its name as a pattern.
-  run = Convert({"out/PANEL6~2.ANT", "new"});
+  run = RunConvertTool({"out/PANEL6~2.ANT", "new"});
   EXPECT_EQ(run.out, "out/PANEL6~2.ANT -> new/PANEL6~2.msi\n");
 }
 
 TEST_F(VendorFiles, ExplicitNameF4CannotLoadIsWarnedAbout) {
-  const ToolRun run = Convert({kPanelDown, "PANEL65-18-4DT.ANT"});
+  const ToolRun run = RunConvertTool({kPanelDown, "PANEL65-18-4DT.ANT"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "lobemap-convert: PANEL65-18-4DT.ANT: warning: F4 cannot load this name (it is longer "
@@ -468,7 +458,7 @@ TEST_F(VendorFiles, ExplicitNameF4CannotLoadIsWarnedAbout) {
 // ---- Patterns given to lobemap-calc ----
 
 TEST_F(VendorFiles, CalcTakesPatternsAsConverted) {
-  ASSERT_EQ(Convert({kPanelDown, "PANEL.ANT"}).status, 0);
+  ASSERT_EQ(RunConvertTool({kPanelDown, "PANEL.ANT"}).status, 0);
   std::string weak = "Weak\r\n";
   for (int n = 0; n <= 36; ++n) weak += " -60.00\r\n";
   WriteBytes("WEAK.ANT", weak);

@@ -21,6 +21,8 @@
 #include "frontend/cli/command_line.h"
 #include "model/array_diagram.h"
 #include "model/array_msi.h"
+#include "model/ascii_text.h"
+#include "model/msi_writer.h"
 #include "model/pattern_convert.h"
 #include "tools/array_find_command.h"
 #include "tools/run_tool.h"
@@ -136,6 +138,15 @@ SiteFile ReadSite(const Options& o, std::ostream& err) {
   if (o.vertical_zenith) reference = VerticalReference::kZenith;
   if (o.vertical_horizon) reference = VerticalReference::kHorizon;
   SiteFile file = ReadSiteFile(o.site, o.sets, reference);
+  // The pattern's NAME line holds printable ASCII with single blanks: a name it would change is
+  // refused before anything is computed or written, not read back as another name.
+  if (!o.msi.empty() && !WrittenAsGiven(file.name)) {
+    throw ToolError(kExitBadInput,
+                    file.name_at + ": \"" + file.name +
+                        "\" cannot be the --msi file's NAME as it is (printable ASCII, one blank "
+                        "between words), which would read \"" +
+                        AsciiText(file.name) + "\": give the site such a name (--set name=...)");
+  }
   for (const std::string& w : file.warnings) err << kName << ": " << w << "\n";
   ArraySite& site = file.site;
   if (o.method) site.method = *o.method;

@@ -1,18 +1,15 @@
 #include "tools/calc_session.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "console/console.h"
 #include "engine/call_checks.h"
 #include "engine/output_file.h"
 #include "engine/pattern_convert.h"
-#include "files/error_words.h"
 #include "files/standard_stream.h"
+#include "files/working_folder.h"
 #include "frontend/headless/headless_display.h"
 #include "frontend/typed_text.h"
 #include "model/text_functions.h"
@@ -24,36 +21,6 @@ using namespace lobemap::engine;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for the program's files while the object lives; removed afterwards. The
-// process's current directory stays where it is.
-class WorkingFolder {
- public:
-  WorkingFolder() {
-    std::string folder;
-    try {
-      folder = TemporaryFolder();
-    } catch (const std::runtime_error& e) {
-      throw ToolError(kExitFailure, e.what());
-    }
-    std::string pattern = folder + "lobemap-calc-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw ToolError(kExitFailure,
-                      "cannot make a working directory in " + folder + ": " + ErrorWords(errno));
-    }
-    dir_ = pattern;
-  }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-  ~WorkingFolder() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  const fs::path& path() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
 
 void Type(std::vector<ScriptEvent>& keys, std::string_view ascii) {
   for (char c : ascii) keys.push_back(ScriptEvent::Press(Key::Char(static_cast<unsigned char>(c))));
@@ -125,13 +92,21 @@ std::vector<ScriptEvent> CalcKeys(const CalcInputs& inputs) {
 
 Screen RunCalcSession(const CalcInputs& inputs) {
   std::vector<ScriptEvent> keys = CalcKeys(inputs);
-  const WorkingFolder work;
-  CopyInto(inputs.ant1_path, work.path() / "ANT1.ANT");
-  CopyInto(inputs.ant2_path, work.path() / "ANT2.ANT");
+  // The program's files in a folder of its own, removed on every way out of this function
+  // (and on SIGINT, SIGTERM and SIGHUP); the process's current directory stays where it is.
+  std::optional<WorkingFolder> work;
+  try {
+    work.emplace("lobemap-calc");
+  } catch (const std::runtime_error& e) {
+    throw ToolError(kExitFailure, e.what());
+  }
+  const fs::path folder = work->path();
+  CopyInto(inputs.ant1_path, folder / "ANT1.ANT");
+  CopyInto(inputs.ant2_path, folder / "ANT2.ANT");
 
   std::ostringstream beeps;
   HeadlessDisplay display(std::move(keys), beeps);
-  Console console(display, Font::Default(), work.path().string());
+  Console console(display, Font::Default(), folder.string());
   ProgramState state;
   const ProgramEnd end = RunProgram(state, console, "");
   if (end == ProgramEnd::kFailed) {

@@ -23,9 +23,10 @@ struct ConvertOptions {
   std::optional<PatternFileKind> from;  // --from: IN's format, in place of its extension
   std::optional<PatternFileKind> to;    // --to: OUT's format
   std::string dir;                      // -d: the folder to convert into
-  ConvertSettings settings;             // --dbi, --dbd, --vertical-zenith, --vertical-horizon
-  std::string vertical_from;            // --vertical-from: an antenna file or a pattern
-  std::string polarization;             // --polarization: written in place of the source's
+  bool force = false;         // --force: into a folder, replace the conversions of other sources
+  ConvertSettings settings;   // --dbi, --dbd, --vertical-zenith, --vertical-horizon
+  std::string vertical_from;  // --vertical-from: an antenna file or a pattern
+  std::string polarization;   // --polarization: written in place of the source's
 };
 
 // The whole tool: arguments, conversions, messages; returns the exit status. Warnings go to

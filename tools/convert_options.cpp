@@ -16,6 +16,7 @@ namespace {
 struct ConvertArguments {
   std::vector<std::string> files;
   std::string dir;
+  bool force = false;
   bool dbi = false;
   bool dbd = false;
   bool zenith = false;
@@ -60,7 +61,9 @@ const cli::HelpText kHelp = {
     "F4\n"
     "can load (8 characters, a point and 3: PANEL65-18-4DT.pln -> PANEL6~1.ANT) and each mapping "
     "is\n"
-    "printed; a file in the folder is replaced only when it was converted from the same source.\n"
+    "printed. A file in the folder is replaced only when it was converted from the same source\n"
+    "(the same path and the same bytes, which the file notes); one converted from another source\n"
+    "is kept and the file goes under the next free name, with a warning (--force replaces it).\n"
     "An explicit OUT that F4 cannot load is written as given, with a warning naming a name it can.",
     "IN \"-\" is standard input, OUT \"-\" standard output; --from and --to name their formats.\n"
     "\n"
@@ -76,6 +79,10 @@ std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
   auto app = cli::MakeApp("lobemap-convert", kHelp);
   app->add_option("FILES", a.files, "IN and OUT, or with -d the files to convert")->type_name("");
   app->add_option("-d,--dir", a.dir, "convert every FILE into the folder DIR")->type_name("DIR");
+  app->add_flag("--force", a.force,
+                "into a folder: replace a file that was converted from another source\n"
+                "(another path, or the same file with other bytes) in place of\n"
+                "writing under the next free name");
   app->add_flag("--dbi", a.dbi,
                 "the gain unit wanted, dBi (or --dbd: dBd), 2.15 dB apart. Into an\n"
                 "antenna file the figures are converted to it, and the file notes its\n"
@@ -141,6 +148,7 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
   options.polarization = a.polarization;
   if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
   options.dir = a.dir;
+  options.force = a.force;
   if (!options.dir.empty()) {
     if (a.files.empty()) throw BadCall("-d needs the files to convert");
     if (!a.from.empty() || !a.to.empty()) {
@@ -153,6 +161,9 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
     return std::nullopt;
   }
   if (a.files.size() != 2) throw BadCall("needs an input and an output file");
+  if (a.force && !std::filesystem::is_directory(a.files[1])) {
+    throw BadCall("--force goes with -d DIR or an OUT that is a folder");
+  }
   options.inputs = {a.files[0]};
   options.output = a.files[1];
   options.from = NamedKind("--from", a.from, options.inputs[0]);

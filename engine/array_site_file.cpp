@@ -69,106 +69,161 @@ TextProblem ByteProblem(std::size_t line, unsigned char byte) {
           true};
 }
 
+// Where ToAscii is in the site's text, and what it has written so far.
+struct AsciiScan {
+  std::string_view text;
+  AsciiSite& out;
+  std::size_t line = 1;
+  std::size_t dots = 0;   // the key's dots on this line
+  std::size_t depth = 0;  // brackets and braces open
+  bool in_value = false;  // after the '=' of a key on this line
+};
+
+// A comment from its '#' to the line end, each byte beyond ASCII as '?'. Returns the index of
+// the comment's last byte.
+std::size_t CopyComment(AsciiScan& s, std::size_t i) {
+  for (; i < s.text.size() && s.text[i] != '\n'; ++i) {
+    s.out.text += static_cast<unsigned char>(s.text[i]) >= 0x80 ? '?' : s.text[i];
+  }
+  return i - 1;
+}
+
+// A quoted text's extent: where its closing quotes start (or where it stops, unclosed), and
+// whether it holds a character beyond ASCII.
+struct QuotedText {
+  std::string_view close;  // the quotes that end it
+  std::size_t end = 0;     // where they start, or the line end or the text's end
+  bool wide = false;       // holds a character beyond ASCII
+};
+
+// Finds the end of the text whose opening quote is at I. Refuses a backslash before a
+// character beyond ASCII.
+std::optional<QuotedText> FindQuotedText(AsciiScan& s, std::size_t i) {
+  const std::string_view text = s.text;
+  const char c = text[i];
+  const bool multi = text.substr(i, 3) == std::string(3, c);
+  QuotedText q;
+  q.close = multi ? text.substr(i, 3) : text.substr(i, 1);
+  std::size_t end = i + q.close.size();
+  for (; end < text.size(); ++end) {
+    if (c == '"' && text[end] == '\\') {
+      if (end + 1 < text.size() && static_cast<unsigned char>(text[end + 1]) >= 0x80) {
+        s.out.problem = {s.line, "a backslash before a character beyond ASCII, which is no escape",
+                         false};
+        return std::nullopt;
+      }
+      ++end;
+      continue;
+    }
+    if (text[end] == '\n' && !multi) break;
+    if (static_cast<unsigned char>(text[end]) >= 0x80) q.wide = true;
+    if (text.substr(end, q.close.size()) == q.close) break;
+  }
+  q.end = std::min(end, text.size());
+  return q;
+}
+
+// The inside of a text holding characters beyond ASCII, from FROM to END, as a basic text's
+// inside: each such character as its escape. C is the text's quote. False for a text that is
+// not UTF-8 (the problem is set).
+bool EscapeWideText(AsciiScan& s, char c, std::size_t from, std::size_t end) {
+  const std::string_view text = s.text;
+  std::string& ascii = s.out.text;
+  for (std::size_t k = from; k < end; ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (text[k] == '\n') ++s.line;
+    if (byte < 0x80) {
+      // A literal text's backslashes and double quotes, escaped in the basic one.
+      if (c == '\'' && (text[k] == '\\' || text[k] == '"')) ascii += '\\';
+      ascii += text[k];
+      if (c == '"' && text[k] == '\\' && k + 1 < end) ascii += text[++k];
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(text, k, cp);
+    if (length == 0) {
+      s.out.problem = {s.line, "a text that is not UTF-8", false};
+      return false;
+    }
+    AppendEscape(ascii, cp);
+    k += length - 1;
+  }
+  return true;
+}
+
+// A text: "..." with escapes, '...', or three quotes to three quotes over lines, its opening
+// quote at I. Returns the index of its last byte, or nothing when the text is refused.
+std::optional<std::size_t> CopyQuotedText(AsciiScan& s, std::size_t i) {
+  const std::string_view text = s.text;
+  const char c = text[i];
+  const std::optional<QuotedText> q = FindQuotedText(s, i);
+  if (!q) return std::nullopt;
+  const std::size_t end = q->end;
+  const std::size_t stop = std::min(text.size(), end + q->close.size());
+  if (!q->wide) {
+    for (std::size_t k = i; k < stop; ++k) s.line += text[k] == '\n' ? 1 : 0;
+    s.out.text.append(text.substr(i, stop - i));
+    return stop - 1;
+  }
+  const std::string quotes(q->close.size(), '"');
+  s.out.text += quotes;
+  if (!EscapeWideText(s, c, i + q->close.size(), end)) return std::nullopt;
+  // A text that runs to the end of the line or the file stays open, as it was.
+  const bool closed = end < text.size() && text[end] != '\n';
+  if (closed) s.out.text += quotes;
+  return (closed ? stop : end) - 1;
+}
+
+// Counts the brackets, braces and key dots the ASCII byte at I opens or adds, and sets the
+// problem when they are too many.
+void CountStructure(AsciiScan& s, std::size_t i) {
+  const std::string_view text = s.text;
+  const char c = text[i];
+  if (c == '[' || c == '{') {
+    if (++s.depth > kMostNesting) {
+      s.out.problem = {s.line, kOverNested, false};
+    }
+  } else if ((c == ']' || c == '}') && s.depth > 0) {
+    --s.depth;
+  } else if (c == '=' && s.depth == 0) {
+    s.in_value = true;
+  } else if (c == ',') {
+    s.dots = 0;
+  } else if (c == '.') {
+    // 1.5 in a value is a number; in a key (and in a header) every dot is a part.
+    const bool number = s.in_value && i > 0 && i + 1 < text.size() &&
+                        std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                        std::isdigit(static_cast<unsigned char>(text[i + 1]));
+    if (!number && ++s.dots >= kMostKeyParts) {
+      s.out.problem = {s.line, kOverNested, false};
+    }
+  }
+}
+
 // Refused besides: a key of more than kMostKeyParts parts, more than kMostNesting brackets and
 // braces open at once, a byte beyond ASCII outside quotes and comments (TOML allows none there),
 // a text that is not UTF-8 and a backslash before a character beyond ASCII (no escape). A
 // number's decimal point is not a key's dot.
 AsciiSite ToAscii(std::string_view text) {
   AsciiSite out;
-  std::string& ascii = out.text;
-  ascii.reserve(text.size());
-  std::size_t line = 1;
-  std::size_t dots = 0;   // the key's dots on this line
-  std::size_t depth = 0;  // brackets and braces open
-  bool in_value = false;  // after the '=' of a key on this line
-  const auto fail = [&](TextProblem problem) {
-    out.problem = std::move(problem);
-    return out;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  out.text.reserve(text.size());
+  AsciiScan s{text, out};
+  for (std::size_t i = 0; i < text.size() && !out.problem; ++i) {
     const char c = text[i];
     if (c == '\n') {
-      ascii += c;
-      ++line;
-      dots = 0;
-      if (depth == 0) in_value = false;
-      continue;
-    }
-    if (c == '#') {
-      for (; i < text.size() && text[i] != '\n'; ++i) {
-        ascii += static_cast<unsigned char>(text[i]) >= 0x80 ? '?' : text[i];
-      }
-      --i;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      // A text: "..." with escapes, '...', or three quotes to three quotes over lines.
-      const bool multi = text.substr(i, 3) == std::string(3, c);
-      const std::string_view close = multi ? text.substr(i, 3) : text.substr(i, 1);
-      std::size_t end = i + close.size();
-      bool wide = false;  // holds a character beyond ASCII
-      for (; end < text.size(); ++end) {
-        if (c == '"' && text[end] == '\\') {
-          if (end + 1 < text.size() && static_cast<unsigned char>(text[end + 1]) >= 0x80) {
-            return fail(
-                {line, "a backslash before a character beyond ASCII, which is no escape", false});
-          }
-          ++end;
-          continue;
-        }
-        if (text[end] == '\n' && !multi) break;
-        if (static_cast<unsigned char>(text[end]) >= 0x80) wide = true;
-        if (text.substr(end, close.size()) == close) break;
-      }
-      end = std::min(end, text.size());
-      const std::size_t stop = std::min(text.size(), end + close.size());
-      if (!wide) {
-        for (std::size_t k = i; k < stop; ++k) line += text[k] == '\n' ? 1 : 0;
-        ascii.append(text.substr(i, stop - i));
-        i = stop - 1;
-        continue;
-      }
-      const std::string quotes(close.size(), '"');
-      ascii += quotes;
-      for (std::size_t k = i + close.size(); k < end; ++k) {
-        const auto byte = static_cast<unsigned char>(text[k]);
-        if (text[k] == '\n') ++line;
-        if (byte < 0x80) {
-          // A literal text's backslashes and double quotes, escaped in the basic one.
-          if (c == '\'' && (text[k] == '\\' || text[k] == '"')) ascii += '\\';
-          ascii += text[k];
-          if (c == '"' && text[k] == '\\' && k + 1 < end) ascii += text[++k];
-          continue;
-        }
-        char32_t cp = 0;
-        const std::size_t length = DecodeUtf8(text, k, cp);
-        if (length == 0) return fail({line, "a text that is not UTF-8", false});
-        AppendEscape(ascii, cp);
-        k += length - 1;
-      }
-      // A text that runs to the end of the line or the file stays open, as it was.
-      if (end < text.size() && text[end] != '\n') ascii += quotes;
-      i = (end < text.size() && text[end] != '\n' ? stop : end) - 1;
-      continue;
-    }
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      return fail(ByteProblem(line, static_cast<unsigned char>(c)));
-    }
-    ascii += c;
-    if (c == '[' || c == '{') {
-      if (++depth > kMostNesting) return fail({line, kOverNested, false});
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    } else if (c == '=' && depth == 0) {
-      in_value = true;
-    } else if (c == ',') {
-      dots = 0;
-    } else if (c == '.') {
-      // 1.5 in a value is a number; in a key (and in a header) every dot is a part.
-      const bool number = in_value && i > 0 && i + 1 < text.size() &&
-                          std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
-                          std::isdigit(static_cast<unsigned char>(text[i + 1]));
-      if (!number && ++dots >= kMostKeyParts) return fail({line, kOverNested, false});
+      out.text += c;
+      ++s.line;
+      s.dots = 0;
+      if (s.depth == 0) s.in_value = false;
+    } else if (c == '#') {
+      i = CopyComment(s, i);
+    } else if (c == '"' || c == '\'') {
+      if (const std::optional<std::size_t> last = CopyQuotedText(s, i)) i = *last;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      out.problem = ByteProblem(s.line, static_cast<unsigned char>(c));
+    } else {
+      out.text += c;
+      CountStructure(s, i);
     }
   }
   return out;
@@ -339,8 +394,9 @@ void ApplyOverride(toml::table& root, const std::string& text) {
     if (!table) throw ToolError(kExitBadInput, source + ": " + parts[i] + " is not a table");
   }
   // Moved, not copied: a node keeps its source (the override's text) only when it is moved.
-  value.get("v")->visit(
-      [&](auto&& node) { table->insert_or_assign(parts.back(), std::move(node)); });
+  std::move(*value.get("v")).visit([&](auto&& node) {
+    table->insert_or_assign(parts.back(), std::forward<decltype(node)>(node));
+  });
 }
 
 // Files named in the site file are relative to its folder, those named on the command line
@@ -488,6 +544,50 @@ const AntennaPattern& PatternOf(const std::string& path, std::optional<VerticalR
   return c.loaded.back().pattern;
 }
 
+// An antenna's position: its own [east, north, up], or else its place along the site's axis
+// at the site's spacing, or else the origin.
+Vector3 AntennaPosition(const toml::table& t, std::size_t number, const std::string& prefix,
+                        const AntennaContext& c) {
+  if (const toml::node* position = t.get("position")) {
+    const toml::array* xyz = position->as_array();
+    if (!xyz || xyz->size() != 3) {
+      Fail(*position, prefix + "position", "expected [east, north, up] in metres");
+    }
+    double v[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::optional<double> x = (*xyz)[k].value<double>();
+      if (!x || !std::isfinite(*x)) {
+        Fail(*position, prefix + "position", "expected [east, north, up] in metres");
+      }
+      if (const std::optional<std::string> problem = SiteRangeProblem("position", *x)) {
+        Fail(*position, prefix + "position", "each of east, north and up " + *problem);
+      }
+      v[k] = *x;
+    }
+    return {v[0], v[1], v[2]};
+  }
+  if (!c.spacing) return {};
+  // Along the site's axis, the first antenna at the origin.
+  const double along = *c.spacing * static_cast<double>(number - 1);
+  if (const std::optional<std::string> problem = SiteRangeProblem("position", along)) {
+    Fail(t, prefix + "position", "the spacing puts the antenna too far: it " + *problem);
+  }
+  const Vector3 d = DirectionVector(c.axis, 0);
+  return {along * d.east, along * d.north, 0};
+}
+
+// An antenna's share of the power: its power, or its power_db over antenna 1's power, or 1.
+double AntennaPower(const toml::table& t, std::size_t number, const std::string& prefix,
+                    double reference_power) {
+  const std::optional<double> power = Number(t, "power", prefix);
+  const std::optional<double> power_db = Number(t, "power_db", prefix);
+  if (power && power_db) Fail(*t.get("power_db"), prefix + "power_db", "give power or power_db");
+  if (power_db && number == 1 && *power_db != 0) {
+    Fail(*t.get("power_db"), prefix + "power_db", "is relative to antenna 1, so 0 here");
+  }
+  return power ? *power : power_db ? reference_power * std::pow(10.0, *power_db / 10) : 1;
+}
+
 ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const AntennaContext& c) {
   const std::string prefix = "antenna." + std::to_string(number) + ".";
   CheckKeys(t, prefix,
@@ -511,46 +611,13 @@ ArrayAntenna ReadAntenna(const toml::table& t, std::size_t number, const Antenna
   a.mechanical_tilt = Number(t, "mechanical_tilt", prefix).value_or(0);
   a.phase = Number(t, "phase", prefix).value_or(0);
   a.loss_db = Number(t, "loss_db", prefix).value_or(0);
-  if (const toml::node* position = t.get("position")) {
-    const toml::array* xyz = position->as_array();
-    if (!xyz || xyz->size() != 3) {
-      Fail(*position, prefix + "position", "expected [east, north, up] in metres");
-    }
-    double v[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::optional<double> x = (*xyz)[k].value<double>();
-      if (!x || !std::isfinite(*x)) {
-        Fail(*position, prefix + "position", "expected [east, north, up] in metres");
-      }
-      if (const std::optional<std::string> problem = SiteRangeProblem("position", *x)) {
-        Fail(*position, prefix + "position", "each of east, north and up " + *problem);
-      }
-      v[k] = *x;
-    }
-    a.position = {v[0], v[1], v[2]};
-  } else if (c.spacing) {
-    // Along the site's axis, the first antenna at the origin.
-    const double along = *c.spacing * static_cast<double>(number - 1);
-    if (const std::optional<std::string> problem = SiteRangeProblem("position", along)) {
-      Fail(t, prefix + "position", "the spacing puts the antenna too far: it " + *problem);
-    }
-    const Vector3 d = DirectionVector(c.axis, 0);
-    a.position = {along * d.east, along * d.north, 0};
-  }
-  const std::optional<double> power = Number(t, "power", prefix);
-  const std::optional<double> power_db = Number(t, "power_db", prefix);
-  if (power && power_db) Fail(*t.get("power_db"), prefix + "power_db", "give power or power_db");
-  if (power_db && number == 1 && *power_db != 0) {
-    Fail(*t.get("power_db"), prefix + "power_db", "is relative to antenna 1, so 0 here");
-  }
-  a.power = power ? *power : power_db ? c.reference_power * std::pow(10.0, *power_db / 10) : 1;
+  a.position = AntennaPosition(t, number, prefix, c);
+  a.power = AntennaPower(t, number, prefix, c.reference_power);
   return a;
 }
 
-}  // namespace
-
-SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
-                      std::optional<VerticalReference> reference, const PatternLoader& load) {
+// The site file's text, read as TOML with the --set overrides applied.
+toml::table ParseSite(const std::string& path, const std::vector<std::string>& overrides) {
   const std::string text = ReadWholeFile(path);
   const AsciiSite ascii = ToAscii(text);
   if (ascii.problem) {
@@ -565,10 +632,11 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
                                        std::string(e.description()));
   }
   for (const std::string& o : overrides) ApplyOverride(root, o);
-  CheckKeys(root, "",
-            {"name", "frequency", "unit", "method", "classic_sum", "normalise", "axis", "spacing",
-             "spacing_deg", "transmitter_power_w", "transmitter_power_dbw", "loss_db", "antenna"});
-  SiteFile out;
+  return root;
+}
+
+// The site's name, or the file's own name without its extension.
+void ReadSiteName(SiteFile& out, const toml::table& root, const std::string& path) {
   out.name = Text(root, "name", "").value_or(std::filesystem::path(path).stem().string());
   const toml::node* name_node = root.get("name");
   out.name_at = name_node ? Printable(Where(*name_node, "name")) : path;
@@ -582,11 +650,10 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     if (const toml::node* name = root.get("name")) Fail(*name, "name", what);
     throw ToolError(kExitBadInput, path + ": the file's name " + what + "; give the site a name");
   }
-  ArraySite& site = out.site;
-  const std::optional<double> frequency = Number(root, "frequency", "");
-  if (!frequency) Fail(root, "frequency", "missing: the frequency in MHz");
-  if (*frequency <= 0) Fail(*root.get("frequency"), "frequency", "must be above 0 MHz");
-  site.frequency_mhz = *frequency;
+}
+
+// How the antennas' fields are summed: the unit, the method, the sum and the normalisation.
+void ReadCombination(ArraySite& site, const toml::table& root) {
   site.unit = Choice<GainUnit>(root, "unit", "", {{"dBd", GainUnit::kDbd}, {"dBi", GainUnit::kDbi}})
                   .value_or(GainUnit::kDbd);
   site.method =
@@ -605,6 +672,10 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
     }
     site.normalise = Normalisation::kNone;
   }
+}
+
+// The transmitter's power, in watts or dBW, and the site's feeder loss.
+void ReadTransmitter(ArraySite& site, const toml::table& root) {
   const std::optional<double> watts = Number(root, "transmitter_power_w", "");
   const std::optional<double> dbw = Number(root, "transmitter_power_dbw", "");
   if (watts && dbw) {
@@ -614,24 +685,56 @@ SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& o
   if (watts) site.transmitter_power_w = *watts;
   if (dbw) site.transmitter_power_w = std::pow(10.0, *dbw / 10);
   site.loss_db = Number(root, "loss_db", "").value_or(0);
-  const double axis = Number(root, "axis", "").value_or(90);
+}
+
+// The spacing of the antennas along the axis in metres, given in metres or in degrees of the
+// wavelength at FREQUENCY_MHZ.
+std::optional<double> ReadSpacing(const toml::table& root, double frequency_mhz) {
   std::optional<double> spacing = Number(root, "spacing", "");
   if (const std::optional<double> degrees = Number(root, "spacing_deg", "")) {
     if (spacing) Fail(*root.get("spacing_deg"), "spacing_deg", "give spacing or spacing_deg");
-    spacing = DegreesToMetres(*degrees, site.frequency_mhz);
+    spacing = DegreesToMetres(*degrees, frequency_mhz);
   }
+  return spacing;
+}
+
+// The [[antenna]] tables, 1 to kMaxArrayAntennas of them.
+const toml::array& AntennaTables(const toml::table& root) {
   const toml::node* antennas = root.get("antenna");
   if (!antennas) Fail(root, "antenna", "missing: one [[antenna]] table per antenna");
   const toml::array* list = antennas->as_array();
   if (!list || list->empty() || list->size() > kMaxArrayAntennas) {
     Fail(*antennas, "antenna", "expected 1 to 32 [[antenna]] tables");
   }
+  return *list;
+}
+
+}  // namespace
+
+SiteFile ReadSiteFile(const std::string& path, const std::vector<std::string>& overrides,
+                      std::optional<VerticalReference> reference, const PatternLoader& load) {
+  const toml::table root = ParseSite(path, overrides);
+  CheckKeys(root, "",
+            {"name", "frequency", "unit", "method", "classic_sum", "normalise", "axis", "spacing",
+             "spacing_deg", "transmitter_power_w", "transmitter_power_dbw", "loss_db", "antenna"});
+  SiteFile out;
+  ReadSiteName(out, root, path);
+  ArraySite& site = out.site;
+  const std::optional<double> frequency = Number(root, "frequency", "");
+  if (!frequency) Fail(root, "frequency", "missing: the frequency in MHz");
+  if (*frequency <= 0) Fail(*root.get("frequency"), "frequency", "must be above 0 MHz");
+  site.frequency_mhz = *frequency;
+  ReadCombination(site, root);
+  ReadTransmitter(site, root);
+  const double axis = Number(root, "axis", "").value_or(90);
+  const std::optional<double> spacing = ReadSpacing(root, site.frequency_mhz);
+  const toml::array& list = AntennaTables(root);
   double reference_power = 1;
   std::vector<LoadedPattern> loaded;
   const PatternLoader loader = load ? load : PatternLoader(LoadPatternFile);
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const toml::table* t = (*list)[i].as_table();
-    if (!t) Fail((*list)[i], "antenna." + std::to_string(i + 1), "expected a table");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const toml::table* t = list[i].as_table();
+    if (!t) Fail(list[i], "antenna." + std::to_string(i + 1), "expected a table");
     const AntennaContext context{site,      path,         spacing, axis,  reference_power,
                                  reference, out.warnings, loaded,  loader};
     site.antennas.push_back(ReadAntenna(*t, i + 1, context));

@@ -267,6 +267,95 @@ float ElectricalTilt(const std::vector<PatternSample>& vertical) {
   return best ? best->angle : 0;
 }
 
+namespace {
+
+// What a pattern's comments say beyond their text: the unit of the source the pattern was
+// written from and a noted electrical tilt. The rest are comments to carry over.
+struct SourceComments {
+  std::optional<GainUnit> unit;
+  std::optional<float> tilt;
+  std::vector<std::string> comments;
+};
+
+SourceComments ReadSourceComments(const MsiPattern& p) {
+  SourceComments out;
+  out.tilt = p.electrical_tilt;
+  for (const std::string& comment : p.comments) {
+    for (const std::string_view item : msi::CommentItemsOf(comment)) {
+      if (const auto unit = msi::SourceGainUnit(item)) {
+        out.unit = unit;
+      } else if (const auto tilt = NotedTilt(item)) {
+        out.tilt = tilt;
+      } else {
+        out.comments.emplace_back(item);
+      }
+    }
+  }
+  return out;
+}
+
+// The tilt the vertical section is read at: the noted one, when there is one within the
+// search, else where the vertical maximum lies. Warns when the two disagree.
+float TiltOfVertical(const MsiPattern& p, std::optional<float> noted,
+                     std::vector<std::string>& warnings) {
+  const float found = ElectricalTilt(p.vertical);
+  if (!noted || std::fabs(*noted) > kTiltSearchDeg) return found;
+  // Rows at whole degrees (as this program writes them) hold a tilt's maximum within a
+  // degree of it.
+  const bool whole =
+      std::all_of(p.vertical.begin(), p.vertical.end(),
+                  [](const PatternSample& row) { return row.angle == std::floor(row.angle); });
+  if (std::fabs(*noted - found) > (whole ? 1.0f : 0.05f)) {
+    warnings.push_back("a comment notes an electrical tilt of " + FormatDegrees(*noted) +
+                       std::string(kDegree) + " where the vertical maximum lies at " +
+                       FormatDegrees(found) + std::string(kDegree) + ": " + FormatDegrees(*noted) +
+                       std::string(kDegree) + " is used");
+  }
+  return *noted;
+}
+
+// The antenna file's vertical figures, from kVerticalAbove degrees above the beam's axis at
+// TILT, below GAIN. Warns when the section is higher off the axis than on it.
+VerticalFigures VerticalFiguresOf(const MsiPattern& p, float gain, float tilt,
+                                  std::vector<std::string>& warnings) {
+  VerticalFigures vertical{};
+  for (std::size_t n = 0; n < vertical.size(); ++n) {
+    const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove) + tilt;
+    vertical[n] = gain - SampleAt(p.vertical, Wrap(below));
+  }
+  const auto top = std::max_element(vertical.begin(), vertical.end());
+  if (*top > vertical[kVerticalAbove] + kSameDb) {
+    const int off = static_cast<int>(top - vertical.begin()) - kVerticalAbove;
+    warnings.push_back("the vertical section is " + FormatDb(*top - vertical[kVerticalAbove]) +
+                       " dB higher " + std::to_string(std::abs(off)) + std::string(kDegree) +
+                       (off < 0 ? " above" : " below") +
+                       " the beam's axis than on it: tilting in F4 can show more than GAIN");
+  }
+  return vertical;
+}
+
+// The pattern's header lines, the reading's notes, the tilt and the comments, as the antenna
+// file's notes.
+void AddPatternNotes(std::vector<std::string>& notes, const MsiPattern& p,
+                     const std::vector<std::string>& reading_notes, float tilt,
+                     const std::vector<std::string>& comments) {
+  if (!p.tilt.empty()) notes.push_back(Note("Tilt", p.tilt));
+  for (const HeaderLine& header : p.carried) {
+    for (const Label& label : kCarriedLabels) {
+      if (label.key == header.key) notes.push_back(Note(label.label, header.value));
+    }
+  }
+  notes.insert(notes.end(), reading_notes.begin(), reading_notes.end());
+  if (tilt != 0) {
+    notes.push_back(TiltNote(tilt));
+    notes.push_back("F4 tilt " + FormatDegrees(tilt) +
+                    " (plus any mechanical tilt) shows the diagram at the horizon");
+  }
+  for (const std::string& comment : comments) notes.push_back(Note("Comment", comment));
+}
+
+}  // namespace
+
 AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSettings& settings,
                                  const std::string& source_name) {
   Reading r = ReadFromHorizon(pattern, settings);
@@ -274,21 +363,8 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
   // Without a unit asked for, the figures are in the pattern's unit, or in the unit of the
   // source it was written from (the writer keeps that in its comment), so that an antenna file
   // made into a pattern comes back in its own unit.
-  std::optional<GainUnit> source_unit;
-  std::optional<float> noted = p.electrical_tilt;
-  std::vector<std::string> comments;
-  for (const std::string& comment : p.comments) {
-    for (const std::string_view item : msi::CommentItemsOf(comment)) {
-      if (const auto unit = msi::SourceGainUnit(item)) {
-        source_unit = unit;
-      } else if (const auto tilt = NotedTilt(item)) {
-        noted = tilt;
-      } else {
-        comments.emplace_back(item);
-      }
-    }
-  }
-  const GainUnit to = settings.unit.value_or(source_unit.value_or(p.gain_unit));
+  const SourceComments source = ReadSourceComments(p);
+  const GainUnit to = settings.unit.value_or(source.unit.value_or(p.gain_unit));
   const float gain = ConvertGain(p.gain, p.gain_unit, to);
   AntennaConversion out;
   AntennaFigures& figures = out.figures;
@@ -300,36 +376,8 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
 
   float tilt = 0;
   if (!p.vertical.empty()) {
-    const float found = ElectricalTilt(p.vertical);
-    tilt = found;
-    if (noted && std::fabs(*noted) <= kTiltSearchDeg) {
-      // Rows at whole degrees (as this program writes them) hold a tilt's maximum within a
-      // degree of it.
-      const bool whole =
-          std::all_of(p.vertical.begin(), p.vertical.end(),
-                      [](const PatternSample& row) { return row.angle == std::floor(row.angle); });
-      if (std::fabs(*noted - found) > (whole ? 1.0f : 0.05f)) {
-        r.warnings.push_back("a comment notes an electrical tilt of " + FormatDegrees(*noted) +
-                             std::string(kDegree) + " where the vertical maximum lies at " +
-                             FormatDegrees(found) + std::string(kDegree) + ": " +
-                             FormatDegrees(*noted) + std::string(kDegree) + " is used");
-      }
-      tilt = *noted;
-    }
-    VerticalFigures vertical{};
-    for (std::size_t n = 0; n < vertical.size(); ++n) {
-      const float below = static_cast<float>(static_cast<int>(n) - kVerticalAbove) + tilt;
-      vertical[n] = gain - SampleAt(p.vertical, Wrap(below));
-    }
-    const auto top = std::max_element(vertical.begin(), vertical.end());
-    if (*top > vertical[kVerticalAbove] + kSameDb) {
-      const int off = static_cast<int>(top - vertical.begin()) - kVerticalAbove;
-      r.warnings.push_back("the vertical section is " + FormatDb(*top - vertical[kVerticalAbove]) +
-                           " dB higher " + std::to_string(std::abs(off)) + std::string(kDegree) +
-                           (off < 0 ? " above" : " below") +
-                           " the beam's axis than on it: tilting in F4 can show more than GAIN");
-    }
-    figures.vertical = vertical;
+    tilt = TiltOfVertical(p, source.tilt, r.warnings);
+    figures.vertical = VerticalFiguresOf(p, gain, tilt, r.warnings);
   }
 
   figures.notes.push_back(ConvertedFromNote(source_name));
@@ -340,19 +388,7 @@ AntennaConversion AntennaFromMsi(const MsiPattern& pattern, const ConvertSetting
     figures.notes.push_back(Note("Frequency", p.frequency + (bare ? " MHz" : "")));
   }
   figures.notes.push_back(GainNote(gain, to));
-  if (!p.tilt.empty()) figures.notes.push_back(Note("Tilt", p.tilt));
-  for (const HeaderLine& header : p.carried) {
-    for (const Label& label : kCarriedLabels) {
-      if (label.key == header.key) figures.notes.push_back(Note(label.label, header.value));
-    }
-  }
-  figures.notes.insert(figures.notes.end(), r.notes.begin(), r.notes.end());
-  if (tilt != 0) {
-    figures.notes.push_back(TiltNote(tilt));
-    figures.notes.push_back("F4 tilt " + FormatDegrees(tilt) +
-                            " (plus any mechanical tilt) shows the diagram at the horizon");
-  }
-  for (const std::string& comment : comments) figures.notes.push_back(Note("Comment", comment));
+  AddPatternNotes(figures.notes, p, r.notes, tilt, source.comments);
   out.warnings = std::move(r.warnings);
   return out;
 }
@@ -383,15 +419,13 @@ std::optional<GainUnit> NotedUnit(const std::vector<std::string>& notes) {
   return std::nullopt;
 }
 
-PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
-                                 const std::optional<VerticalFigures>& vertical_from,
-                                 std::optional<GainUnit> unit, const std::string& source_name) {
-  PatternConversion out;
-  MsiPattern& pattern = out.pattern;
-  pattern.name = antenna.name;
-  pattern.comments.push_back(ConvertedFromNote(source_name));
+namespace {
+
+// The antenna file's notes back in the pattern's header lines and comments. Returns the noted
+// electrical tilt, if any.
+std::optional<float> HeaderFromNotes(const std::vector<std::string>& notes, MsiPattern& pattern) {
   std::optional<float> noted_tilt;
-  for (const std::string& line : antenna.notes) {
+  for (const std::string& line : notes) {
     const auto note = SplitNote(line);
     if (!note) continue;
     const std::string value(note->value);
@@ -404,6 +438,41 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
       if (note->label == label.label) pattern.carried.push_back({std::string(label.key), value});
     }
   }
+  return noted_tilt;
+}
+
+// Warns when the antenna's own vertical section is higher off its axis (figure 21) than on it.
+void WarnOffAxisMaximum(const VerticalFigures& own, std::vector<std::string>& warnings) {
+  const auto highest = std::max_element(own.begin(), own.end());
+  if (*highest > own[kVerticalAbove] + kSameDb) {
+    const int off = static_cast<int>(highest - own.begin()) - kVerticalAbove;
+    warnings.push_back("the vertical section is highest " + std::to_string(std::abs(off)) +
+                       std::string(kDegree) + (off < 0 ? " above" : " below") +
+                       " its axis (figure 21), " + FormatDb(*highest - own[kVerticalAbove]) +
+                       " dB over it: tilting in F4 shows more than the antenna's gain");
+  }
+}
+
+// Another antenna's section as the pattern's vertical block: each figure below that section's
+// own maximum.
+void BorrowVertical(const VerticalFigures& from, MsiPattern& pattern) {
+  const std::array<float, 360> other = WholeDegreeLevels(from, 0);
+  const float level_top = *std::max_element(other.begin(), other.end());
+  for (std::size_t d = 0; d < other.size(); ++d) {
+    pattern.vertical.push_back({static_cast<float>(d), level_top - other[d]});
+  }
+}
+
+}  // namespace
+
+PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
+                                 const std::optional<VerticalFigures>& vertical_from,
+                                 std::optional<GainUnit> unit, const std::string& source_name) {
+  PatternConversion out;
+  MsiPattern& pattern = out.pattern;
+  pattern.name = antenna.name;
+  pattern.comments.push_back(ConvertedFromNote(source_name));
+  const std::optional<float> noted_tilt = HeaderFromNotes(antenna.notes, pattern);
 
   // The unit of the figures: the one noted, or else the one the caller names.
   const std::optional<GainUnit> figures_unit =
@@ -432,22 +501,9 @@ PatternConversion MsiFromAntenna(const LoadedAntenna& antenna,
       pattern.vertical.push_back({static_cast<float>(d), top - levels[d]});
     }
     pattern.electrical_tilt = tilt;
-    const auto highest = std::max_element(own->begin(), own->end());
-    if (*highest > (*own)[kVerticalAbove] + kSameDb) {
-      const int off = static_cast<int>(highest - own->begin()) - kVerticalAbove;
-      out.warnings.push_back("the vertical section is highest " + std::to_string(std::abs(off)) +
-                             std::string(kDegree) + (off < 0 ? " above" : " below") +
-                             " its axis (figure 21), " +
-                             FormatDb(*highest - (*own)[kVerticalAbove]) +
-                             " dB over it: tilting in F4 shows more than the antenna's gain");
-    }
+    WarnOffAxisMaximum(*own, out.warnings);
   } else if (vertical_from) {
-    // Another antenna's section: each figure below that section's own maximum.
-    const std::array<float, 360> other = WholeDegreeLevels(*vertical_from, 0);
-    const float level_top = *std::max_element(other.begin(), other.end());
-    for (std::size_t d = 0; d < other.size(); ++d) {
-      pattern.vertical.push_back({static_cast<float>(d), level_top - other[d]});
-    }
+    BorrowVertical(*vertical_from, pattern);
   }
   return out;
 }

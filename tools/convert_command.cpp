@@ -217,38 +217,16 @@ class FolderNaming {
   // `warnings`.
   fs::path For(const std::string& input, const SourceIdentity& identity,
                std::vector<std::string>& warnings) {
-    const std::string base = BaseName(input);
-    // With --force the source's own file is the one of its path, whatever bytes it had.
-    auto same = [&](const NotedSource& noted) {
-      if (noted.identity) {
-        return noted.identity->path == identity.path &&
-               (force_ || noted.identity->sha256 == identity.sha256);
-      }
-      return noted.name == base && bare_names_[base] == 1;
-    };
-    // First the first name that is free or holds this very source, as a batch run again finds
-    // its own files; the conversions of other sources on the way are noted.
     std::optional<std::string> other;  // the first name held by another source's conversion
-    std::string name = FirstName(input, [&](const std::string& candidate) {
-      const std::string key = Upper(candidate);
-      if (chosen_.count(key) != 0) return true;
-      const std::optional<NotedSource>& noted = Noted(key);
-      if (!existing_.count(key)) return false;
-      if (noted && same(*noted)) return false;
-      if (noted && !other) other = key;
-      return true;
-    });
+    std::string name = FreeOrOwnName(input, identity, other);
     const bool own = existing_.count(Upper(name)) != 0;
     if (own && Noted(Upper(name))->identity && Noted(Upper(name))->identity != identity) {
       warnings.push_back(input + ": warning: replaces " + (dir_ / name).string() + ", which held " +
                          Describe(*Noted(Upper(name)), identity) + " (--force)");
     } else if (!own && other && force_) {
       // --force: the first name that is free or holds any conversion.
-      name = FirstName(input, [&](const std::string& candidate) {
-        const std::string key = Upper(candidate);
-        if (chosen_.count(key) != 0) return true;
-        return existing_.count(key) != 0 && !Noted(key);
-      });
+      name = FirstName(
+          input, [&](const std::string& candidate) { return IsTakenEvenForced(Upper(candidate)); });
       if (existing_.count(Upper(name)) != 0) {
         warnings.push_back(input + ": warning: replaces " + (dir_ / name).string() +
                            ", which held " + Describe(*Noted(Upper(name)), identity) +
@@ -265,6 +243,40 @@ class FolderNaming {
   }
 
  private:
+  // Whether the conversion noted in a file of the folder is of this very source. With --force
+  // the source's own file is the one of its path, whatever bytes it had.
+  bool IsSameSource(const NotedSource& noted, const SourceIdentity& identity,
+                    const std::string& base) {
+    if (noted.identity) {
+      return noted.identity->path == identity.path &&
+             (force_ || noted.identity->sha256 == identity.sha256);
+    }
+    return noted.name == base && bare_names_[base] == 1;
+  }
+
+  // The first name that is free or holds this very source, as a batch run again finds its own
+  // files; `other` is set to the first name on the way held by another source's conversion.
+  std::string FreeOrOwnName(const std::string& input, const SourceIdentity& identity,
+                            std::optional<std::string>& other) {
+    const std::string base = BaseName(input);
+    return FirstName(input, [&](const std::string& candidate) {
+      const std::string key = Upper(candidate);
+      if (chosen_.count(key) != 0) return true;
+      const std::optional<NotedSource>& noted = Noted(key);
+      if (!existing_.count(key)) return false;
+      if (noted && IsSameSource(*noted, identity, base)) return false;
+      if (noted && !other) other = key;
+      return true;
+    });
+  }
+
+  // Whether a name (in capitals) is taken even with --force: chosen for the batch already, or
+  // a file of the folder that is no conversion.
+  bool IsTakenEvenForced(const std::string& key) {
+    if (chosen_.count(key) != 0) return true;
+    return existing_.count(key) != 0 && !Noted(key);
+  }
+
   // The names tried for a file, in order, until `taken` holds one no more.
   static std::string FirstName(const std::string& input,
                                const std::function<bool(const std::string&)>& taken) {

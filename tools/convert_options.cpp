@@ -129,37 +129,33 @@ std::optional<PatternFileKind> NamedKind(const std::string& option, const std::s
   return kind;
 }
 
-}  // namespace
-
-std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
-                                         ConvertOptions& options, std::ostream& out) {
-  ConvertArguments a;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(a);
-  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+// The unit (--dbi, --dbd) and the vertical reference (--vertical-zenith, --vertical-horizon)
+// asked for.
+void ReadSettings(const ConvertArguments& a, ConvertSettings& settings) {
   if (a.dbi && a.dbd) throw BadCall("--dbi and --dbd exclude each other");
-  if (a.dbi) options.settings.unit = GainUnit::kDbi;
-  if (a.dbd) options.settings.unit = GainUnit::kDbd;
+  if (a.dbi) settings.unit = GainUnit::kDbi;
+  if (a.dbd) settings.unit = GainUnit::kDbd;
   if (a.zenith && a.horizon) {
     throw BadCall("--vertical-zenith and --vertical-horizon exclude each other");
   }
-  if (a.zenith) options.settings.reference = VerticalReference::kZenith;
-  if (a.horizon) options.settings.reference = VerticalReference::kHorizon;
-  options.vertical_from = a.vertical_from;
-  options.polarization = a.polarization;
-  if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
-  options.dir = a.dir;
-  options.force = a.force;
-  if (!options.dir.empty()) {
-    if (a.files.empty()) throw BadCall("-d needs the files to convert");
-    if (!a.from.empty() || !a.to.empty()) {
-      throw BadCall("--from and --to go with IN OUT, not with -d");
-    }
-    for (const std::string& file : a.files) {
-      if (IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
-    }
-    options.inputs = a.files;
-    return std::nullopt;
+  if (a.zenith) settings.reference = VerticalReference::kZenith;
+  if (a.horizon) settings.reference = VerticalReference::kHorizon;
+}
+
+// The files a batch converts into the folder of -d.
+void ReadBatch(const ConvertArguments& a, ConvertOptions& options) {
+  if (a.files.empty()) throw BadCall("-d needs the files to convert");
+  if (!a.from.empty() || !a.to.empty()) {
+    throw BadCall("--from and --to go with IN OUT, not with -d");
   }
+  for (const std::string& file : a.files) {
+    if (IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
+  }
+  options.inputs = a.files;
+}
+
+// IN and OUT of a single conversion, and their formats; OUT may be a folder.
+void ReadInAndOut(const ConvertArguments& a, ConvertOptions& options) {
   if (a.files.size() != 2) throw BadCall("needs an input and an output file");
   if (a.force && !std::filesystem::is_directory(a.files[1])) {
     throw BadCall("--force goes with -d DIR or an OUT that is a folder");
@@ -168,7 +164,7 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
   options.output = a.files[1];
   options.from = NamedKind("--from", a.from, options.inputs[0]);
   options.to = NamedKind("--to", a.to, options.output);
-  if (!options.to && std::filesystem::is_directory(options.output)) return std::nullopt;
+  if (!options.to && std::filesystem::is_directory(options.output)) return;
   const PatternFileKind in = options.from.value_or(KindOfPath(options.inputs[0]));
   const PatternFileKind to = options.to.value_or(KindOfPath(options.output));
   if (in == PatternFileKind::kOther || to == PatternFileKind::kOther ||
@@ -176,6 +172,26 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
     throw BadCall(
         "converts .msi or .pln to .ANT or to each other, or .ANT to .msi or .pln (by the "
         "extensions)");
+  }
+}
+
+}  // namespace
+
+std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
+                                         ConvertOptions& options, std::ostream& out) {
+  ConvertArguments a;
+  const std::unique_ptr<CLI::App> app = DeclareOptions(a);
+  if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
+  ReadSettings(a, options.settings);
+  options.vertical_from = a.vertical_from;
+  options.polarization = a.polarization;
+  if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
+  options.dir = a.dir;
+  options.force = a.force;
+  if (!options.dir.empty()) {
+    ReadBatch(a, options);
+  } else {
+    ReadInAndOut(a, options);
   }
   return std::nullopt;
 }

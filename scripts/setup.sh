@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool                   # the window test: a real X server and real key events
   clang libclang-rt-14-dev       # the clang build and the fuzz targets (libFuzzer)
   clang-format                   # the format check (scripts/check-format.sh)
+  clang-tidy                     # the library code's checks (scripts/check-tidy.sh)
   time hyperfine                 # the benchmarks' whole-process timing
   emscripten node-acorn          # the web page (WebAssembly); acorn for emscripten's optimiser
   chromium chromium-driver python3-selenium  # the web page's test in a real browser

@@ -10,7 +10,7 @@ SphereGrid SphereGridFor(double largest_separation_wavelengths) {
   const double x = 2 * std::numbers::pi * std::max(0.0, largest_separation_wavelengths);
   const auto wanted = static_cast<std::size_t>(std::ceil(x + 3 * std::cbrt(x))) + 8;
   SphereGrid g;
-  g.elevation_nodes = std::max(kMinElevationNodes, wanted);
+  g.elevation_nodes = std::clamp(wanted, kMinElevationNodes, kMaxElevationNodes);
   g.bearing_nodes = 2 * g.elevation_nodes;
   const std::size_t ne = g.elevation_nodes;
   const double pi = std::numbers::pi;

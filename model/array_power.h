@@ -22,6 +22,11 @@
 namespace lobemap {
 
 inline constexpr std::size_t kMinElevationNodes = 22;
+// The most: a site wider than about 78 waves would otherwise ask for a grid of many millions
+// of directions (1 km at 900 MHz: 19,000 nodes, gigabytes and minutes for one array). There
+// each pair's cross term has a sphere mean below 1 / (2 pi D), a 0.2 % share at most, which the
+// capped grid no longer resolves: the scale comes from the antennas' own means and that noise.
+inline constexpr std::size_t kMaxElevationNodes = 512;
 inline constexpr std::size_t kRingMargin = 8;  // bearings added to every ring
 
 // Directions with weights that sum to 1: a mean over the sphere is sum of w_i f(d_i).

@@ -195,6 +195,16 @@ TEST(ArrayPower, FarApartTendsToThePatternProduct) {
   EXPECT_LT(std::fabs(Db(far.power().scale)), 0.04);
 }
 
+// A site 2,778 waves wide (1e6 electrical degrees, 2.8 km at 300 MHz) gets the largest grid,
+// not one of 17,500 nodes each way (gigabytes: a fuzz input ran out of memory), and its scale
+// stays near 1, as the cross terms' mean is below 1 / (2 pi D).
+TEST(ArrayPower, AVeryWideSiteGetsTheLargestGrid) {
+  EXPECT_EQ(SphereGridFor(3000).elevation_nodes, kMaxElevationNodes);
+  const Array wide(IsotropicLine({2, 1e6, 0}, Normalisation::kPower));
+  EXPECT_EQ(wide.power().elevation_nodes, kMaxElevationNodes);
+  EXPECT_LT(std::fabs(Db(wide.power().scale)), 0.05);
+}
+
 // ERP from a stated power and loss: 1 kW (30 dBW) less 1.5 dB of feeder, at 10 dBd,
 // 38.5 dBW, 7.079 kW; EIRP alike in dBi; nothing without a transmitter or in a null.
 TEST(ArrayPower, RadiatedPowerFromTransmitterLossAndLevel) {

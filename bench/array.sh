@@ -86,8 +86,8 @@ compare() {
 q() { printf '%q ' "$@"; }
 
 echo "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg); $threads threads for the threaded runs"
-for spec in "16 0.5" "32 0.1"; do
-  set -- $spec
+for mast_and_step in "16 0.5" "32 0.1"; do
+  set -- $mast_and_step
   check "$1" "$2"
   compare "diagrams, $1 antennas at $2 deg: the tool on 1 thread, the plain peer, the tool on $threads, the floor on 1 and $threads" "$runs" \
     "$(q "$tool" -j 1 "mast$1.toml" --step "$2" --csv - --vertical-csv -)" \

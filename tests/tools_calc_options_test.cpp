@@ -71,6 +71,10 @@ TEST(ToolsCalcOptions, TheLastOfAnOptionGivenTwiceWins) {
        [](const CalcOptions& o) { return o.svg == "b.svg" && o.plot.range_db == 20; }},
       {{"--find", "--max", "90", "--top", "3", "--top", "7"},
        [](const CalcOptions& o) { return o.find.top == 7; }},
+      // A flag takes true or false, the last given; false is the flag left out.
+      {{"--physical", "--physical=false"}, [](const CalcOptions& o) { return !o.physical; }},
+      {{"--vertical=false", "--dbd=0"},
+       [](const CalcOptions& o) { return !o.vertical && !o.unit; }},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -1,16 +1,14 @@
 #include "tools/calc_options.h"
 
-#include <algorithm>
 #include <charconv>
-#include <map>
 #include <memory>
-#include <utility>
 
 #include "engine/call_checks.h"
 #include "engine/design_search.h"
 #include "engine/sweep.h"
 #include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
+#include "frontend/cli/option_table.h"
 #include "model/checked_math.h"
 #include "model/number_format.h"
 #include "model/text_functions.h"
@@ -137,9 +135,8 @@ double PlotDb(const std::string& arg, const std::string& text, double least, con
   return *db;
 }
 
-// An option's value read into the options: `arg` the option's name as CLI11 gives it ("--jobs"
-// for -j), `text` the value as given (empty for a flag).
-using ApplyFunction = void (*)(CalcOptions& o, const std::string& arg, const std::string& text);
+// An option's value read into the options, with the checks of the value.
+using ApplyFunction = cli::ApplyOption<CalcOptions>;
 
 // One option of lobemap-calc: its names, its value's name in --help (none for a flag), its help,
 // and where its value goes, with the checks of the value.
@@ -297,43 +294,7 @@ const OptionRow kOptions[] = {
      [](CalcOptions& o, const std::string&, const std::string& text) { o.find.array_site = text; }},
 };
 
-// Each option declared with its row, in the table's order.
-using DeclaredOptions = std::vector<std::pair<const CLI::Option*, const OptionRow*>>;
-
-// The options of the table declared on a new app, into `rows`; the two antenna files go to
-// `files`.
-std::unique_ptr<CLI::App> DeclareOptions(std::vector<std::string>& files, DeclaredOptions& rows) {
-  auto app = cli::MakeApp("lobemap-calc", kHelp);
-  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
-  for (const OptionRow& row : kOptions) {
-    CLI::Option* option = row.value == nullptr
-                              ? app->add_flag(row.names, row.help)
-                              : app->add_option(row.names, row.help)
-                                    ->type_name(row.value)
-                                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    rows.emplace_back(option, &row);
-  }
-  return app;
-}
-
-// The options given applied to `options`: the flags first, then the values in the order they
-// stand on the command line.
-void ApplyGiven(const CLI::App& app, const DeclaredOptions& rows, CalcOptions& options) {
-  for (const auto& [option, row] : rows) {
-    if (row->value == nullptr && option->count() > 0) row->apply(options, option->get_name(), "");
-  }
-  std::map<const CLI::Option*, std::size_t> taken;
-  for (const CLI::Option* option : app.parse_order()) {
-    const auto row = std::find_if(rows.begin(), rows.end(), [option](const auto& declared) {
-      return declared.first == option;
-    });
-    if (row == rows.end() || row->second->value == nullptr) continue;
-    const std::size_t n = taken[option]++;
-    if (n < option->results().size()) {
-      row->second->apply(options, option->get_name(), option->results()[n]);
-    }
-  }
-}
+using CalcTable = cli::OptionTable<OptionRow>;
 
 // The antenna files: two, or none with --array (whose site names its antennas).
 void TakeAntennaFiles(const std::vector<std::string>& files, CalcOptions& options) {
@@ -348,14 +309,13 @@ void TakeAntennaFiles(const std::vector<std::string>& files, CalcOptions& option
 }
 
 // The options that only shape an output refused without that output.
-void CheckOutputOptions(const CLI::App& app, const DeclaredOptions& rows,
-                        const CalcOptions& options) {
-  if (app.count("--desc") > 0 && options.out.empty() && options.svg.empty()) {
+void CheckOutputOptions(const CalcTable& table, const CalcOptions& options) {
+  if (table.Given("--desc") && options.out.empty() && options.svg.empty()) {
     throw BadCall("--desc goes with --out or --svg");
   }
-  for (const auto& [option, row] : rows) {
-    if (row->plot && option->count() > 0 && options.svg.empty()) {
-      throw BadCall(std::string(row->names) + " goes with --svg");
+  for (const OptionRow& row : kOptions) {
+    if (row.plot && table.Given(row) && options.svg.empty()) {
+      throw BadCall(std::string(row.names) + " goes with --svg");
     }
   }
   if (options.plot.ring_step_db > options.plot.range_db) {
@@ -408,12 +368,14 @@ void CheckStandardOutput(const CalcOptions& options) {
 std::optional<int> ParseCalcArguments(const std::vector<std::string>& args, CalcOptions& options,
                                       std::ostream& out) {
   std::vector<std::string> files;
-  DeclaredOptions rows;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(files, rows);
+  const std::unique_ptr<CLI::App> app = cli::MakeApp("lobemap-calc", kHelp);
+  app->add_option("ANTENNAS", files, "the two antenna files, ANT1 and ANT2")->type_name("");
+  // The last of a value given twice wins.
+  const CalcTable table(*app, kOptions, CLI::MultiOptionPolicy::TakeAll);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
-  ApplyGiven(*app, rows, options);
+  table.Apply(*app, options);
   TakeAntennaFiles(files, options);
-  CheckOutputOptions(*app, rows, options);
+  CheckOutputOptions(table, options);
   CheckRunAndOutputs(options);
   CheckStandardOutput(options);
   return std::nullopt;

@@ -5,27 +5,13 @@
 
 #include "files/standard_stream.h"
 #include "frontend/cli/command_line.h"
+#include "frontend/cli/option_table.h"
 #include "tools/run_tool.h"
 
 namespace lobemap::tools {
 
 using namespace lobemap::engine;
 namespace {
-
-// The options as typed; ConvertOptions is made from them once each is checked.
-struct ConvertArguments {
-  std::vector<std::string> files;
-  std::string dir;
-  bool force = false;
-  bool dbi = false;
-  bool dbd = false;
-  bool zenith = false;
-  bool horizon = false;
-  std::string vertical_from;
-  std::string polarization;
-  std::string from;
-  std::string to;
-};
 
 const cli::HelpText kHelp = {
     "Usage: lobemap-convert IN OUT [options]\n"
@@ -75,95 +61,120 @@ const cli::HelpText kHelp = {
     "input file (the message names the file and the line). No output is left behind on failure;\n"
     "with many files the others are still converted and the status is the worst one.\n"};
 
-std::unique_ptr<CLI::App> DeclareOptions(ConvertArguments& a) {
-  auto app = cli::MakeApp("lobemap-convert", kHelp);
-  app->add_option("FILES", a.files, "IN and OUT, or with -d the files to convert")->type_name("");
-  app->add_option("-d,--dir", a.dir, "convert every FILE into the folder DIR")->type_name("DIR");
-  app->add_flag("--force", a.force,
-                "into a folder: replace a file that was converted from another source\n"
-                "(another path, or the same file with other bytes) in place of\n"
-                "writing under the next free name");
-  app->add_flag("--dbi", a.dbi,
-                "the gain unit wanted, dBi (or --dbd: dBd), 2.15 dB apart. Into an\n"
-                "antenna file the figures are converted to it, and the file notes its\n"
-                "unit (without either it stays the pattern's). A pattern is written in\n"
-                "dBi unless --dbd is given, the source's figure and unit in its\n"
-                "COMMENT. From an antenna file that notes no unit (a saved result) the\n"
-                "option names the unit of its figures (without either, dBd).");
-  app->add_flag("--dbd", a.dbd, "the unit dBd (see --dbi)");
-  app->add_flag("--vertical-zenith", a.zenith,
-                "read VERTICAL angles from the zenith (90 the horizon, 180 down)");
-  app->add_flag("--vertical-horizon", a.horizon,
-                "read them from the horizon (0 the horizon, 90 down). Without either,\n"
-                "a block with its maximum near 90 or 270 and its minimum near 0 or 180\n"
-                "is taken as counted from the zenith, with a warning.");
-  app->add_option("--vertical-from", a.vertical_from,
-                  "an antenna file or a pattern whose vertical diagram is used when the\n"
-                  "antenna file has none")
-      ->type_name("FILE");
-  app->add_option("--polarization", a.polarization,
-                  "the POLARIZATION written into a pattern, in place of the source's\n"
-                  "(+45, -45, VERTICAL, HORIZONTAL, ...)")
-      ->type_name("TEXT");
-  app->add_option("--from", a.from,
-                  "the format of IN where its name has no extension to tell (\"-\"):\n"
-                  "msi, pln or ant")
-      ->type_name("FORMAT");
-  app->add_option("--to", a.to, "the format of OUT, likewise")->type_name("FORMAT");
-  return app;
-}
-
-// The format named by --from or --to, or nothing without the option; "-" needs it.
-std::optional<PatternFileKind> NamedKind(const std::string& option, const std::string& name,
-                                         const std::string& path) {
-  if (name.empty()) {
-    if (IsStandardStream(path)) {
-      throw BadCall(option + " names the format of " +
-                    (option == "--from" ? "standard input" : "standard output") +
-                    ": msi, pln or ant");
-    }
-    return std::nullopt;
+// The format --from or --to names; an empty value names none, as the option left out.
+void ApplyFormat(std::optional<PatternFileKind>& into, const std::string& arg,
+                 const std::string& text) {
+  if (text.empty()) {
+    into.reset();
+    return;
   }
-  const PatternFileKind kind = KindOfPath("file." + name);
-  if (kind == PatternFileKind::kOther) throw BadCall(option + " is msi, pln or ant, not: " + name);
-  return kind;
+  const PatternFileKind kind = KindOfPath("file." + text);
+  if (kind == PatternFileKind::kOther) throw BadCall(arg + " is msi, pln or ant, not: " + text);
+  into = kind;
 }
 
-// The unit (--dbi, --dbd) and the vertical reference (--vertical-zenith, --vertical-horizon)
-// asked for.
-void ReadSettings(const ConvertArguments& a, ConvertSettings& settings) {
-  if (a.dbi && a.dbd) throw BadCall("--dbi and --dbd exclude each other");
-  if (a.dbi) settings.unit = GainUnit::kDbi;
-  if (a.dbd) settings.unit = GainUnit::kDbd;
-  if (a.zenith && a.horizon) {
+using OptionRow = cli::OptionRow<ConvertOptions>;
+
+// Every option, in the order --help lists them.
+const OptionRow kOptions[] = {
+    {"-d,--dir", "DIR", "convert every FILE into the folder DIR",
+     [](ConvertOptions& o, const std::string&, const std::string& text) {
+       if (text.empty()) throw BadCall("-d needs a folder");
+       o.dir = text;
+     }},
+    {"--force", nullptr,
+     "into a folder: replace a file that was converted from another source\n"
+     "(another path, or the same file with other bytes) in place of\n"
+     "writing under the next free name",
+     [](ConvertOptions& o, const std::string&, const std::string&) { o.force = true; }},
+    {"--dbi", nullptr,
+     "the gain unit wanted, dBi (or --dbd: dBd), 2.15 dB apart. Into an\n"
+     "antenna file the figures are converted to it, and the file notes its\n"
+     "unit (without either it stays the pattern's). A pattern is written in\n"
+     "dBi unless --dbd is given, the source's figure and unit in its\n"
+     "COMMENT. From an antenna file that notes no unit (a saved result) the\n"
+     "option names the unit of its figures (without either, dBd).",
+     [](ConvertOptions& o, const std::string&, const std::string&) {
+       o.settings.unit = GainUnit::kDbi;
+     }},
+    {"--dbd", nullptr, "the unit dBd (see --dbi)",
+     [](ConvertOptions& o, const std::string&, const std::string&) {
+       o.settings.unit = GainUnit::kDbd;
+     }},
+    {"--vertical-zenith", nullptr,
+     "read VERTICAL angles from the zenith (90 the horizon, 180 down)",
+     [](ConvertOptions& o, const std::string&, const std::string&) {
+       o.settings.reference = VerticalReference::kZenith;
+     }},
+    {"--vertical-horizon", nullptr,
+     "read them from the horizon (0 the horizon, 90 down). Without either,\n"
+     "a block with its maximum near 90 or 270 and its minimum near 0 or 180\n"
+     "is taken as counted from the zenith, with a warning.",
+     [](ConvertOptions& o, const std::string&, const std::string&) {
+       o.settings.reference = VerticalReference::kHorizon;
+     }},
+    {"--vertical-from", "FILE",
+     "an antenna file or a pattern whose vertical diagram is used when the\n"
+     "antenna file has none",
+     [](ConvertOptions& o, const std::string&, const std::string& text) {
+       o.vertical_from = text;
+     }},
+    {"--polarization", "POL",
+     "the POLARIZATION written into a pattern, in place of the source's\n"
+     "(+45, -45, VERTICAL, HORIZONTAL, ...)",
+     [](ConvertOptions& o, const std::string&, const std::string& text) { o.polarization = text; }},
+    {"--from", "FORMAT",
+     "the format of IN where its name has no extension to tell (\"-\"):\n"
+     "msi, pln or ant",
+     [](ConvertOptions& o, const std::string& arg, const std::string& text) {
+       ApplyFormat(o.from, arg, text);
+     }},
+    {"--to", "FORMAT", "the format of OUT, likewise",
+     [](ConvertOptions& o, const std::string& arg, const std::string& text) {
+       ApplyFormat(o.to, arg, text);
+     }},
+};
+
+using ConvertTable = cli::OptionTable<OptionRow>;
+
+// The options that exclude each other: one unit, one vertical reference.
+void CheckExclusive(const ConvertTable& table) {
+  if (table.Given("--dbi") && table.Given("--dbd")) {
+    throw BadCall("--dbi and --dbd exclude each other");
+  }
+  if (table.Given("--vertical-zenith") && table.Given("--vertical-horizon")) {
     throw BadCall("--vertical-zenith and --vertical-horizon exclude each other");
   }
-  if (a.zenith) settings.reference = VerticalReference::kZenith;
-  if (a.horizon) settings.reference = VerticalReference::kHorizon;
 }
 
 // The files a batch converts into the folder of -d.
-void ReadBatch(const ConvertArguments& a, ConvertOptions& options) {
-  if (a.files.empty()) throw BadCall("-d needs the files to convert");
-  if (!a.from.empty() || !a.to.empty()) {
-    throw BadCall("--from and --to go with IN OUT, not with -d");
-  }
-  for (const std::string& file : a.files) {
+void ReadBatch(const std::vector<std::string>& files, ConvertOptions& options) {
+  if (files.empty()) throw BadCall("-d needs the files to convert");
+  if (options.from || options.to) throw BadCall("--from and --to go with IN OUT, not with -d");
+  for (const std::string& file : files) {
     if (IsStandardStream(file)) throw BadCall("-d converts files, not standard input");
   }
-  options.inputs = a.files;
+  options.inputs = files;
+}
+
+// A standard stream (IN or OUT "-") has no extension: --from or --to names its format.
+void CheckFormatNamed(const std::optional<PatternFileKind>& kind, const std::string& option,
+                      const std::string& path, const char* stream) {
+  if (!kind && IsStandardStream(path)) {
+    throw BadCall(option + " names the format of " + stream + ": msi, pln or ant");
+  }
 }
 
 // IN and OUT of a single conversion, and their formats; OUT may be a folder.
-void ReadInAndOut(const ConvertArguments& a, ConvertOptions& options) {
-  if (a.files.size() != 2) throw BadCall("needs an input and an output file");
-  if (a.force && !std::filesystem::is_directory(a.files[1])) {
+void ReadInAndOut(const std::vector<std::string>& files, ConvertOptions& options) {
+  if (files.size() != 2) throw BadCall("needs an input and an output file");
+  if (options.force && !std::filesystem::is_directory(files[1])) {
     throw BadCall("--force goes with -d DIR or an OUT that is a folder");
   }
-  options.inputs = {a.files[0]};
-  options.output = a.files[1];
-  options.from = NamedKind("--from", a.from, options.inputs[0]);
-  options.to = NamedKind("--to", a.to, options.output);
+  options.inputs = {files[0]};
+  options.output = files[1];
+  CheckFormatNamed(options.from, "--from", options.inputs[0], "standard input");
+  CheckFormatNamed(options.to, "--to", options.output, "standard output");
   if (!options.to && std::filesystem::is_directory(options.output)) return;
   const PatternFileKind in = options.from.value_or(KindOfPath(options.inputs[0]));
   const PatternFileKind to = options.to.value_or(KindOfPath(options.output));
@@ -179,19 +190,18 @@ void ReadInAndOut(const ConvertArguments& a, ConvertOptions& options) {
 
 std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
                                          ConvertOptions& options, std::ostream& out) {
-  ConvertArguments a;
-  const std::unique_ptr<CLI::App> app = DeclareOptions(a);
+  std::vector<std::string> files;
+  const std::unique_ptr<CLI::App> app = cli::MakeApp("lobemap-convert", kHelp);
+  app->add_option("FILES", files, "IN and OUT, or with -d the files to convert")->type_name("");
+  // A value given twice is refused.
+  const ConvertTable table(*app, kOptions, CLI::MultiOptionPolicy::Throw);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
-  ReadSettings(a, options.settings);
-  options.vertical_from = a.vertical_from;
-  options.polarization = a.polarization;
-  if (app->count("--dir") > 0 && a.dir.empty()) throw BadCall("-d needs a folder");
-  options.dir = a.dir;
-  options.force = a.force;
+  table.Apply(*app, options);
+  CheckExclusive(table);
   if (!options.dir.empty()) {
-    ReadBatch(a, options);
+    ReadBatch(files, options);
   } else {
-    ReadInAndOut(a, options);
+    ReadInAndOut(files, options);
   }
   return std::nullopt;
 }

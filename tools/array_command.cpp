@@ -79,10 +79,8 @@ struct Options {
   std::optional<double> bearing;
   std::optional<CombineMethod> method;
   bool classic_sum = false;
-  bool dbi = false;
-  bool dbd = false;
-  bool vertical_zenith = false;
-  bool vertical_horizon = false;
+  std::optional<GainUnit> unit;                // --dbi, --dbd: over the site's
+  std::optional<VerticalReference> reference;  // --vertical-zenith, --vertical-horizon
   bool table = false;
   std::string csv;
   std::string vertical_csv;
@@ -134,10 +132,7 @@ void WriteGrid(const Options& o, const Array& array, const std::string& unit, st
 
 // The site with the command line's overrides, its patterns' warnings printed.
 SiteFile ReadSite(const Options& o, std::ostream& err) {
-  std::optional<VerticalReference> reference;
-  if (o.vertical_zenith) reference = VerticalReference::kZenith;
-  if (o.vertical_horizon) reference = VerticalReference::kHorizon;
-  SiteFile file = ReadSiteFile(o.site, o.sets, reference);
+  SiteFile file = ReadSiteFile(o.site, o.sets, o.reference);
   // The pattern's NAME line holds printable ASCII with single blanks: a name it would change is
   // refused before anything is computed or written, not read back as another name.
   if (!o.msi.empty() && !WrittenAsGiven(file.name)) {
@@ -151,8 +146,7 @@ SiteFile ReadSite(const Options& o, std::ostream& err) {
   ArraySite& site = file.site;
   if (o.method) site.method = *o.method;
   if (o.classic_sum) site.sum = SumConvention::kClassic;
-  if (o.dbi) site.unit = GainUnit::kDbi;
-  if (o.dbd) site.unit = GainUnit::kDbd;
+  if (o.unit) site.unit = *o.unit;
   if (o.normalise) site.normalise = *o.normalise;
   if (site.sum == SumConvention::kClassic) {
     if (o.normalise == Normalisation::kPower) {
@@ -331,14 +325,19 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
                     "front-to-back over the highest level within DEG/2 of the back (default 0: "
                     "the opposite sample)")
         ->type_name("DEG");
-    auto* dbi = app->add_flag("--dbi", o.dbi, "levels in dBi");
-    app->add_flag("--dbd", o.dbd, "levels in dBd")->excludes(dbi);
-    auto* zenith = app->add_flag("--vertical-zenith", o.vertical_zenith,
-                                 "read .msi/.pln VERTICAL angles from the zenith (90 the horizon) "
-                                 "over the antennas' vertical keys");
-    app->add_flag("--vertical-horizon", o.vertical_horizon,
-                  "read them from the horizon (0 the horizon); without either, as the block's "
-                  "shape shows, with a warning when it is the zenith")
+    auto* dbi = app->add_flag_callback(
+        "--dbi", [&o] { o.unit = GainUnit::kDbi; }, "levels in dBi");
+    app->add_flag_callback(
+           "--dbd", [&o] { o.unit = GainUnit::kDbd; }, "levels in dBd")
+        ->excludes(dbi);
+    auto* zenith = app->add_flag_callback(
+        "--vertical-zenith", [&o] { o.reference = VerticalReference::kZenith; },
+        "read .msi/.pln VERTICAL angles from the zenith (90 the horizon) over the antennas' "
+        "vertical keys");
+    app->add_flag_callback(
+           "--vertical-horizon", [&o] { o.reference = VerticalReference::kHorizon; },
+           "read them from the horizon (0 the horizon); without either, as the block's shape "
+           "shows, with a warning when it is the zenith")
         ->excludes(zenith);
     app->add_flag("--table", o.table, "print both diagrams as tables after the report");
     app->add_option("--csv", o.csv, "the horizontal diagram as CSV (- for standard output)")

@@ -1,25 +1,17 @@
 #pragma once
 // lobemap-array called in the test's process: its exit status and what it printed.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/tool_run.h"
 #include "tools/array_command.h"
 
 namespace lobemap::testing {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 inline ToolRun RunArrayTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = tools::RunArray(args, out, err);
-  return {status, out.str(), err.str()};
+  return RunToolIn([](const auto& a, auto& out, auto& err) { return tools::RunArray(a, out, err); },
+                   args);
 }
 
 }  // namespace lobemap::testing

@@ -11,21 +11,16 @@
 #include "engine/pattern_convert.h"
 #include "model/msi_format.h"
 #include "support/file_bytes.h"
+#include "support/tool_run.h"
 #include "tools/calc_command.h"
 
 namespace lobemap::testing {
 
-struct Calc {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Calc = ToolRun;
 
 inline Calc RunCalcTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = tools::RunCalc(args, out, err);
-  return {status, out.str(), err.str()};
+  return RunToolIn([](const auto& a, auto& out, auto& err) { return tools::RunCalc(a, out, err); },
+                   args);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -1,25 +1,16 @@
 #pragma once
 // lobemap-convert called in the test's process: its exit status and what it printed.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/tool_run.h"
 #include "tools/convert_command.h"
 
 namespace lobemap::testing {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 inline ToolRun RunConvertTool(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = tools::RunConvert(args, out, err);
-  return {status, out.str(), err.str()};
+  return RunToolIn(tools::RunConvert, args);
 }
 
 }  // namespace lobemap::testing

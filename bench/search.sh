@@ -73,7 +73,7 @@ problem "32 sources on a circle, phases free: lobe on 45, null across 205-245" c
 . "$here/bench_lib.sh"
 write_antennas "$work"
 (cd "$work" && /usr/bin/time -f "%e %M" -o time "$calc" A.ANT B.ANT --az1 90 --az2 90 --find \
-  --null 270 --max 90 --spacing 30:270 --top 1 >out)
+  --null-az 270 --max-az 90 --spacing 30:270 --top 1 >out)
 read -r seconds kb <"$work/time"
 echo "== the classic pair (lobemap-calc A.ANT B.ANT --find, bench/sweep.sh's): $(grep 'settings evaluated' "$work/out" |
   cut -d' ' -f1) settings, $seconds s, $((kb / 1024)) MB peak"

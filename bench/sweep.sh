@@ -30,7 +30,7 @@ sweep_peer=("$peer" A.ANT B.ANT 90 0:277:1 0:359:1)
 one=("$calc" A.ANT B.ANT --az2 90 --spacing 90 --phase 45)
 one_peer=("$peer" A.ANT B.ANT 90 90 45)
 million=("$calc" A.ANT B.ANT --az2 90 --phase 0:359.9:0.1 --spacing 0:277:1 --csv -)
-find=("$calc" A.ANT B.ANT --az1 90 --az2 90 --find --null 270 --max 90 --spacing 30:270)
+find=("$calc" A.ANT B.ANT --az1 90 --az2 90 --find --null-az 270 --max-az 90 --spacing 30:270)
 
 "${sweep[@]}" >tool.csv
 "${sweep_peer[@]}" >peer.csv

@@ -89,8 +89,8 @@ void BM_FindWorkedCase(benchmark::State& bench) {
   array.spacing = {30, 270};
   array.split = {1, 1};
   array.azimuth2 = {90, 90};
-  const std::vector<engine::DesignGoal> goals = {engine::ParseGoal("--null", "270"),
-                                                 engine::ParseGoal("--max", "90")};
+  const std::vector<engine::DesignGoal> goals = {engine::ParseGoal("--null-az", "270"),
+                                                 engine::ParseGoal("--max-az", "90")};
   const auto threads = static_cast<unsigned>(bench.range(0));
   std::size_t evaluated = 0;
   for (auto _ : bench) {

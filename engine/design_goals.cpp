@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "engine/call_checks.h"
 #include "engine/tool_error.h"
@@ -104,15 +105,21 @@ DesignGoal ParseGoal(const std::string& option, const std::string& text) {
   }
   DesignGoal goal;
   goal.text = option.substr(2) + " " + text;
-  if (option == "--null") {
-    if (numbers.size() > 2) throw bad("a null is BEARING or BEARING:WIDTH");
+  const std::string_view suffix = "-az";
+  goal.classic_azimuth = option.size() > suffix.size() &&
+                         std::string_view(option).substr(option.size() - suffix.size()) == suffix;
+  const std::string kind =
+      goal.classic_azimuth ? option.substr(0, option.size() - suffix.size()) : option;
+  const std::string angle = goal.classic_azimuth ? "AZ" : "BEARING";
+  if (kind == "--null") {
+    if (numbers.size() > 2) throw bad("a null is " + angle + " or " + angle + ":WIDTH");
     goal.kind = DesignGoal::Kind::kNull;
     goal.width = numbers.size() == 2 ? numbers[1] : 0;
-  } else if (option == "--max") {
-    if (numbers.size() != 1) throw bad("the main lobe is one BEARING");
+  } else if (kind == "--max") {
+    if (numbers.size() != 1) throw bad("the main lobe is one " + angle);
     goal.kind = DesignGoal::Kind::kMax;
-  } else if (option == "--floor") {
-    if (numbers.size() != 3) throw bad("a floor is BEARING:WIDTH:DB");
+  } else if (kind == "--floor") {
+    if (numbers.size() != 3) throw bad("a floor is " + angle + ":WIDTH:DB");
     goal.kind = DesignGoal::Kind::kFloor;
     goal.width = numbers[1];
     goal.db = numbers[2];

@@ -18,10 +18,15 @@ struct DesignGoal {
   double other = 0;    // the ratio's B
   double db = 0;       // the floor, or the ratio in dB
   std::string text;    // as given, for the report
+  // Given as the classic program's azimuths (--null-az and the rest: counter-clockwise, the
+  // pair's report's AZ), not as compass bearings (--null and the rest: clockwise from north).
+  bool classic_azimuth = false;
 };
 
 // Throws ToolError (bad input): --null BEARING[:WIDTH], --max BEARING, --floor
-// BEARING:WIDTH:DB, --ratio A:B:DB.
+// BEARING:WIDTH:DB, --ratio A:B:DB, and the same goals in the classic program's azimuths,
+// --null-az AZ[:WIDTH], --max-az AZ, --floor-az AZ:WIDTH:DB, --ratio-az A:B:DB. The angles are
+// kept as given; which sense a search reads them in is its own.
 DesignGoal ParseGoal(const std::string& option, const std::string& text);
 
 // A value searched between two ends, or held.

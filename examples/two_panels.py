@@ -45,7 +45,7 @@ def main() -> None:
     goal = f"{azimuth:g}" + (f":{args.within:g}" if args.within > 0 else "")
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the conversion to dBi, asked for
-        found = lobemap.find(args.ant1, args.ant2, az1=args.az1, az2=args.az2, null=goal,
+        found = lobemap.find(args.ant1, args.ant2, az1=args.az1, az2=args.az2, null_az=goal,
                              spacing=(30, 270), top=1, unit=unit)
         best = found["best"][0]
         spacing, phase = best["spacing"], best["phase"]

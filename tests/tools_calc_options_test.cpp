@@ -69,7 +69,7 @@ TEST(ToolsCalcOptions, TheLastOfAnOptionGivenTwiceWins) {
       {{"-j", "2", "--jobs", "3"}, [](const CalcOptions& o) { return o.threads == 3; }},
       {{"--svg", "a.svg", "--range", "30", "--svg", "b.svg", "--range", "20"},
        [](const CalcOptions& o) { return o.svg == "b.svg" && o.plot.range_db == 20; }},
-      {{"--find", "--max", "90", "--top", "3", "--top", "7"},
+      {{"--find", "--max-az", "90", "--top", "3", "--top", "7"},
        [](const CalcOptions& o) { return o.find.top == 7; }},
       // A flag takes true or false, the last given; false is the flag left out.
       {{"--physical", "--physical=false"}, [](const CalcOptions& o) { return !o.physical; }},

@@ -109,6 +109,18 @@ TEST_F(FindArray, BadSitesAndCalls) {
        kExitBadInput,
        "relative to antenna 1, which cannot be free"},
       {"free.phase = [0, 360]\n", "", {"--null", "0"}, kExitBadInput, "--null is a goal of --find"},
+      // The pair's goals are the classic azimuths, the mirror image of the site's bearings.
+      {"free.phase = [0, 360]\n",
+       "",
+       {"--find", "--null-az", "0"},
+       kExitBadInput,
+       "--null-az takes the pair's azimuth (counter-clockwise); --find --array's goals take "
+       "compass bearings: --null"},
+      {"free.phase = [0, 360]\n",
+       "",
+       {"--find"},
+       kExitBadInput,
+       "--find --array needs a goal: --null, --max, --floor or --ratio"},
       {"free.phase = [0, 360]\n",
        "",
        {"--find", "--null", "0", "A.ANT"},

@@ -40,6 +40,10 @@ TEST(DesignGoals, ParsedAsWritten) {
       {"--max", "45", DesignGoal::Kind::kMax, 45, 0, 0, 0},
       {"--floor", "0:60:8.5", DesignGoal::Kind::kFloor, 0, 60, 0, 8.5},
       {"--ratio", "0:180:20", DesignGoal::Kind::kRatio, 0, 0, 180, 20},
+      {"--null-az", "-10:5", DesignGoal::Kind::kNull, 350, 5, 0, 0},
+      {"--max-az", "45", DesignGoal::Kind::kMax, 45, 0, 0, 0},
+      {"--floor-az", "0:60:8.5", DesignGoal::Kind::kFloor, 0, 60, 0, 8.5},
+      {"--ratio-az", "0:180:20", DesignGoal::Kind::kRatio, 0, 0, 180, 20},
   };
   for (const Case& c : cases) {
     const DesignGoal g = ParseGoal(c.option, c.text);
@@ -48,10 +52,14 @@ TEST(DesignGoals, ParsedAsWritten) {
     EXPECT_EQ(g.width, c.width) << c.text;
     EXPECT_EQ(g.other, c.other) << c.text;
     EXPECT_EQ(g.db, c.db) << c.text;
+    // Kept as given; the search that reads the goal knows its sense from this.
+    EXPECT_EQ(g.classic_azimuth, std::string(c.option).find("-az") != std::string::npos)
+        << c.option;
   }
   const std::pair<const char*, const char*> bad[] = {
-      {"--null", "1:2:3"}, {"--null", "x"},      {"--null", "10:400"}, {"--max", "1:2"},
-      {"--floor", "0:60"}, {"--ratio", "0:180"}, {"--null", ""},       {"--floor", "0:-1:3"},
+      {"--null", "1:2:3"}, {"--null", "x"},        {"--null", "10:400"}, {"--max", "1:2"},
+      {"--floor", "0:60"}, {"--ratio", "0:180"},   {"--null", ""},       {"--floor", "0:-1:3"},
+      {"--max-az", "1:2"}, {"--null-az", "1:2:3"},
   };
   for (const auto& [option, text] : bad) {
     EXPECT_THROW(ParseGoal(option, text), ToolError) << option << " " << text;
@@ -102,14 +110,14 @@ TEST_F(Find, PutsTheNullWhereAsked) {
     const char* null_az;  // the report's null azimuth line, where the null is the deepest
   };
   const Case cases[] = {
-      {{}, {"--null", "200"}, "      AZ: 200 \xC2\xB0"},
+      {{}, {"--null-az", "200"}, "      AZ: 200 \xC2\xB0"},
       // Bearings 250 and 110 see the same phase difference: the null toward 250 is matched
       // by one toward 110, either of which may be the deepest.
-      {{}, {"--null", "250", "--spacing", "60:270"}, nullptr},
+      {{}, {"--null-az", "250", "--spacing", "60:270"}, nullptr},
       // Both panels toward 90: end-fire, a quarter wave apart fed 90 degrees apart (the
       // textbook cardioid), the main lobe on 90 and the null behind it on 270.
       {{"--az1", "90", "--az2", "90"},
-       {"--null", "270", "--max", "90", "--spacing", "30:270"},
+       {"--null-az", "270", "--max-az", "90", "--spacing", "30:270"},
        "      AZ: 270 \xC2\xB0"},
   };
   for (const Case& c : cases) {
@@ -125,9 +133,9 @@ TEST_F(Find, PutsTheNullWhereAsked) {
     if (c.null_az) {
       EXPECT_EQ(lines[4], std::string("   ") + c.null_az) << found.out;
     }
-    // "   null B: L dB, D dB below the peak": at least 30 dB deep.
+    // "   null-az A: L dB, D dB below the peak": at least 30 dB deep.
     const std::string& goal = lines[5];
-    ASSERT_EQ(goal.substr(0, 8), "   null ") << goal;
+    ASSERT_EQ(goal.substr(0, 11), "   null-az ") << goal;
     const auto comma = goal.find(", ");
     ASSERT_NE(comma, std::string::npos) << goal;
     EXPECT_GT(std::stod(goal.substr(comma + 2)), 30.0) << goal;
@@ -146,9 +154,9 @@ TEST_F(Find, PutsTheNullWhereAsked) {
 }
 
 TEST_F(Find, SameSettingsAtAnyThreadCount) {
-  const std::vector<std::string> args = {"PANEL.ANT", "PANEL.ANT", "--find",    "--null", "120:30",
-                                         "--floor",   "0:40:10",   "--spacing", "60:200", "--split",
-                                         "1:2",       "--az2",     "0:90"};
+  const std::vector<std::string> args = {
+      "PANEL.ANT", "PANEL.ANT", "--find",  "--null-az", "120:30", "--floor-az", "0:40:10",
+      "--spacing", "60:200",    "--split", "1:2",       "--az2",  "0:90"};
   std::vector<std::string> first;
   for (const char* threads : {"1", "2", "8"}) {
     std::vector<std::string> run = args;
@@ -163,14 +171,14 @@ TEST_F(Find, SameSettingsAtAnyThreadCount) {
 
 // A floor and a ratio the panels can meet are reported met, each with its figure.
 TEST_F(Find, ConstraintsSayHowFarTheyAreMet) {
-  const Calc found = RunCalcTool({"PANEL.ANT", "PANEL.ANT", "--find", "--floor", "0:20:10",
-                                  "--ratio", "0:180:25", "--top", "1"});
+  const Calc found = RunCalcTool({"PANEL.ANT", "PANEL.ANT", "--find", "--floor-az", "0:20:10",
+                                  "--ratio-az", "0:180:25", "--top", "1"});
   ASSERT_EQ(found.status, 0) << found.err;
   const std::vector<std::string> lines = Lines(found.out);
   ASSERT_EQ(lines.size(), 8u) << found.out;
-  EXPECT_EQ(lines[5].substr(0, 27), "   floor 0:20:10: weakest 1") << lines[5];
+  EXPECT_EQ(lines[5].substr(0, 30), "   floor-az 0:20:10: weakest 1") << lines[5];
   EXPECT_EQ(lines[5].substr(lines[5].size() - 5), ", met") << lines[5];
-  EXPECT_EQ(lines[6].substr(0, 19), "   ratio 0:180:25: ") << lines[6];
+  EXPECT_EQ(lines[6].substr(0, 22), "   ratio-az 0:180:25: ") << lines[6];
   EXPECT_EQ(lines[6].substr(lines[6].size() - 5), ", met") << lines[6];
 }
 
@@ -180,12 +188,18 @@ TEST_F(Find, BadCalls) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--find"}, "--find needs a goal"},
-      {{"--null", "10"}, "--null is a goal of --find"},
-      {{"--find", "--null", "10", "--phase", "10:5"}, "a search range is LOW:HIGH"},
-      {{"--find", "--null", "10", "--split", "0:5"}, "--split ranges over whole steps"},
-      {{"--find", "--null", "10", "--csv", "-"}, "--find prints the settings it found"},
-      {{"--find", "--null", "10", "--top", "0"}, "--top is a number of settings"},
+      {{"--find"}, "--find needs a goal: --null-az, --max-az, --floor-az or --ratio-az"},
+      {{"--null-az", "10"}, "--null-az is a goal of --find"},
+      // The site search's goals are compass bearings, the opposite sense: a pair's search
+      // given one is refused, never read as the mirror image of the direction meant.
+      {{"--find", "--null", "10"},
+       "--null takes a compass bearing (clockwise), for --find --array; the pair's goals take "
+       "the report's azimuths (counter-clockwise): --null-az"},
+      {{"--find", "--max-az", "90", "--ratio", "0:180:20"}, "--ratio takes a compass bearing"},
+      {{"--find", "--null-az", "10", "--phase", "10:5"}, "a search range is LOW:HIGH"},
+      {{"--find", "--null-az", "10", "--split", "0:5"}, "--split ranges over whole steps"},
+      {{"--find", "--null-az", "10", "--csv", "-"}, "--find prints the settings it found"},
+      {{"--find", "--null-az", "10", "--top", "0"}, "--top is a number of settings"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"PANEL.ANT", "PANEL.ANT"};

@@ -38,15 +38,19 @@ const cli::HelpText kHelp = {
     "with --csv FILE. The settings are spread over every core (-j N: N threads); the rows come\n"
     "out in their order as they are done, each the row of that setting on its own.\n"
     "\n"
-    "The design search (--find) looks for the settings that best meet its goals, bearings as the\n"
-    "report gives them (360 - index). It always varies the phase (0:360, or --phase LOW:HIGH; a\n"
-    "plain --phase DEG holds it), and the spacing, the split and antenna 2's azimuth where\n"
-    "--spacing, --split and --az2 give LOW:HIGH; other values are held as given. A grid over the\n"
-    "ranges, then the best points of it refined down to 0.01 degree (0.1 for the azimuth). It\n"
-    "prints the best settings (--top N, 5) ranked, each as the options that give it, with its\n"
-    "report and how far each goal is met, then how many settings it evaluated and how long it\n"
-    "took; progress on standard error when that is a terminal and the search runs longer than a\n"
-    "second.\n"
+    "The design search (--find) looks for the settings that best meet its goals (--null-az,\n"
+    "--max-az, --floor-az, --ratio-az), in azimuths as the report gives them: counter-clockwise,\n"
+    "360 - the compass bearing. With --array its goals are lobemap-array's (--null, --max, "
+    "--floor,\n"
+    "--ratio), in compass bearings. It always varies the phase (0:360, or --phase LOW:HIGH; a "
+    "plain\n"
+    "--phase DEG holds it), and the spacing, the split and antenna 2's azimuth where --spacing,\n"
+    "--split and --az2 give LOW:HIGH; other values are held as given. A grid over the ranges, "
+    "then\n"
+    "the best points of it refined down to 0.01 degree (0.1 for the azimuth). It prints the best\n"
+    "settings (--top N, 5) ranked, each as the options that give it, with its report and how far\n"
+    "each goal is met, then how many settings it evaluated and how long it took; progress on\n"
+    "standard error when that is a terminal and the search runs longer than a second.\n"
     "\n"
     "\"-\" as FILE is standard output (one of them at a time); the report is then left out.\n"
     "Antenna files are read as the program reads them, whatever their names and folders. ANT1 and\n"
@@ -272,11 +276,23 @@ const OptionRow kOptions[] = {
      }},
     {"--find", nullptr, "search the settings that best meet the goals",
      [](CalcOptions& o, const std::string&, const std::string&) { o.find.on = true; }},
-    {"--null", "BEARING[:WIDTH]", "a goal of --find: a deep null toward a bearing or sector",
+    {"--null-az", "AZ[:WIDTH]",
+     "a goal of --find: a deep null toward an azimuth (counter-clockwise, as\n"
+     "the report's AZ) or across a sector of WIDTH degrees centred on it",
      ApplyGoal},
-    {"--max", "BEARING", "a goal of --find: the main lobe on a bearing", ApplyGoal},
-    {"--floor", "BEARING:WIDTH:DB", "a goal of --find: at least DB across a sector", ApplyGoal},
-    {"--ratio", "A:B:DB", "a goal of --find: a ratio between two bearings", ApplyGoal},
+    {"--max-az", "AZ", "a goal of --find: the main lobe on an azimuth", ApplyGoal},
+    {"--floor-az", "AZ:WIDTH:DB", "a goal of --find: at least DB across a sector", ApplyGoal},
+    {"--ratio-az", "A:B:DB", "a goal of --find: the level at azimuth A at least DB over B",
+     ApplyGoal},
+    {"--null", "BEARING[:WIDTH]",
+     "a goal of --find --array: a deep null toward a compass bearing (clockwise\n"
+     "from north) or sector",
+     ApplyGoal},
+    {"--max", "BEARING", "a goal of --find --array: the main lobe on a bearing", ApplyGoal},
+    {"--floor", "BEARING:WIDTH:DB", "a goal of --find --array: at least DB across a sector",
+     ApplyGoal},
+    {"--ratio", "A:B:DB", "a goal of --find --array: the level at bearing A at least DB over B",
+     ApplyGoal},
     {"--top", "N", "how many settings --find prints (1 to 100, default 5)",
      [](CalcOptions& o, const std::string& arg, const std::string& text) {
        const unsigned top = Count(text, static_cast<unsigned>(kMostReported)).value_or(0);
@@ -323,6 +339,35 @@ void CheckOutputOptions(const CalcTable& table, const CalcOptions& options) {
   }
 }
 
+// The goals of --find: the pair's in the classic program's azimuths (--null-az and the rest),
+// the site's of --array in compass bearings (--null and the rest). The two senses are opposite,
+// so a goal in the other one is refused rather than read as the wrong direction.
+void CheckGoalAngles(const FindOptions& find) {
+  const bool site = !find.array_site.empty();
+  if (find.goals.empty()) {
+    throw BadCall(site ? "--find --array needs a goal: --null, --max, --floor or --ratio"
+                       : "--find needs a goal: --null-az, --max-az, --floor-az or --ratio-az");
+  }
+  for (const DesignGoal& goal : find.goals) {
+    const std::string given = "--" + goal.text.substr(0, goal.text.find(' '));
+    std::string why = given;
+    if (site && goal.classic_azimuth) {
+      why.append(
+          " takes the pair's azimuth (counter-clockwise); --find --array's goals take "
+          "compass bearings: ");
+      why.append(given, 0, given.size() - 3);
+      throw BadCall(why);
+    }
+    if (!site && !goal.classic_azimuth) {
+      why.append(
+          " takes a compass bearing (clockwise), for --find --array; the pair's goals take "
+          "the report's azimuths (counter-clockwise): ");
+      why.append(given).append("-az");
+      throw BadCall(why);
+    }
+  }
+}
+
 // What a run does (one setting, a sweep or a search, the classic sum or the physical model)
 // refused where it cannot give the outputs asked for.
 void CheckRunAndOutputs(const CalcOptions& options) {
@@ -334,9 +379,7 @@ void CheckRunAndOutputs(const CalcOptions& options) {
     throw BadCall("--png shows the program's own screen, which has no physical model");
   }
   if (options.find.on) {
-    if (options.find.goals.empty()) {
-      throw BadCall("--find needs a goal: --null, --max, --floor or --ratio");
-    }
+    CheckGoalAngles(options.find);
     if (sweep || options.vertical || !options.out.empty() || !options.svg.empty() ||
         !options.png.empty() || !options.csv.empty()) {
       throw BadCall(

@@ -244,13 +244,13 @@ Goals = Union[str, Sequence[str], None]
 
 
 def _goals(null: Goals, max: Goals, floor: Goals, ratio: Goals,  # noqa: A002
-           required: bool = True) -> List[Tuple[str, str]]:
+           suffix: str = "") -> List[Tuple[str, str]]:
+    """The goals as the tools' options: --null and the rest (compass bearings), or with
+    suffix "-az" --null-az and the rest (the classic azimuths)."""
     goals = []
     for kind, given in (("--null", null), ("--max", max), ("--floor", floor), ("--ratio", ratio)):
         for text in [given] if isinstance(given, str) else (given or []):
-            goals.append((kind, text))
-    if required and not goals:
-        raise ValueError("a search needs at least one goal: null, max, floor or ratio")
+            goals.append((kind + suffix, text))
     return goals
 
 
@@ -258,10 +258,10 @@ def find(
     ant1: Antenna,
     ant2: Antenna,
     *,
-    null: Goals = None,
-    max: Goals = None,  # noqa: A002  (the goal's name in lobemap-calc --find)
-    floor: Goals = None,
-    ratio: Goals = None,
+    null_az: Goals = None,
+    max_az: Goals = None,
+    floor_az: Goals = None,
+    ratio_az: Goals = None,
     phase: Optional[Range] = None,
     spacing: Optional[Range] = None,
     split: Optional[Range] = None,
@@ -281,10 +281,12 @@ def find(
 ) -> Search:
     """The design search of lobemap-calc --find: the settings that best meet the goals.
 
-    Goals are written as lobemap-calc takes them, one string or a list each: null="BEARING[:WIDTH]"
-    (as deep as possible across the sector), max="BEARING" (the main lobe there),
-    floor="BEARING:WIDTH:DB" (at least DB across the sector), ratio="A:B:DB" (the level at A at
-    least DB over the level at B). Bearings are the azimuths the report gives.
+    Goals are written as lobemap-calc takes them, one string or a list each, in the azimuths the
+    report gives (counter-clockwise, 360 - the compass bearing): null_az="AZ[:WIDTH]" (as deep
+    as possible across the sector), max_az="AZ" (the main lobe there), floor_az="AZ:WIDTH:DB"
+    (at least DB across the sector), ratio_az="A:B:DB" (the level at A at least DB over the
+    level at B). find_array's null, max, floor and ratio are compass bearings, the opposite
+    sense, and find does not take those names.
 
     The phase is searched over (low, high), the whole turn when not given; spacing, split and
     az2_range are searched where given and otherwise held at spacing_held, split_held and az2.
@@ -293,7 +295,9 @@ def find(
     spacing, split, az2, score, field, levels, azimuths, report and goals: how far each goal
     is met), evaluated and seconds.
     """
-    goals = _goals(null, max, floor, ratio)
+    goals = _goals(null_az, max_az, floor_az, ratio_az, suffix="-az")
+    if not goals:
+        raise ValueError("a search needs at least one goal: null_az, max_az, floor_az or ratio_az")
     ant1_file, ant2_file, _, _ = _pair(ant1, ant2, unit)  # in one unit, as classic() reads them
     base = classic(ant1_file, ant2_file, az1=az1, tilt=tilt, az2=az2, spacing=spacing_held,
                    phase=phase_held, freq=freq, split=split_held)
@@ -325,7 +329,8 @@ def find_array(
     leave free (free.phase, free.power_db, free.power, free.east, free.north, free.up,
     free.bearing, free.mechanical_tilt), bearings clockwise from north.
 
-    Goals on the horizontal diagram at `elevation`, as for find(): null, max, floor, ratio, and
+    Goals on the horizontal diagram at `elevation`, as lobemap-array --find takes them, in compass
+    bearings: null="BEARING[:WIDTH]", max="BEARING", floor="BEARING:WIDTH:DB", ratio="A:B:DB", and
     mask, a CSV file of bearing_deg,min_rel_db,max_rel_db rows bounding the levels relative to
     the maximum (an empty cell no bound). Goals on the vertical diagram through the horizontal
     maximum: beam_tilt (its maximum this many degrees below the horizon), upper_sidelobe (every
@@ -351,7 +356,7 @@ def find_array(
         (-0.1, 4800, False)
     """
     return find_site(_path(site, "site"), list(overrides),
-                     _goals(null, max, floor, ratio, required=False), elevation, top, threads,
+                     _goals(null, max, floor, ratio), elevation, top, threads,
                      progress, mask=mask, beam_tilt=beam_tilt, upper_sidelobe=upper_sidelobe,
                      null_fill=null_fill, max_evals=max_evals, seconds=seconds, seed=seed)
 

@@ -87,8 +87,8 @@ def test_the_tool_says_the_same(calc, antennas, fifo, bad_figures):
         (["--split", "9"], lambda: lobemap.classic(*antennas, split=9), "is 1, 2, 3 or 4, not: 9"),
         ([], lambda: lobemap.classic(fifo, antennas[1]), "is a FIFO, not a regular file"),
         ([], lambda: lobemap.classic(bad_figures, antennas[1]), "not an antenna file: line 4"),
-        (["--find", "--null", "120", "--top", "0"],
-         lambda: lobemap.find(*antennas, null="120", top=0),
+        (["--find", "--null-az", "120", "--top", "0"],
+         lambda: lobemap.find(*antennas, null_az="120", top=0),
          "is a number of settings from 1 to 100, not: 0"),
     ]
     for args, call, words in cases:
@@ -119,7 +119,7 @@ SEARCH_REFUSED = [
 @pytest.mark.parametrize("settings, error, words", SEARCH_REFUSED)
 def test_search_refuses_what_the_tool_refuses(antennas, settings, error, words):
     with pytest.raises(error, match=words):
-        lobemap.find(*antennas, null="120", **settings)
+        lobemap.find(*antennas, null_az="120", **settings)
 
 
 SWEEP_REFUSED = [

@@ -17,7 +17,7 @@ import lobemap
 LONG_CALLS = {
     "sweep": "lobemap.sweep(PANEL, OMNI10, spacings=np.arange(0, 360, 0.2), "
              "phases=np.arange(0, 360, 0.1), progress=started)",
-    "find": "lobemap.find(PANEL, OMNI10, null='120:20', spacing=(0, 100000), az2_range=(0, 360), "
+    "find": "lobemap.find(PANEL, OMNI10, null_az='120:20', spacing=(0, 100000), az2_range=(0, 360), "
             "split=(1, 4), threads=1, progress=started)",
     "grid": "lobemap.Site.from_toml(SITE).grid(0.1, progress=started)",
     "find_array": "lobemap.find_array(FREE, null='240:60', beam_tilt=8, upper_sidelobe=15, "

@@ -50,11 +50,11 @@ def test_sweep_error_is_the_program_error(antennas):
 
 def test_find_ranks_as_calc_does(calc, antennas):
     # The README's worked search: a null toward 120 degrees, 20 wide, main lobe kept on 30.
-    got = lobemap.find(*antennas, az1=30, az2=200, null="120:20", max="30", spacing=(30, 270),
-                       top=3)
+    got = lobemap.find(*antennas, az1=30, az2=200, null_az="120:20", max_az="30",
+                       spacing=(30, 270), top=3)
     out = subprocess.run(
-        [calc, *antennas, "--az1", "30", "--az2", "200", "--find", "--null", "120:20",
-         "--max", "30", "--spacing", "30:270", "--top", "3"],
+        [calc, *antennas, "--az1", "30", "--az2", "200", "--find", "--null-az", "120:20",
+         "--max-az", "30", "--spacing", "30:270", "--top", "3"],
         check=True, capture_output=True, text=True,
     ).stdout.splitlines()
     first = out[0].split()

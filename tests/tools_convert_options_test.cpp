@@ -55,6 +55,9 @@ TEST(ToolsConvertOptions, EachOptionGoesWhereItBelongs) {
        [](const ConvertOptions& o) {
          return o.from == PatternFileKind::kAntenna && o.to == PatternFileKind::kMsi;
        }},
+      // A value given twice: the last wins, as in lobemap-calc and lobemap-array.
+      {{"a.msi", "B.ANT", "--from", "ant", "--from", "pln"},
+       [](const ConvertOptions& o) { return o.from == PatternFileKind::kMsi; }},
       // An empty format names none: the extension tells.
       {{"a.msi", "B.ANT", "--from", ""}, [](const ConvertOptions& o) { return !o.from; }},
       {{"-d", "out", "a.msi", "--force", "b.pln"},
@@ -87,8 +90,6 @@ TEST(ToolsConvertOptions, WrongCallsAreStatusTwoWithTheirMessage) {
        "lobemap-convert: --to names the format of standard output: msi, pln or ant\n"},
       {{"a.msi", "B.ANT", "--dbd", "--dbi"},
        "lobemap-convert: --dbi and --dbd exclude each other\n"},
-      // A value given twice is refused rather than one of the two taken.
-      {{"a.msi", "B.ANT", "--from", "msi", "--from", "pln"}, "lobemap-convert: --from..."},
       {{"a.msi", "B.ANT", "--force=maybe"}, "lobemap-convert: Could not convert: --force..."},
   };
   for (const Case& c : cases) {

@@ -193,8 +193,8 @@ std::optional<int> ParseConvertArguments(const std::vector<std::string>& args,
   std::vector<std::string> files;
   const std::unique_ptr<CLI::App> app = cli::MakeApp("lobemap-convert", kHelp);
   app->add_option("FILES", files, "IN and OUT, or with -d the files to convert")->type_name("");
-  // A value given twice is refused.
-  const ConvertTable table(*app, kOptions, CLI::MultiOptionPolicy::Throw);
+  // A value given twice: each applied in turn, so the last wins, as in the other tools.
+  const ConvertTable table(*app, kOptions, CLI::MultiOptionPolicy::TakeAll);
   if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return done;
   table.Apply(*app, options);
   CheckExclusive(table);

@@ -113,6 +113,29 @@ TEST_F(CommandLine, AWrongCallIsStatusTwoWithAMessage) {
   }
 }
 
+// A value the parser cannot read into its option is told in the program's words, naming what
+// the option takes, not the parser's ("Could not convert: --dbi = maybe").
+TEST_F(CommandLine, AValueThatIsNotTheOptionsKindIsNamed) {
+  struct Case {
+    const char* bin;
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {LOBEMAP_CALC_BIN,
+       {"A.ANT", "B.ANT", "--dbi=maybe"},
+       "lobemap-calc: --dbi is a flag (true or false), not: maybe\n"},
+      {LOBEMAP_CONVERT_BIN,
+       {"a.msi", "B.ANT", "--force=yes please"},
+       "lobemap-convert: --force is a flag (true or false), not: yes please\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunIn(c.bin, c.args);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST_F(CommandLine, ValuesFollowAnEqualsSignOrStandApart) {
   const Outcome apart = RunIn(LOBEMAP_CALC_BIN, {"PANEL.ANT", "OMNI10.ANT", "--az1", "30",
                                                  "--split", "2", "--phase", "0:90:45"});

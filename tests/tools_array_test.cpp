@@ -528,6 +528,8 @@ TEST_F(ToolsArray, WrongCallsAndUnwritableOutputFail) {
       {{site, "--bogus"}, "lobemap-array: unknown option --bogus\n"},
       {{site, "--step"}, "lobemap-array: --step needs a value\n"},
       {{site, "other.toml"}, "lobemap-array: one argument too many: other.toml\n"},
+      {{site, "--elevation=x"}, "lobemap-array: --elevation takes DEG, not: x\n"},
+      {{site, "--dbd=no!"}, "lobemap-array: --dbd is a flag (true or false), not: no!\n"},
       {{}, "lobemap-array: SITE is required\n(lobemap-array --help)\n"},
   };
   for (const auto& c : calls) {

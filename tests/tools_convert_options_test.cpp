@@ -90,7 +90,8 @@ TEST(ToolsConvertOptions, WrongCallsAreStatusTwoWithTheirMessage) {
        "lobemap-convert: --to names the format of standard output: msi, pln or ant\n"},
       {{"a.msi", "B.ANT", "--dbd", "--dbi"},
        "lobemap-convert: --dbi and --dbd exclude each other\n"},
-      {{"a.msi", "B.ANT", "--force=maybe"}, "lobemap-convert: Could not convert: --force..."},
+      {{"a.msi", "B.ANT", "--force=maybe"},
+       "lobemap-convert: --force is a flag (true or false), not: maybe\n"},
   };
   for (const Case& c : cases) {
     const ToolRun run = RunConvertTool(c.args);

@@ -96,6 +96,20 @@ std::string OptionOf(const std::string& message) {
   return message.substr(0, message.find(':'));
 }
 
+// CLI11 says "Could not convert: --elevation = x" of a value it cannot read into the option's
+// type; the same in the program's words, naming what the option takes.
+std::string NotConverted(const CLI::App& app, const std::string& message) {
+  const std::string lead = "Could not convert: ";
+  const std::size_t equals = message.find(" = ");
+  if (message.rfind(lead, 0) != 0 || equals == std::string::npos) return message;
+  const std::string name = message.substr(lead.size(), equals - lead.size());
+  const std::string value = message.substr(equals + 3);
+  const CLI::Option* option = app.get_option_no_throw(name);
+  if (option == nullptr) return message;
+  if (option->get_type_name().empty()) return name + " is a flag (true or false), not: " + value;
+  return name + " takes " + ValueName(option->get_type_name()) + ", not: " + value;
+}
+
 // --help and --version end the program with status 0 only once `out` has taken their text.
 int Answered(std::ostream& out, const std::string& text) {
   errno = 0;
@@ -134,6 +148,8 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args, st
     return Answered(out, std::string(e.what()) + "\n");
   } catch (const CLI::ArgumentMismatch& e) {
     throw BadCall(OptionOf(e.what()) + " needs a value");
+  } catch (const CLI::ConversionError& e) {
+    throw BadCall(NotConverted(app, e.what()));
   } catch (const CLI::ParseError& e) {
     throw BadCall(e.what());
   }

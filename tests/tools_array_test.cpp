@@ -529,6 +529,11 @@ TEST_F(ToolsArray, WrongCallsAndUnwritableOutputFail) {
       {{site, "--step"}, "lobemap-array: --step needs a value\n"},
       {{site, "other.toml"}, "lobemap-array: one argument too many: other.toml\n"},
       {{site, "--elevation=x"}, "lobemap-array: --elevation takes DEG, not: x\n"},
+      // In lobemap-calc's words.
+      {{site, "-j", "0"}, "lobemap-array: -j is a number of threads from 1 to 1024, not: 0\n"},
+      {{site, "--jobs=x"}, "lobemap-array: -j is a number of threads from 1 to 1024, not: x\n"},
+      {{site, "--find", "--null", "9", "--top", "101"},
+       "lobemap-array: --top is a number of settings from 1 to 100, not: 101\n"},
       {{site, "--dbd=no!"}, "lobemap-array: --dbd is a flag (true or false), not: no!\n"},
       {{}, "lobemap-array: SITE is required\n(lobemap-array --help)\n"},
   };

@@ -410,7 +410,11 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("PCT")
         ->needs(find);
     app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
-        ->check(CLI::Range(1, 100).description(""))
+        ->check(EngineCheck([](const std::string& text) {
+          long top = 0;
+          if (!CLI::detail::lexical_cast(text, top)) top = 0;
+          CheckTop("--top", top, text);
+        }))
         ->type_name("N")
         ->needs(find);
     app->add_option("--max-evals", o.max_evals,
@@ -444,7 +448,11 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("-j,--jobs", o.threads,
                     "threads for the diagrams, the grid and --find (default: one per core); "
                     "the figures and the answers are the same on any number")
-        ->check(CLI::Range(1u, 1024u).description(""))
+        ->check(EngineCheck([](const std::string& text) {
+          long threads = 0;
+          if (!CLI::detail::lexical_cast(text, threads) || threads < 1) threads = -1;
+          ThreadCount("-j", threads, text);
+        }))
         ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     if (!o.seed_text.empty()) o.seed = SeedOf("--seed", o.seed_text, o.seed_text);

@@ -49,9 +49,10 @@ struct Output {
   bool closed = false;  // a pipe whose reader has gone
 };
 
-// Runs `bin` in the current folder with `env` ("NAME=VALUE") added, standard error to a file.
+// Runs `bin` in the current folder with `env` ("NAME=VALUE") added, standard error to a file,
+// standard input from the file `input` (or the test's own).
 Outcome RunProgram(const std::string& bin, std::vector<std::string> args, const Output& output,
-                   const std::vector<std::string>& env = {}) {
+                   const std::vector<std::string>& env = {}, const std::string& input = "") {
   int pipe_ends[2] = {-1, -1};
   if (output.closed && ::pipe(pipe_ends) != 0) return {};
   const std::string err = (fs::current_path() / ".stderr").string();
@@ -69,6 +70,7 @@ Outcome RunProgram(const std::string& bin, std::vector<std::string> args, const 
       ::_exit(127);
     }
     if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
+    if (!input.empty() && !std::freopen(input.c_str(), "r", stdin)) ::_exit(127);
     std::vector<char*> argv{const_cast<char*>(bin.c_str())};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -167,11 +169,20 @@ TEST_F(Reliability, StandardOutputLeavesNoStagingFile) {
     EXPECT_TRUE(fs::is_empty("tmp")) << (closed ? "closed pipe" : "file");
   }
   EXPECT_EQ(ReadBytes("out").substr(0, 7), "Omni 10");
+  // Nor does it need the temporary folder: an antenna file from a pattern went through a
+  // staging file synced to the disk twice, most of the conversion's time.
+  const std::string missing = "TMPDIR=" + (dir() / "none").string();
+  const Outcome convert = RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "-", "--to", "ant"},
+                                     {(dir() / "out").string()}, {missing});
+  EXPECT_EQ(convert.status, 0) << convert.err;
+  EXPECT_EQ(ReadBytes("out").substr(0, 7), "Omni 10");
 }
 
 // A staging file that a process killed outright left behind (here: one of a process that is
 // gone) is removed by the next one made in the folder; a TMPDIR that is not a folder is said so.
+// An antenna file read from standard input is staged (the program's reader takes a path).
 TEST_F(Reliability, StagingFilesAreClearedAndAMissingTmpdirIsNamed) {
+  const std::vector<std::string> staged = {"-", "-", "--from", "ant", "--to", "msi"};
   fs::create_directory("tmp");
   // PID 2^22 + 1 is above the kernel's largest (pid_max is at most 2^22). A look-alike of a
   // file of that process without the mark is someone else's and stays (the sweep removed any
@@ -183,8 +194,8 @@ TEST_F(Reliability, StagingFilesAreClearedAndAMissingTmpdirIsNamed) {
   WriteBytes("tmp/" + left, "left over");
   WriteBytes("tmp/" + look_alike, "a user's own file");
   const std::string tmpdir = "TMPDIR=" + (dir() / "tmp").string();
-  const Outcome run = RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "-", "--to", "ant"},
-                                 {(dir() / "out").string()}, {tmpdir});
+  const Outcome run =
+      RunProgram(LOBEMAP_CONVERT_BIN, staged, {(dir() / "out").string()}, {tmpdir}, "OMNI10.ANT");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(fs::exists("tmp/" + left));
   EXPECT_EQ(ReadBytes("tmp/" + look_alike), "a user's own file");
@@ -199,8 +210,8 @@ TEST_F(Reliability, StagingFilesAreClearedAndAMissingTmpdirIsNamed) {
   EXPECT_TRUE(fs::exists(look_alike));
 
   const std::string missing = (dir() / "none").string();
-  const Outcome none = RunProgram(LOBEMAP_CONVERT_BIN, {"omni10.msi", "-", "--to", "ant"},
-                                  {(dir() / "out").string()}, {"TMPDIR=" + missing});
+  const Outcome none = RunProgram(LOBEMAP_CONVERT_BIN, staged, {(dir() / "out").string()},
+                                  {"TMPDIR=" + missing}, "OMNI10.ANT");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "lobemap-convert: cannot make a temporary file: TMPDIR names " + missing +
                           ", which does not exist\n");

@@ -62,13 +62,16 @@ void MsiToAntenna(const ConvertOptions& options, const std::string& input,
   const AntennaConversion conversion = AntennaFromMsi(pattern, options.settings, source);
   CheckFiguresFit(conversion.figures, pattern, input);
   AddWarnings(Shown(input), conversion.warnings, warnings);
-  OutputPath written(output, out);
+  if (IsStandardStream(output)) {
+    // Straight to standard output: a temporary file would be synced to the disk twice first.
+    WriteStandardOutput(out, AntennaFileText(conversion.figures));
+    return;
+  }
   try {
-    WriteAntennaFigures(conversion.figures, fs::absolute(written.path()).string());
+    WriteAntennaFigures(conversion.figures, fs::absolute(output).string());
   } catch (const ProgramError& e) {
     throw ToolError(kExitFailure, FileErrorMessage(output, static_cast<int>(e.number())));
   }
-  written.Finish();
 }
 
 void MsiToMsi(const ConvertOptions& options, const std::string& input, const std::string& source,

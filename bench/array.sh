@@ -26,39 +26,10 @@ command -v hyperfine >/dev/null || { echo "array.sh: hyperfine is needed" >&2; e
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/bench_lib.sh
+. "$(dirname "$0")/bench_lib.sh"
 cd "$work"
-
-# A panel as vendors write it: GAIN in dBi, both cuts every 0.1 degree from 0, the vertical one
-# from the horizon (0 ahead, 90 down).
-awk 'BEGIN {
-  pi = atan2(0, -1)
-  print "NAME Bench panel 0.1"; print "FREQUENCY 470"; print "GAIN 15.2 dBi"
-  print "HORIZONTAL 3600"
-  for (i = 0; i < 3600; i++) {
-    a = i / 10; c = cos(a * pi / 180); v = 12 * (1 - c) + 1.5 * sin(a * pi / 60) ^ 2
-    printf "%.1f %.2f\n", a, (v > 30 ? 30 : v)
-  }
-  print "VERTICAL 3600"
-  for (i = 0; i < 3600; i++) {
-    a = i / 10; d = (a > 180 ? a - 360 : a); r = (d > 90 ? 180 - d : (d < -90 ? -180 - d : d))
-    v = 0.04 * r * r + (d > 90 || d < -90 ? 18 : 0)
-    printf "%.1f %.2f\n", a, (v > 40 ? 40 : v)
-  }
-}' >panel.msi
-
-# The peers compute the pattern product, so the masts ask for it (normalise = "none"): the
-# normalisation to the radiated power is one more sphere integral (docs/performance.md).
-mast() {
-  printf 'name = "Mast"\nfrequency = 470\nunit = "dBi"\nnormalise = "none"\n'
-  for n in $(seq 0 $(($1 - 1))); do
-    awk -v n="$n" 'BEGIN {
-      pi = atan2(0, -1); b = (n % 4) * 90; level = int(n / 4)
-      printf "[[antenna]]\npattern = \"panel.msi\"\nbearing = %d\nmechanical_tilt = 1.5\n", b
-      printf "position = [%.4f, %.4f, %.3f]\nphase = %d\n", 0.4 * sin(b * pi / 180),
-        0.4 * cos(b * pi / 180), 0.6 * level, 20 * level
-    }'
-  done
-}
+write_panel panel.msi
 mast 16 >mast16.toml
 mast 32 >mast32.toml
 

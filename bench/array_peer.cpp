@@ -5,12 +5,13 @@
 // one at its maximum's bearing, or the azimuth x elevation grid, and writes them as the tool's
 // CSVs.
 //
-//   lobemap_array_peer plain|vector PATTERN.msi ANTENNAS STEP [THREADS] [--grid]
+//   lobemap_array_peer plain|vector PATTERN.msi ANTENNAS STEP [THREADS] [--grid|--horizontal]
 //
 // plain: one direction at a time with the C library's functions, on one thread: what a
 // straightforward program does. vector: the floor, each antenna over four or eight directions
 // at once with SLEEF's vector functions (as the engine), the directions split over THREADS
 // threads in equal runs, the grid's rows in batches of 4 x THREADS written in order.
+// --horizontal: the horizontal diagram alone.
 #include <immintrin.h>
 #include <sleef.h>
 
@@ -228,9 +229,9 @@ void Print(std::string& text, double value, const char* format) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(
-        stderr,
-        "usage: lobemap_array_peer plain|vector PATTERN.msi ANTENNAS STEP [THREADS] [--grid]\n");
+    std::fprintf(stderr,
+                 "usage: lobemap_array_peer plain|vector PATTERN.msi ANTENNAS STEP [THREADS] "
+                 "[--grid|--horizontal]\n");
     return 2;
   }
   const bool vector = std::strcmp(argv[1], "vector") == 0;
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
   const double step_in = std::atof(argv[4]);
   const unsigned threads = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
   const bool grid = argc > 6 && std::strcmp(argv[6], "--grid") == 0;
+  const bool horizontal_only = argc > 6 && std::strcmp(argv[6], "--horizontal") == 0;
   const Run run{site, vector, std::max(1u, threads)};
   const auto n = static_cast<std::size_t>(std::lround(360 / step_in));
   const double step = 360.0 / static_cast<double>(n);
@@ -284,6 +286,10 @@ int main(int argc, char** argv) {
     text += ',';
     Print(text, levels[i], "%.2f");
     text += '\n';
+  }
+  if (horizontal_only) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
   }
   // The vertical diagram in the plane of the maximum's bearing: angle a is the direction
   // ahead a degrees down, past 90 behind.

@@ -87,22 +87,6 @@ TemporaryFile::~TemporaryFile() {
   ForgetUnfinishedFile(slot_);
 }
 
-OutputPath::OutputPath(std::string path, std::ostream& out) : path_(std::move(path)), out_(out) {
-  if (IsStandardStream(path_)) temp_.emplace();
-}
-
-const std::string& OutputPath::path() const {
-  return temp_ ? temp_->path() : path_;
-}
-
-void OutputPath::Finish() {
-  if (!temp_) return;
-  std::ifstream file(temp_->path(), std::ios::binary);
-  out_ << file.rdbuf();
-  out_.flush();
-  if (!file || !out_) throw std::runtime_error("standard output cannot be written");
-}
-
 InputPath::InputPath(std::string path, std::istream& in) : path_(std::move(path)) {
   if (!IsStandardStream(path_)) return;
   temp_.emplace();

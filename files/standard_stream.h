@@ -42,21 +42,6 @@ class TemporaryFile {
   int slot_ = -1;
 };
 
-// The path to hand a writer: the file itself, or for "-" a temporary file whose bytes
-// Finish() copies to `out` once the writer is done.
-class OutputPath {
- public:
-  OutputPath(std::string path, std::ostream& out);
-  const std::string& path() const;
-  // Throws std::runtime_error when the bytes cannot be read back.
-  void Finish();
-
- private:
-  std::string path_;
-  std::ostream& out_;
-  std::optional<TemporaryFile> temp_;
-};
-
 // The path to hand a reader: the file itself, or for "-" a temporary file holding all of `in`.
 class InputPath {
  public:

@@ -128,7 +128,7 @@ double Plain(const Site& s, double bearing, double elevation) {
     scale += amp;
   }
   const double size = std::hypot(re, im);
-  return size < 3e-8 * scale ? -INFINITY : 10 * std::log10(re * re + im * im);
+  return size < 3e-8 * scale ? -HUGE_VAL : 10 * std::log10(re * re + im * im);
 }
 
 // The same over kLanes directions at once.
@@ -179,7 +179,7 @@ void Vector(const Site& s, const double* bearing, const double* elevation, doubl
   }
   for (int j = 0; j < kLanes; ++j) {
     const double size = std::hypot(re[j], im[j]);
-    out[j] = size < 3e-8 * scale[j] ? -INFINITY : 10 * std::log10(re[j] * re[j] + im[j] * im[j]);
+    out[j] = size < 3e-8 * scale[j] ? -HUGE_VAL : 10 * std::log10(re[j] * re[j] + im[j] * im[j]);
   }
 }
 

@@ -4,17 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "bench/bench_support.h"
 #include "bench/peer_case.h"
+#include "bench/worked_search.h"
 #include "engine/design_search.h"
 #include "engine/ordered_work.h"
 #include "engine/sweep.h"
-#include "model/antenna_pattern.h"
-#include "model/loaded_antenna.h"
 #include "model/phasor_sum.h"
 
 namespace lobemap::bench {
@@ -71,26 +68,10 @@ void BM_SweepRow(benchmark::State& bench) {
 }
 BENCHMARK(BM_SweepRow);
 
-// A worked search: antenna 1 (A.ANT) and antenna 2 (B.ANT) toward 90 degrees, a null wanted
-// on 270 and the main lobe on 90, phase 0 to 360 and spacing 30 to 270; on one thread and on
-// all of them.
+// The worked search (bench/worked_search.h) on one thread and on all of them.
 void BM_FindWorkedCase(benchmark::State& bench) {
-  const auto bytes = [](std::string_view name) {
-    std::ifstream in{std::string(name), std::ios::binary};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  engine::DesignArray array;
-  array.ant1_field =
-      LoadAntenna1(StartAntenna1(),
-                   ReadPattern(bytes(kFile1), PatternParts::kHorizontalAndVertical), {90, 0})
-          .field;
-  array.ant2_pattern = ReadPattern(bytes(kFile2), PatternParts::kHorizontal);
-  array.phase = {0, 360};
-  array.spacing = {30, 270};
-  array.split = {1, 1};
-  array.azimuth2 = {90, 90};
-  const std::vector<engine::DesignGoal> goals = {engine::ParseGoal("--null-az", "270"),
-                                                 engine::ParseGoal("--max-az", "90")};
+  const engine::DesignArray array = WorkedSearchArray();
+  const std::vector<engine::DesignGoal> goals = WorkedSearchGoals();
   const auto threads = static_cast<unsigned>(bench.range(0));
   std::size_t evaluated = 0;
   for (auto _ : bench) {

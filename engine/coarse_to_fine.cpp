@@ -25,12 +25,16 @@ struct Grid {
     for (const auto& v : values) n *= v.size();
     return n;
   }
-  Ticks At(std::size_t k) const {
-    Ticks p(values.size());
+  // The ticks of point k into `p`, which holds a value for each axis.
+  void Fill(std::size_t k, Ticks& p) const {
     for (std::size_t a = 0; a < values.size(); ++a) {
       p[a] = values[a][k % values[a].size()];
       k /= values[a].size();
     }
+  }
+  Ticks At(std::size_t k) const {
+    Ticks p(values.size());
+    Fill(k, p);
     return p;
   }
   // Ticks between neighbouring grid values of an axis (1 for an axis held).
@@ -114,11 +118,14 @@ std::pair<Ticks, double> Refine(const std::vector<TickRange>& axes, const Grid& 
     step[a] = grid.Step(a);
   }
   const std::vector<std::vector<int>> moves = Moves(searched.size());
+  // The points of a step are written into one buffer, so that a step allocates nothing.
+  Ticks best = at;
+  Ticks p = at;
   for (std::size_t taken = 0; taken < kMostSteps; ++taken) {
-    Ticks best = at;
+    best = at;
     double best_score = score;
     for (const std::vector<int>& m : moves) {
-      Ticks p = at;
+      p = at;
       for (std::size_t k = 0; k < searched.size(); ++k) {
         const std::size_t a = searched[k];
         p[a] = std::clamp(at[a] + m[k] * step[a], axes[a].low, axes[a].high);
@@ -167,9 +174,10 @@ std::vector<std::pair<Ticks, double>> Seeds(const std::vector<TickRange>& axes, 
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
   std::vector<std::pair<Ticks, double>> seeds;
+  Ticks p(axes.size());
   for (std::size_t k : order) {
     if (seeds.size() == most || !std::isfinite(scores[k])) break;
-    const Ticks p = grid.At(k);
+    grid.Fill(k, p);
     if (std::none_of(seeds.begin(), seeds.end(), [&](const auto& s) { return near(p, s.first); })) {
       seeds.emplace_back(p, scores[k]);
     }
@@ -217,7 +225,11 @@ std::vector<std::pair<Ticks, double>> SearchCoarseToFine(
   const std::size_t block = std::clamp<std::size_t>(
       points / (8 * static_cast<std::size_t>(std::max(threads, 1u))), 1, kGridBlock);
   ForBlocks(points, block, threads, [&](std::size_t first, std::size_t last) {
-    for (std::size_t k = first; k < last; ++k) scores[k] = counted(grid.At(k));
+    Ticks p(axes.size());  // each point of the block in turn
+    for (std::size_t k = first; k < last; ++k) {
+      grid.Fill(k, p);
+      scores[k] = counted(p);
+    }
     if (std::this_thread::get_id() == caller) report("");
   });
   report("");

@@ -11,6 +11,7 @@
 #include "engine/physical_model.h"
 #include "model/checked_math.h"
 #include "model/loaded_antenna.h"
+#include "model/orientation.h"
 #include "model/program_error.h"
 
 namespace lobemap::engine {
@@ -65,9 +66,9 @@ class Search {
     axes_[kSpacing] = MakeAxis(array.spacing, 2);
     axes_[kSplit] = MakeAxis(array.split, 0);
     axes_[kAzimuth2] = MakeAxis(array.azimuth2, 1);
-    if (axes_[kAzimuth2].held) {
-      fixed_ant2_ = LoadAntenna2(StartAntenna2(), array.ant2_pattern, *axes_[kAzimuth2].held).field;
-    }
+    // Antenna 2 is loaded once; a searched azimuth only turns it.
+    ant2_unturned_ = Antenna2FieldUnturned(StartAntenna2().field, array.ant2_pattern);
+    if (axes_[kAzimuth2].held) fixed_ant2_ = Rotate(ant2_unturned_, *axes_[kAzimuth2].held);
   }
 
   std::vector<TickRange> Ranges() const {
@@ -98,9 +99,7 @@ class Search {
   // The diagram of a setting; raises the program's error as the sum does.
   CombinedField Field(const DesignSetting& s) const {
     const AzimuthArray ant2 =
-        axes_[kAzimuth2].held
-            ? fixed_ant2_
-            : LoadAntenna2(StartAntenna2(), array_.ant2_pattern, s.azimuth2).field;
+        axes_[kAzimuth2].held ? fixed_ant2_ : Rotate(ant2_unturned_, s.azimuth2);
     return array_.physical ? ComputePhysicalField(array_.ant1_field, ant2, s.spacing_deg,
                                                   s.phase2_deg, array_.freq_mhz)
                            : ComputeCombinedField(array_.ant1_field, ant2, s.spacing_deg,
@@ -138,7 +137,8 @@ class Search {
   const DesignArray& array_;
   const std::vector<DesignGoal>& goals_;
   std::array<Axis, 4> axes_;
-  AzimuthArray fixed_ant2_{};
+  AzimuthArray ant2_unturned_{};  // antenna 2 loaded, before the turn to its azimuth
+  AzimuthArray fixed_ant2_{};     // turned to the azimuth held
 };
 
 }  // namespace

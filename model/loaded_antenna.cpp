@@ -40,12 +40,17 @@ Antenna1 LoadAntenna1(const Antenna1& earlier, const Pattern& pattern,
 Antenna2 LoadAntenna2(const Antenna2& earlier, const Pattern& pattern, float azimuth) {
   Antenna2 antenna = earlier;
   if (pattern.name) antenna.name = *pattern.name;
-  ApplyHorizontal(pattern, antenna.field);
-  // The file's value for 360 degrees holds at both ends of the circle.
-  antenna.field[0] = antenna.field[360];
-  InterpolateHorizontal(antenna.field);
-  antenna.field = Rotate(antenna.field, azimuth);
+  antenna.field = Rotate(Antenna2FieldUnturned(earlier.field, pattern), azimuth);
   return antenna;
+}
+
+AzimuthArray Antenna2FieldUnturned(const AzimuthArray& earlier, const Pattern& pattern) {
+  AzimuthArray field = earlier;
+  ApplyHorizontal(pattern, field);
+  // The file's value for 360 degrees holds at both ends of the circle.
+  field[0] = field[360];
+  InterpolateHorizontal(field);
+  return field;
 }
 
 }  // namespace lobemap

@@ -46,4 +46,9 @@ Antenna1 LoadAntenna1(const Antenna1& earlier, const Pattern& pattern,
 // both ends, then filled in and turned to the azimuth.
 Antenna2 LoadAntenna2(const Antenna2& earlier, const Pattern& pattern, float azimuth);
 
+// Antenna 2's field as LoadAntenna2 leaves it before the turn to the azimuth (`earlier` the
+// field it had): Rotate of it to an azimuth is the loaded field, so a search over the azimuth
+// loads the pattern once.
+AzimuthArray Antenna2FieldUnturned(const AzimuthArray& earlier, const Pattern& pattern);
+
 }  // namespace lobemap

@@ -82,12 +82,22 @@ bool NearPrintedStep(double level, double bound) {
 // level near the half-power edge, the samples on either side of each crossing of it, and those
 // opposite the maximum. So every figure printed of them is the single-direction one.
 struct Levels {
-  std::vector<double> bearings;
-  std::vector<double> elevations;
-  std::vector<double> levels;
-  std::vector<double> bounds;
+  std::vector<double>& bearings;
+  std::vector<double>& elevations;
+  std::vector<double>& levels;
+  std::vector<double>& bounds;
 
-  explicit Levels(std::size_t n) : bearings(n), elevations(n), levels(n), bounds(n) {}
+  // The levels of n directions into `out`, worked out in `buffers`.
+  Levels(DiagramBuffers& buffers, std::vector<double>& out, std::size_t n)
+      : bearings(buffers.bearings),
+        elevations(buffers.elevations),
+        levels(out),
+        bounds(buffers.bounds) {
+    bearings.resize(n);
+    elevations.resize(n);
+    levels.resize(n);
+    bounds.resize(n);
+  }
 
   void Exact(const Array& array, std::size_t i) {
     if (bounds[i] == 0) return;
@@ -135,15 +145,14 @@ struct Levels {
   }
 };
 
-// A diagram of `step_deg` whose angle i has the direction direction(angle i).
+// A diagram of `step_deg` whose angle i has the direction direction(angle i), into `d`.
 template <typename DirectionOf>
-Diagram Sampled(const Array& array, double step_deg, unsigned threads,
-                const DirectionOf& direction) {
+void SampledInto(const Array& array, double step_deg, unsigned threads,
+                 const DirectionOf& direction, DiagramBuffers& buffers, Diagram& d) {
   const std::size_t n = StepsRound(step_deg);
-  Diagram d;
   d.step = 360.0 / static_cast<double>(n);
   d.angles.resize(n);
-  Levels at(n);
+  Levels at(buffers, d.levels, n);
   for (std::size_t i = 0; i < n; ++i) {
     d.angles[i] = static_cast<double>(i) * d.step;
     const Direction towards = direction(d.angles[i]);
@@ -151,8 +160,19 @@ Diagram Sampled(const Array& array, double step_deg, unsigned threads,
     at.elevations[i] = towards.elevation;
   }
   at.Evaluate(array, true, threads);
-  d.levels = std::move(at.levels);
+}
+
+template <typename DirectionOf>
+Diagram Sampled(const Array& array, double step_deg, unsigned threads,
+                const DirectionOf& direction) {
+  DiagramBuffers buffers;
+  Diagram d;
+  SampledInto(array, step_deg, threads, direction, buffers, d);
   return d;
+}
+
+Direction Horizontal(double bearing, double elevation_deg) {
+  return Direction{bearing, elevation_deg};
 }
 
 // The angle at which the level crosses `edge` walking from the maximum at `start` in `dir`
@@ -171,9 +191,15 @@ std::optional<double> EdgeDistance(const Diagram& d, std::size_t start, int dir,
 
 Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_deg,
                           unsigned threads) {
-  return Sampled(array, step_deg, threads, [&](double bearing) {
-    return Direction{bearing, elevation_deg};
-  });
+  return Sampled(array, step_deg, threads,
+                 [&](double bearing) { return Horizontal(bearing, elevation_deg); });
+}
+
+void HorizontalDiagramInto(const Array& array, double elevation_deg, double step_deg,
+                           DiagramBuffers& buffers, Diagram& out) {
+  SampledInto(
+      array, step_deg, 1, [&](double bearing) { return Horizontal(bearing, elevation_deg); },
+      buffers, out);
 }
 
 Direction VerticalAngleDirection(double bearing_deg, double angle_deg) {
@@ -247,11 +273,11 @@ GridAxes GridAxesOf(double step_deg) {
 
 void GridRow(const Array& array, const GridAxes& axes, std::size_t row,
              std::vector<double>& levels) {
-  Levels at(axes.bearings.size());
+  DiagramBuffers buffers;
+  Levels at(buffers, levels, axes.bearings.size());
   at.bearings = axes.bearings;
   std::fill(at.elevations.begin(), at.elevations.end(), axes.elevations.at(row));
   at.Evaluate(array, false, 1);
-  levels = std::move(at.levels);
 }
 
 Grid AzimuthElevationGrid(const Array& array, double step_deg, unsigned threads,

@@ -29,6 +29,18 @@ Diagram HorizontalDiagram(const Array& array, double elevation_deg, double step_
 Diagram VerticalDiagram(const Array& array, double bearing_deg, double step_deg,
                         unsigned threads = 1);
 
+// What a diagram is worked out in besides its own angles and levels, kept by a caller that
+// draws many diagrams of one step (the design search, a setting after another): the diagram
+// drawn into `out` with them, on the calling thread, allocates nothing once `out` and the
+// buffers have grown to its size. The levels are those of HorizontalDiagram.
+struct DiagramBuffers {
+  std::vector<double> bearings;
+  std::vector<double> elevations;
+  std::vector<double> bounds;
+};
+void HorizontalDiagramInto(const Array& array, double elevation_deg, double step_deg,
+                           DiagramBuffers& buffers, Diagram& out);
+
 // The direction of a vertical-diagram angle as a bearing and an elevation.
 struct Direction {
   double bearing = 0;

@@ -6,11 +6,15 @@
 
 namespace lobemap {
 
-SphereGrid SphereGridFor(double largest_separation_wavelengths) {
+std::size_t ElevationNodesFor(double largest_separation_wavelengths) {
   const double x = 2 * std::numbers::pi * std::max(0.0, largest_separation_wavelengths);
   const auto wanted = static_cast<std::size_t>(std::ceil(x + 3 * std::cbrt(x))) + 8;
+  return std::clamp(wanted, kMinElevationNodes, kMaxElevationNodes);
+}
+
+SphereGrid SphereGridFor(double largest_separation_wavelengths) {
   SphereGrid g;
-  g.elevation_nodes = std::clamp(wanted, kMinElevationNodes, kMaxElevationNodes);
+  g.elevation_nodes = ElevationNodesFor(largest_separation_wavelengths);
   g.bearing_nodes = 2 * g.elevation_nodes;
   const std::size_t ne = g.elevation_nodes;
   const double pi = std::numbers::pi;
@@ -58,14 +62,20 @@ PowerBalance BalanceOf(const Array& array) {
   return BalanceOn(array, SphereGridFor(LargestSeparation(array.site())));
 }
 
-PowerBalance BalanceOn(const Array& array, const SphereGrid& grid) {
+namespace {
+
+// The means on `grid` into `b`, the products in the buffers given.
+void Balance(const Array& array, const SphereGrid& grid, std::vector<double>& product,
+             std::vector<double>& gains, PowerBalance& b) {
   const ArraySite& site = array.site();
   const std::size_t n = site.antennas.size();
   const std::size_t count = grid.directions.size();
-  std::vector<double> product(count);
-  std::vector<double> gains(count * n);
+  product.resize(count);
+  gains.resize(count * n);
   array.PatternProducts(grid.directions, product, gains);
-  PowerBalance b;
+  std::vector<double> means = std::move(b.antenna_means);
+  b = PowerBalance{};
+  b.antenna_means = std::move(means);
   b.elevation_nodes = grid.elevation_nodes;
   b.bearing_nodes = grid.bearing_nodes;
   b.antenna_means.assign(n, 0.0);
@@ -77,7 +87,24 @@ PowerBalance BalanceOn(const Array& array, const SphereGrid& grid) {
   b.applied = site.sum == SumConvention::kPhysical && site.normalise == Normalisation::kPower &&
               b.product_mean > 0;
   if (b.applied) b.scale = b.own_mean / b.product_mean;
+}
+
+}  // namespace
+
+PowerBalance BalanceOn(const Array& array, const SphereGrid& grid) {
+  std::vector<double> product;
+  std::vector<double> gains;
+  PowerBalance b;
+  Balance(array, grid, product, gains, b);
   return b;
+}
+
+void BalanceInto(const Array& array, BalanceBuffers& buffers, PowerBalance& balance) {
+  const double separation = LargestSeparation(array.site());
+  if (buffers.grid.elevation_nodes != ElevationNodesFor(separation)) {
+    buffers.grid = SphereGridFor(separation);
+  }
+  Balance(array, buffers.grid, buffers.product, buffers.gains, balance);
 }
 
 }  // namespace lobemap

@@ -37,6 +37,8 @@ struct SphereGrid {
   std::size_t bearing_nodes = 0;
 };
 SphereGrid SphereGridFor(double largest_separation_wavelengths);
+// Its number of rings, Ne.
+std::size_t ElevationNodesFor(double largest_separation_wavelengths);
 
 // The largest distance between two of the site's antennas, in wavelengths.
 double LargestSeparation(const ArraySite& site);
@@ -47,5 +49,15 @@ double LargestSeparation(const ArraySite& site);
 PowerBalance BalanceOf(const Array& array);
 // The same on a grid given (a finer one, to check the rule).
 PowerBalance BalanceOn(const Array& array, const SphereGrid& grid);
+
+// What BalanceOf works in, kept by a caller that balances many arrays: the grid of the last
+// site (made again only when the number of rings changes) and the products on it.
+struct BalanceBuffers {
+  SphereGrid grid;
+  std::vector<double> product;
+  std::vector<double> gains;
+};
+// BalanceOf into `balance`, in the buffers given: nothing is allocated once they have grown.
+void BalanceInto(const Array& array, BalanceBuffers& buffers, PowerBalance& balance);
 
 }  // namespace lobemap

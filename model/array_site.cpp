@@ -41,8 +41,12 @@ double TermError(const AntennaPattern& p, double per_db) {
   return attenuation * per_db + 100 * 3e-15;
 }
 
-void RequireFinite(double value, const std::string& what) {
-  if (!std::isfinite(value)) throw ArraySiteError(what + " is not a finite number");
+// The message is written only for a value that fails, so that checking a site allocates
+// nothing. `antenna` from 1 names the antenna the value is of; 0 for the site's own.
+void RequireFinite(double value, const char* what, std::size_t antenna = 0) {
+  if (std::isfinite(value)) return;
+  const std::string whose = antenna > 0 ? "antenna " + std::to_string(antenna) + ": " : "";
+  throw ArraySiteError(whose + what + " is not a finite number");
 }
 
 }  // namespace
@@ -55,7 +59,18 @@ double MetresToDegrees(double metres, double frequency_mhz) {
   return metres * 360.0 * frequency_mhz / kSpeedOfLight;
 }
 
-Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
+Array::Array(const ArraySite& site, PowerIntegral integral, BalanceBuffers* buffers) {
+  Assign(site, integral, buffers);
+}
+
+void Array::Assign(const ArraySite& site, PowerIntegral integral, BalanceBuffers* buffers) {
+  site_ = site;
+  shares_.clear();
+  elements_.clear();
+  std::vector<double> means = std::move(power_.antenna_means);
+  means.clear();
+  power_ = PowerBalance{};
+  power_.antenna_means = std::move(means);
   const std::size_t n = site_.antennas.size();
   if (n == 0) throw ArraySiteError("the site has no antenna");
   if (n > kMaxArrayAntennas) {
@@ -67,12 +82,14 @@ Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
   double total = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const ArrayAntenna& a = site_.antennas[i];
-    const std::string name = "antenna " + std::to_string(i + 1);
-    RequireFinite(a.power, name + ": the power");
-    if (a.power <= 0) throw ArraySiteError(name + ": the power share must be above 0");
+    RequireFinite(a.power, "the power", i + 1);
+    if (a.power <= 0) {
+      throw ArraySiteError("antenna " + std::to_string(i + 1) +
+                           ": the power share must be above 0");
+    }
     for (double v : {a.bearing, a.mechanical_tilt, a.position.east, a.position.north, a.position.up,
                      a.phase, a.pattern.gain, a.loss_db}) {
-      RequireFinite(v, name + ": a value");
+      RequireFinite(v, "a value", i + 1);
     }
     total += a.power;
   }
@@ -94,7 +111,13 @@ Array::Array(const ArraySite& site, PowerIntegral integral) : site_(site) {
                          GainIn(a.pattern, site_.unit) - a.loss_db, weight, wave_phase,
                          a.phase * kRadians, TermError(a.pattern, per_db)});
   }
-  if (integral == PowerIntegral::kIntegrated) power_ = BalanceOf(*this);
+  if (integral == PowerIntegral::kIntegrated) {
+    if (buffers) {
+      BalanceInto(*this, *buffers, power_);
+    } else {
+      power_ = BalanceOf(*this);
+    }
+  }
 }
 
 namespace {

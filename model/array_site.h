@@ -90,9 +90,21 @@ double MetresToDegrees(double metres, double frequency_mhz);
 // pattern product and power() holds no balance.
 enum class PowerIntegral { kIntegrated, kSkipped };
 
+struct BalanceBuffers;  // model/array_power.h
+
 class Array {
  public:
-  explicit Array(const ArraySite& site, PowerIntegral integral = PowerIntegral::kIntegrated);
+  // `buffers`, when given, are those of the power integral (model/array_power.h).
+  explicit Array(const ArraySite& site, PowerIntegral integral = PowerIntegral::kIntegrated,
+                 BalanceBuffers* buffers = nullptr);
+
+  // The array built again for `site`, as the constructor builds it, in the buffers this one
+  // holds: for a caller that builds many arrays of one size (the design search, a setting
+  // after another), which then allocates nothing once the buffers have grown, the power
+  // integral's among them when the same `buffers` are given each time. Throws as the
+  // constructor does; an array whose Assign threw is used again only once assigned anew.
+  void Assign(const ArraySite& site, PowerIntegral integral = PowerIntegral::kIntegrated,
+              BalanceBuffers* buffers = nullptr);
 
   // The array's gain as a power ratio over the unit's reference (dBd: the half-wave dipole,
   // dBi: isotropic), in the direction at `bearing_deg` and `elevation_deg` above the horizon:

@@ -62,16 +62,18 @@ std::optional<double> Interpolated(const std::vector<MaskRow>& rows, double bear
 }
 
 // The front half of the vertical diagram through a bearing: levels at depressions from -90 to
-// 90 in steps of kVerticalStep.
+// 90 in steps of kVerticalStep, in the judge's buffers.
 struct FrontCut {
-  std::vector<double> depression;
-  std::vector<double> level;
+  std::vector<double>& depression;
+  std::vector<double>& level;
   std::size_t peak = 0;  // the highest sample
   std::size_t beam = 0;  // the main beam's peak
 };
 
-FrontCut VerticalFront(const Array& array, double bearing) {
-  FrontCut cut;
+FrontCut VerticalFront(const Array& array, double bearing, JudgeBuffers& buffers) {
+  FrontCut cut{buffers.depression, buffers.level};
+  cut.depression.clear();
+  cut.level.clear();
   const auto n = static_cast<std::size_t>(std::lround(180 / kVerticalStep));
   for (std::size_t k = 0; k <= n; ++k) {
     const double depression = -90 + static_cast<double>(k) * kVerticalStep;
@@ -125,12 +127,19 @@ MaskRow ParseMaskRow(const std::vector<std::string>& cells, const std::string& w
   return row;
 }
 
-// The goals judged one by one on a site's diagrams.
+// The goals judged one by one on a site's diagrams, into a judgement whose goals keep the room
+// of their names and residuals from the last setting; the details are written only when asked.
 class Judge {
  public:
-  Judge(const Array& array, const ArrayGoals& goals, bool details)
-      : array_(array), goals_(goals), details_(details), unit_(GainUnitName(array.unit())) {
-    j_.horizontal = HorizontalDiagram(array, goals.elevation_deg, 1.0);
+  Judge(const Array& array, const ArrayGoals& goals, bool details, JudgeBuffers& buffers,
+        ArrayJudgement& into)
+      : array_(array),
+        goals_(goals),
+        details_(details),
+        unit_(GainUnitName(array.unit())),
+        buffers_(buffers),
+        j_(into) {
+    HorizontalDiagramInto(array, goals.elevation_deg, 1.0, buffers.diagram, j_.horizontal);
     const std::vector<double>& levels = j_.horizontal.levels;
     for (std::size_t i = 1; i < levels.size(); ++i) {
       if (levels[i] > levels[peak_index_]) peak_index_ = i;
@@ -140,43 +149,53 @@ class Judge {
   }
 
   void Horizontal(const DesignGoal& g) {
-    std::vector<double> r;
     switch (g.kind) {
       case DesignGoal::Kind::kNull: {
+        GoalState& s = Next(false);
+        s.goal = g.text;
         double worst = kNoLevel;
         ForSectorBearings(g.bearing, g.width, [&](long b) {
           worst = std::max(worst, At(b));
-          r.push_back(Rel(At(b)));
+          s.residuals.push_back(Rel(At(b)));
         });
-        Add(g.text, false, std::move(r),
-            (g.width > 0 ? "at most " : "") + LevelText(worst) + ", " + GoalDb(peak_ - worst) +
-                " below the maximum");
+        Close(s, [&] {
+          return (g.width > 0 ? "at most " : "") + LevelText(worst) + ", " + GoalDb(peak_ - worst) +
+                 " below the maximum";
+        });
         break;
       }
       case DesignGoal::Kind::kMax: {
+        GoalState& s = Next(true);
+        s.goal = g.text;
         const double there = At(std::lround(g.bearing) % 360);
         const double miss = peak_ - there - kLobeToleranceDb;
-        for (long b = 0; b < 360; ++b) r.push_back(At(b) - there - kLobeToleranceDb);
-        Add(g.text, true, std::move(r),
-            "main lobe at " + GoalDegrees(j_.horizontal.angles[peak_index_]) + ", " +
-                GoalDegrees(g.bearing) + " " + GoalDb(peak_ - there) + " below it, " +
-                Verdict(miss));
+        for (long b = 0; b < 360; ++b) s.residuals.push_back(At(b) - there - kLobeToleranceDb);
+        Close(s, [&] {
+          return "main lobe at " + GoalDegrees(j_.horizontal.angles[peak_index_]) + ", " +
+                 GoalDegrees(g.bearing) + " " + GoalDb(peak_ - there) + " below it, " +
+                 Verdict(miss);
+        });
         break;
       }
       case DesignGoal::Kind::kFloor: {
+        GoalState& s = Next(true);
+        s.goal = g.text;
         double weakest = 1e9;
         ForSectorBearings(g.bearing, g.width, [&](long b) {
           weakest = std::min(weakest, At(b));
-          r.push_back(g.db - At(b));
+          s.residuals.push_back(g.db - At(b));
         });
         const double miss = g.db - weakest;
-        Add(g.text, true, std::move(r), "weakest " + LevelText(weakest) + ", " + Verdict(miss));
+        Close(s, [&] { return "weakest " + LevelText(weakest) + ", " + Verdict(miss); });
         break;
       }
       case DesignGoal::Kind::kRatio: {
+        GoalState& s = Next(true);
+        s.goal = g.text;
         const double ratio = At(std::lround(g.bearing) % 360) - At(std::lround(g.other) % 360);
         const double miss = g.db - ratio;
-        Add(g.text, true, {miss}, GoalDb(ratio) + ", " + Verdict(miss));
+        s.residuals.push_back(miss);
+        Close(s, [&] { return GoalDb(ratio) + ", " + Verdict(miss); });
         break;
       }
     }
@@ -188,7 +207,10 @@ class Judge {
       double miss = -1e9;
       double bearing = -1;
     } low_side, high_side;
-    std::vector<double> r;
+    GoalState& s = Next(true);
+    s.goal = "mask ";
+    s.goal += mask.file;
+    std::vector<double>& r = s.residuals;
     for (std::size_t b = 0; b <= 360; ++b) {
       const double bearing = static_cast<double>(b);
       const double level = Rel(At(static_cast<long>(b % 360)));
@@ -200,61 +222,79 @@ class Judge {
       if (const std::optional<double> high = mask.MaxAt(bearing)) note(level - *high, high_side);
     }
     if (r.empty()) r.push_back(kDeepest);
-    std::string detail;
-    for (const auto& [side, name] : {std::pair{&low_side, "minimum"}, {&high_side, "maximum"}}) {
-      if (side->bearing < 0) continue;
-      if (!detail.empty()) detail += "; ";
-      detail += std::string(name) + " closest at bearing " + GoalDegrees(side->bearing) + ", " +
-                Verdict(side->miss);
-    }
-    Add("mask " + mask.file, true, std::move(r), detail);
+    Close(s, [&] {
+      std::string detail;
+      for (const auto& [side, name] : {std::pair{&low_side, "minimum"}, {&high_side, "maximum"}}) {
+        if (side->bearing < 0) continue;
+        if (!detail.empty()) detail += "; ";
+        detail += std::string(name) + " closest at bearing " + GoalDegrees(side->bearing) + ", " +
+                  Verdict(side->miss);
+      }
+      return detail;
+    });
   }
 
   void Vertical() {
     const double bearing = j_.horizontal.angles[peak_index_];
-    FrontCut cut = VerticalFront(array_, bearing);
+    FrontCut cut = VerticalFront(array_, bearing, buffers_);
     cut.beam = goals_.beam_tilt_deg ? BeamAt(cut, *goals_.beam_tilt_deg) : cut.peak;
     const double vmax = cut.level[cut.peak];
-    const std::string where = "beam " + Down(cut.depression[cut.beam]);
+    const auto where = [&] { return "beam " + Down(cut.depression[cut.beam]); };
     if (goals_.beam_tilt_deg) {
       const double tilt = *goals_.beam_tilt_deg;
       const Direction d = VerticalAngleDirection(bearing, tilt < 0 ? tilt + 360 : tilt);
       const double there = Finite(array_.GainDb(d.bearing, d.elevation));
       const double miss = vmax - there - kTiltToleranceDb;
-      Add("beam-tilt " + ShortNumber(tilt), true, {miss},
-          where + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
-              Verdict(miss));
+      GoalState& s = Next(true);
+      s.goal = "beam-tilt ";
+      s.goal += ShortNumber(tilt);
+      s.residuals.push_back(miss);
+      Close(s, [&] {
+        return where() + ", " + GoalDb(vmax - there) + " below it at " + GoalDegrees(tilt) + ", " +
+               Verdict(miss);
+      });
     }
     if (goals_.upper_sidelobe_db) {
       const double bound = vmax - *goals_.upper_sidelobe_db;
       const std::size_t upper = FirstNull(cut, -1);
       double highest = kNoLevel;
-      std::vector<double> r(cut.level.size(), kDeepest);
+      GoalState& s = Next(true);
+      s.goal = "upper-sidelobe ";
+      s.goal += ShortNumber(*goals_.upper_sidelobe_db);
+      std::vector<double>& r = s.residuals;
+      r.assign(cut.level.size(), kDeepest);
       for (std::size_t k = 0; k < upper; ++k) {
         highest = std::max(highest, cut.level[k]);
         r[k] = std::max(kDeepest, cut.level[k] - bound);
       }
       const double miss = std::max(kDeepest, highest - bound);
-      Add("upper-sidelobe " + ShortNumber(*goals_.upper_sidelobe_db), true, std::move(r),
-          where + ", upper first null " + Down(cut.depression[upper]) +
-              ", highest side lobe above it " +
-              (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
-              ", " + Verdict(miss));
+      Close(s, [&] {
+        return where() + ", upper first null " + Down(cut.depression[upper]) +
+               ", highest side lobe above it " +
+               (highest <= kNoLevel ? std::string("none") : GoalDb(vmax - highest) + " down") +
+               ", " + Verdict(miss);
+      });
     }
     if (goals_.null_fill_pct) {
       const std::size_t lower = FirstNull(cut, +1);
       const double fill_db = std::max(kDeepest, cut.level[lower] - vmax);
       const double miss = 20 * std::log10(*goals_.null_fill_pct / 100) - fill_db;
-      Add("null-fill " + ShortNumber(*goals_.null_fill_pct), true, {miss},
-          where + ", first null below it " + Down(cut.depression[lower]) + " at " +
-              Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
-              Verdict(miss));
+      GoalState& s = Next(true);
+      s.goal = "null-fill ";
+      s.goal += ShortNumber(*goals_.null_fill_pct);
+      s.residuals.push_back(miss);
+      Close(s, [&] {
+        return where() + ", first null below it " + Down(cut.depression[lower]) + " at " +
+               Pct(100 * std::pow(10.0, fill_db / 20)) + " of the maximum's field, " +
+               Verdict(miss);
+      });
     }
   }
 
   // With nulls: the highest null level plus kWeight times the worst miss of the bounded goals
   // (when above 0); without: the worst miss.
-  ArrayJudgement Done() {
+  void Done() {
+    j_.goals.resize(next_);
     double worst_miss = -std::numeric_limits<double>::infinity();
     double worst_null = -std::numeric_limits<double>::infinity();
     for (const GoalState& s : j_.goals) {
@@ -266,7 +306,6 @@ class Judge {
     } else {
       j_.merit = worst_null + (std::isinf(worst_miss) ? 0 : kWeight * std::max(0.0, worst_miss));
     }
-    return std::move(j_);
   }
 
  private:
@@ -276,7 +315,7 @@ class Judge {
   double Rel(double level) const { return std::max(kDeepest, level - peak_); }
   std::string LevelText(double level) const {
     return Level(level <= kNoLevel ? -std::numeric_limits<double>::infinity() : level) + " " +
-           unit_;
+           std::string(unit_);
   }
   static std::string Verdict(double miss) {
     return miss <= 0 ? "met (" + GoalDb(-miss) + " to spare)" : "missed by " + GoalDb(miss);
@@ -303,17 +342,29 @@ class Judge {
       }
     }
   }
-  void Add(std::string goal, bool bound, std::vector<double> residuals, std::string detail) {
-    const double value = *std::max_element(residuals.begin(), residuals.end());
-    j_.goals.push_back({std::move(goal), bound, value, std::move(residuals),
-                        details_ ? std::move(detail) : std::string()});
+  // The next goal's state, its residuals and detail emptied with their room kept.
+  GoalState& Next(bool bound) {
+    if (next_ == j_.goals.size()) j_.goals.emplace_back();
+    GoalState& s = j_.goals[next_++];
+    s.bound = bound;
+    s.residuals.clear();
+    s.detail.clear();
+    return s;
+  }
+  // The goal's value, the worst of its residuals, and its detail when details are asked for.
+  template <class Detail>
+  void Close(GoalState& s, const Detail& detail) {
+    s.value = *std::max_element(s.residuals.begin(), s.residuals.end());
+    if (details_) s.detail = detail();
   }
 
   const Array& array_;
   const ArrayGoals& goals_;
   bool details_;
-  std::string unit_;
-  ArrayJudgement j_;
+  std::string_view unit_;
+  JudgeBuffers& buffers_;
+  ArrayJudgement& j_;
+  std::size_t next_ = 0;  // goals judged
   std::size_t peak_index_ = 0;
   double peak_ = 0;
 };
@@ -406,11 +457,19 @@ void CheckGoals(const ArrayGoals& goals) {
 }
 
 ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool details) {
-  Judge judge(array, goals, details);
+  JudgeBuffers buffers;
+  ArrayJudgement judgement;
+  JudgeArrayInto(array, goals, details, buffers, judgement);
+  return judgement;
+}
+
+void JudgeArrayInto(const Array& array, const ArrayGoals& goals, bool details,
+                    JudgeBuffers& buffers, ArrayJudgement& into) {
+  Judge judge(array, goals, details, buffers, into);
   for (const DesignGoal& g : goals.horizontal) judge.Horizontal(g);
   if (goals.mask) judge.Mask(*goals.mask);
   if (goals.vertical()) judge.Vertical();
-  return judge.Done();
+  judge.Done();
 }
 
 }  // namespace lobemap::engine

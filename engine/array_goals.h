@@ -79,4 +79,18 @@ struct ArrayJudgement {
 // Throws ArraySiteError as the diagrams do. With `details`, each goal's detail is written.
 ArrayJudgement JudgeArray(const Array& array, const ArrayGoals& goals, bool details);
 
+// What judging works in besides the judgement: the horizontal diagram's buffers and the
+// vertical cut of the vertical goals.
+struct JudgeBuffers {
+  DiagramBuffers diagram;
+  std::vector<double> depression;
+  std::vector<double> level;
+};
+// JudgeArray into `into`, a judgement of the same goals kept from the last setting (or new),
+// in `buffers`: for the search, which judges setting after setting on each thread and so,
+// without details, allocates nothing once the judgement and buffers have grown. After a throw
+// `into` is not a judgement until judged into again.
+void JudgeArrayInto(const Array& array, const ArrayGoals& goals, bool details,
+                    JudgeBuffers& buffers, ArrayJudgement& into);
+
 }  // namespace lobemap::engine

@@ -6,10 +6,12 @@
 #include <limits>
 #include <mutex>
 #include <nlopt.hpp>
+#include <optional>
 
 #include "engine/design_search.h"
 #include "engine/ordered_work.h"
 #include "engine/tool_error.h"
+#include "model/array_power.h"
 
 namespace lobemap::engine {
 namespace {
@@ -129,6 +131,20 @@ std::vector<std::string> SettingTexts(const SiteFile& site, const std::vector<Ax
   return texts;
 }
 
+// What one thread works in while it evaluates setting after setting: the values, the site
+// with them set, the array built from it and the judgement, each keeping the room it grew to,
+// so that an evaluation allocates nothing after the first few.
+struct Workspace {
+  explicit Workspace(const ArraySite& base) : site(base) {}
+  std::vector<double> values;
+  ArraySite site;  // the free values change, the rest stays the site's
+  std::optional<Array> array;
+  BalanceBuffers balance;
+  JudgeBuffers buffers;
+  ArrayJudgement judgement;
+  ArrayJudgement uncomputable;  // no goals, the merit kUncomputable
+};
+
 // What every start shares: the site, the goals, the count and the clock.
 class Problem {
  public:
@@ -149,29 +165,37 @@ class Problem {
 
   const std::vector<Axis>& axes() const { return axes_; }
 
-  // The site with the free values set, the positions' fixed coordinates to the millimetre as
-  // reported.
-  ArraySite SiteAt(const std::vector<double>& values) const {
-    ArraySite s = site_.site;
-    for (std::size_t k = 0; k < axes_.size(); ++k) {
-      SetFreeValue(s, axes_[k].free, values[k], site_.reference_power);
-    }
-    return s;
-  }
+  Workspace NewWorkspace() const { return Workspace(site_.site); }
 
   // Without details the levels only count relative to one another, unless a floor asks for a
   // level in the site's unit: the array is then built without its power integral, which would
   // cost more than the diagram and moves every level of a setting by one amount. The reported
-  // results (with details) are judged on the levels as the site gives them.
-  ArrayJudgement Judge(const std::vector<double>& values, bool details) const {
+  // results (with details) are judged on the levels as the site gives them. The judgement is
+  // the workspace's, until its next.
+  const ArrayJudgement& Judge(Workspace& w, const std::vector<double>& values, bool details) const {
+    for (std::size_t k = 0; k < axes_.size(); ++k) {
+      SetFreeValue(w.site, axes_[k].free, values[k], site_.reference_power);
+    }
     const PowerIntegral integral =
         details || absolute_ ? PowerIntegral::kIntegrated : PowerIntegral::kSkipped;
-    return JudgeArray(Array(SiteAt(values), integral), goals_, details);
+    if (w.array) {
+      w.array->Assign(w.site, integral, &w.balance);
+    } else {
+      w.array.emplace(w.site, integral, &w.balance);
+    }
+    JudgeArrayInto(*w.array, goals_, details, w.buffers, w.judgement);
+    return w.judgement;
   }
 
-  // One counted evaluation; throws nlopt::forced_stop once the time is up or the stop is
-  // requested.
-  ArrayJudgement Evaluate(const std::vector<double>& values) {
+  // A judgement of its own, for the results reported.
+  ArrayJudgement Judge(const std::vector<double>& values, bool details) const {
+    Workspace w = NewWorkspace();
+    return Judge(w, values, details);
+  }
+
+  // One counted evaluation in the workspace; throws nlopt::forced_stop once the time is up or
+  // the stop is requested.
+  const ArrayJudgement& Evaluate(Workspace& w, const std::vector<double>& values) {
     if (stop_ && stop_->Requested()) {
       stopped_ = true;
       throw nlopt::forced_stop();
@@ -181,15 +205,15 @@ class Problem {
       out_of_time_ = true;
       throw nlopt::forced_stop();
     }
-    ArrayJudgement j;
+    const ArrayJudgement* j = &w.uncomputable;
     try {
-      j = Judge(values, false);
+      j = &Judge(w, values, false);
     } catch (const ArraySiteError&) {
-      j.merit = kUncomputable;
+      w.uncomputable.merit = kUncomputable;
     }
     const std::size_t done = ++evaluated_;
-    Report(done, j.merit);
-    return j;
+    Report(done, j->merit);
+    return *j;
   }
 
   std::size_t evaluated() const { return evaluated_.load(); }
@@ -244,7 +268,7 @@ struct StartResult {
 class Start {
  public:
   Start(Problem& problem, const std::vector<bool>& bound, std::size_t budget)
-      : problem_(problem), bound_(bound), budget_(budget) {
+      : problem_(problem), bound_(bound), budget_(budget), work_(problem.NewWorkspace()) {
     nulls_ = static_cast<std::size_t>(std::count(bound_.begin(), bound_.end(), false));
   }
 
@@ -293,7 +317,7 @@ class Start {
     // t starts at the level the constraints give it.
     ArrayJudgement j;
     try {
-      j = problem_.Evaluate(best_.values);
+      j = problem_.Evaluate(work_, best_.values);
     } catch (const nlopt::forced_stop&) {
       return;
     }
@@ -330,21 +354,23 @@ class Start {
     }
   }
 
-  std::vector<double> Values(const double* u) const {
+  // The values of the unit coordinates into the workspace's.
+  const std::vector<double>& Values(const double* u) {
     const std::vector<Axis>& axes = problem_.axes();
-    std::vector<double> v(axes.size());
+    std::vector<double>& v = work_.values;
+    v.resize(axes.size());
     for (std::size_t k = 0; k < axes.size(); ++k) v[k] = ValueOf(axes[k], u[k]);
     return v;
   }
 
-  ArrayJudgement Evaluate(const double* u) {
-    std::vector<double> v = Values(u);
-    ArrayJudgement j = problem_.Evaluate(v);
+  const ArrayJudgement& Evaluate(const double* u) {
+    const std::vector<double>& v = Values(u);
+    const ArrayJudgement& j = problem_.Evaluate(work_, v);
     ++used_;
     if (j.merit < best_.merit) {
       if (j.merit < best_.merit - kGainWorthNoting) last_gain_ = used_;
       best_.merit = j.merit;
-      best_.values = std::move(v);
+      best_.values = v;
     }
     return j;
   }
@@ -365,7 +391,7 @@ class Start {
   static void Constraints(unsigned m, double* result, unsigned n, const double* x, double*,
                           void* data) {
     Start& s = *static_cast<Start*>(data);
-    const ArrayJudgement j = s.Evaluate(x);
+    const ArrayJudgement& j = s.Evaluate(x);
     const double t = x[n - 1];
     unsigned k = 0;
     for (std::size_t g = 0; g < j.goals.size() && j.goals.size() == s.bound_.size(); ++g) {
@@ -386,6 +412,7 @@ class Start {
   std::size_t used_ = 0;
   std::size_t last_gain_ = 0;  // the evaluation that last improved the best by a worthwhile step
   StartResult best_;
+  Workspace work_;
 };
 
 // Which goals, in the order JudgeArray gives them, bound a level (false for a null).
@@ -410,28 +437,30 @@ void RepairRounding(Problem& problem, std::vector<long>& ticks, std::vector<doub
                     ArrayJudgement& judgement) {
   if (BoundsMet(judgement)) return;
   const std::vector<Axis>& axes = problem.axes();
+  Workspace work = problem.NewWorkspace();
+  std::vector<double> trial;  // each step tried, in one buffer
   bool moved = false;
   try {
     for (int pass = 0; pass < kRepairPasses; ++pass) {
       bool moved_now = false;
       for (std::size_t k = 0; k < axes.size(); ++k) {
         for (const long step : {-1L, 1L}) {
-          std::vector<double> trial = values;
+          trial = values;
           const double tick = FreeValueTick(axes[k].free.what);
           const long t = TicksOf(axes[k], static_cast<double>(ticks[k] + step) * tick);
           if (t == ticks[k]) continue;
           trial[k] = static_cast<double>(t) / std::pow(10.0, Decimals(axes[k].free.what));
-          const double merit = problem.Evaluate(trial).merit;
+          const double merit = problem.Evaluate(work, trial).merit;
           if (merit < judgement.merit) {
             ticks[k] = t;
-            values = std::move(trial);
+            values = trial;
             judgement.merit = merit;
             moved = moved_now = true;
           }
         }
       }
       if (!moved_now) break;
-      if (BoundsMet(problem.Judge(values, false))) break;
+      if (BoundsMet(problem.Judge(work, values, false))) break;
     }
   } catch (const nlopt::forced_stop&) {
     // Out of time: the best so far stands.

@@ -70,11 +70,11 @@ std::string GoalDb(double value) {
   return std::string(text, end) + " dB";
 }
 
-void ForSectorBearings(double bearing, double width, const std::function<void(long)>& visit) {
+SectorEnds SectorEndsOf(double bearing, double width) {
   const long first =
       width > 0 ? static_cast<long>(std::ceil(bearing - width / 2 - 1e-9)) : std::lround(bearing);
   const long last = width > 0 ? static_cast<long>(std::floor(bearing + width / 2 + 1e-9)) : first;
-  for (long b = first; b <= last; ++b) visit(((b % 360) + 360) % 360);
+  return {first, last};
 }
 
 namespace {

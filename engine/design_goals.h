@@ -64,6 +64,16 @@ double JudgeGoals(const std::vector<DesignGoal>& goals, const BearingLevels& dia
 std::optional<double> GoalNumber(const std::string& text);
 std::string GoalDegrees(double value);
 std::string GoalDb(double value);
-void ForSectorBearings(double bearing, double width, const std::function<void(long)>& visit);
+struct SectorEnds {
+  long first = 0;  // whole degrees, before they are taken into 0 to 359
+  long last = 0;
+};
+SectorEnds SectorEndsOf(double bearing, double width);
+// A template, so that a visit called for every setting the search scores allocates nothing.
+template <class Visit>
+void ForSectorBearings(double bearing, double width, Visit&& visit) {
+  const SectorEnds ends = SectorEndsOf(bearing, width);
+  for (long b = ends.first; b <= ends.last; ++b) visit(((b % 360) + 360) % 360);
+}
 
 }  // namespace lobemap::engine

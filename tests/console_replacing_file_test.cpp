@@ -163,6 +163,12 @@ pid_t StartedSave(const std::string& path) {
   if (::pipe(pipe_fds) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // As a program started from a terminal: a signal the test runner was told to ignore (nohup
+    // ignores SIGHUP) would stay ignored by the save, as it should, and the child never end.
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction now {};
+      if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) ::signal(s, SIG_DFL);
+    }
     ReplacingFile file(path);
     file.Write(kNew);
     (void)!::write(pipe_fds[1], "r", 1);

@@ -207,14 +207,22 @@ def canvas_rgb(driver):
     return base64.b64decode(driver.execute_script(CANVAS_RGB))
 
 
-def wait_for(what, test, seconds=30):
+def poll(test, seconds):
+    """The first true value of test() within `seconds`, or None."""
     end = time.time() + seconds
     while time.time() < end:
         value = test()
         if value:
             return value
         time.sleep(0.05)
-    fail("timed out waiting for " + what)
+    return None
+
+
+def wait_for(what, test, seconds=30):
+    value = poll(test, seconds)
+    if not value:
+        fail("timed out waiting for " + what)
+    return value
 
 
 def open_page(driver, url):
@@ -340,8 +348,16 @@ def check_offline(driver, page_dir, page, start, works):
         with open(os.path.join(work, page), "w") as f:
             f.write(html.replace("<title>", "<title>next build: ", 1))
         server = serve(work, port)
-        start(driver, url)
-        wait_for("the new build's cache alone", lambda: driver.execute_async_script(CACHES) == [new])
+        # A visit has the browser look for a new worker; on a loaded machine it may still be
+        # installing the new build (the page and its engine) when a visit ends, so the visits
+        # go on, as a user's would, until the new build's cache is the only one.
+        for _ in range(4):
+            start(driver, url)
+            if poll(lambda: driver.execute_async_script(CACHES) == [new], 20):
+                break
+        else:
+            fail("after four visits of the new build the caches are %s, not [%s]"
+                 % (driver.execute_async_script(CACHES), new))
         start(driver, url)
         if not driver.title.startswith("next build: "):
             fail("after a new build the page %s is still the old one (%r)" % (page, driver.title))

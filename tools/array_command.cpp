@@ -242,6 +242,18 @@ CLI::Validator EngineCheck(std::function<void(const std::string&)> check) {
           ""};
 }
 
+// --top and -j checked by the engine's checks, in the words lobemap-calc uses for them.
+void CheckTopText(const std::string& text) {
+  long top = 0;
+  if (!CLI::detail::lexical_cast(text, top)) top = 0;
+  CheckTop("--top", top, text);
+}
+void CheckThreadsText(const std::string& text) {
+  long threads = 0;
+  if (!CLI::detail::lexical_cast(text, threads) || threads < 1) threads = -1;
+  ThreadCount("-j", threads, text);
+}
+
 // The range of a site's value checked on the option that gives it: "--step: must be ...".
 CLI::Validator InSiteRange(const char* option) {
   return RefuseNumber([option](double value) -> std::optional<std::string> {
@@ -410,11 +422,7 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ->type_name("PCT")
         ->needs(find);
     app->add_option("--top", o.top, "how many distinct settings --find prints (1 to 100, 5)")
-        ->check(EngineCheck([](const std::string& text) {
-          long top = 0;
-          if (!CLI::detail::lexical_cast(text, top)) top = 0;
-          CheckTop("--top", top, text);
-        }))
+        ->check(EngineCheck(CheckTopText))
         ->type_name("N")
         ->needs(find);
     app->add_option("--max-evals", o.max_evals,
@@ -448,11 +456,7 @@ int RunArray(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app->add_option("-j,--jobs", o.threads,
                     "threads for the diagrams, the grid and --find (default: one per core); "
                     "the figures and the answers are the same on any number")
-        ->check(EngineCheck([](const std::string& text) {
-          long threads = 0;
-          if (!CLI::detail::lexical_cast(text, threads) || threads < 1) threads = -1;
-          ThreadCount("-j", threads, text);
-        }))
+        ->check(EngineCheck(CheckThreadsText))
         ->type_name("N");
     if (const std::optional<int> done = ParseToolArguments(*app, args, out)) return *done;
     if (!o.seed_text.empty()) o.seed = SeedOf("--seed", o.seed_text, o.seed_text);

@@ -296,6 +296,17 @@ caches.keys().then(names => done(names.filter(n => n.startsWith('lobemap-offline
                    e => done(['error: ' + e]));
 """
 
+# Asks the browser to look for a new worker now; what the registration then holds, or the error.
+UPDATE = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then(r => {
+  if (!r) return 'no registration';
+  const url = w => w ? w.scriptURL.split('/').pop() + ' ' + w.state : '-';
+  return r.update().then(() => 'active ' + url(r.active) + ', waiting ' + url(r.waiting) +
+                               ', installing ' + url(r.installing));
+}).then(done, e => done('update: ' + e));
+"""
+
 
 def cache_name(folder):
     """The name of the cache that the service worker offline.js in `folder` fills."""
@@ -348,16 +359,21 @@ def check_offline(driver, page_dir, page, start, works):
         with open(os.path.join(work, page), "w") as f:
             f.write(html.replace("<title>", "<title>next build: ", 1))
         server = serve(work, port)
-        # A visit has the browser look for a new worker; on a loaded machine it may still be
-        # installing the new build (the page and its engine) when a visit ends, so the visits
-        # go on, as a user's would, until the new build's cache is the only one.
-        for _ in range(4):
+        # A visit has the browser look for a new worker. Chromium may put that check off while
+        # the old worker is busy with the page, and on a loaded machine the new build (the
+        # pages and their engines) may still be installing when a visit ends; so the visits go
+        # on, as a user's would, each after the first also asking for the check, until the new
+        # build's cache is the only one.
+        updates = []
+        for visit in range(4):
             start(driver, url)
+            if visit > 0:
+                updates.append(driver.execute_async_script(UPDATE))
             if poll(lambda: driver.execute_async_script(CACHES) == [new], 20):
                 break
         else:
-            fail("after four visits of the new build the caches are %s, not [%s]"
-                 % (driver.execute_async_script(CACHES), new))
+            fail("after four visits of the new build the caches are %s, not [%s] (updates: %s)"
+                 % (driver.execute_async_script(CACHES), new, updates))
         start(driver, url)
         if not driver.title.startswith("next build: "):
             fail("after a new build the page %s is still the old one (%r)" % (page, driver.title))

@@ -152,8 +152,21 @@ FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__
 # ---- The browser ----
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    """Serves a folder without the HTTP cache: what the pages keep offline is the service
+    worker's doing alone, and every check for a new worker gets the script itself, never a 304
+    against a copy an earlier check kept (the designer test once saw a new build that the
+    server served never installed, visit after visit)."""
+
     def log_message(self, *args):
         pass
+
+    def send_header(self, keyword, value):
+        if keyword.lower() != "last-modified":
+            super().send_header(keyword, value)
+
+    def end_headers(self):
+        super().send_header("Cache-Control", "no-store")
+        super().end_headers()
 
 
 def serve(folder, port=0):

@@ -10,13 +10,18 @@ cd "$(dirname "$0")/.."
 hardening="-O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Werror=format-security"
 types=("$@")
 if [ ${#types[@]} -eq 0 ]; then types=(Debug RelWithDebInfo Release); fi
+programs=(lobemap lobemap-script lobemap-calc lobemap-convert lobemap-array)
 for cxx in g++ clang++; do
   for type in "${types[@]}"; do
     dir=build-pkg/$cxx-$type
     echo "== $cxx $type"
     CXXFLAGS="$hardening" cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
       -DCMAKE_CXX_COMPILER="$cxx" -DLOBEMAP_TESTS=OFF -DLOBEMAP_WERROR=ON >/dev/null
-    cmake --build "$dir" -j "${JOBS:-$(nproc)}"
+    # clang++ builds the programs alone: the Python module, built by g++ here for the install,
+    # is built in Release by its own packaging too (python_install).
+    targets=()
+    if [ "$cxx" = clang++ ]; then targets=(--target "${programs[@]}"); fi
+    cmake --build "$dir" -j "${JOBS:-$(nproc)}" "${targets[@]}"
   done
 done
 stage=build-pkg/stage
@@ -27,7 +32,7 @@ for f in usr/bin/lobemap usr/bin/lobemap-script usr/bin/lobemap-calc usr/bin/lob
   usr/share/doc/lobemap/README.md; do
   [ -e "$stage/$f" ] || { echo "cmake --install left out /$f"; exit 1; }
 done
-for program in lobemap lobemap-script lobemap-calc lobemap-convert lobemap-array; do
+for program in "${programs[@]}"; do
   "$stage/usr/bin/$program" --version
 done
 echo "packager builds: all built, installed layout as expected"

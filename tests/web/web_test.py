@@ -153,9 +153,9 @@ FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     """Serves a folder without the HTTP cache: what the pages keep offline is the service
-    worker's doing alone, and every check for a new worker gets the script itself, never a 304
-    against a copy an earlier check kept (the designer test once saw a new build that the
-    server served never installed, visit after visit)."""
+    worker's doing alone, and every check for a new worker gets the script itself. With file
+    times, a "new build" written within the second of the copy it replaces was answered 304
+    Not Modified (http.server compares whole seconds), and the browser kept the old worker."""
 
     def log_message(self, *args):
         pass

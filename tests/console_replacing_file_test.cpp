@@ -18,6 +18,7 @@
 #include "faults_support.h"
 #include "files/replacing_file.h"
 #include "files/unfinished_files.h"
+#include "support/waiting_child.h"
 
 namespace lobemap::testing {
 namespace {
@@ -159,26 +160,11 @@ TEST_F(ReplacingFileTest, KeepsTheOwner) {
 // A child that has begun a save of `path` and waits to be stopped; returns once the child's
 // temporary file is there (-1 when no child could be started).
 pid_t StartedSave(const std::string& path) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // As a program started from a terminal: a signal the test runner was told to ignore (nohup
-    // ignores SIGHUP) would stay ignored by the save, as it should, and the child never end.
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
-      struct sigaction now {};
-      if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) ::signal(s, SIG_DFL);
-    }
+  return WaitingChild([&path](const auto& ready) {
     ReplacingFile file(path);
     file.Write(kNew);
-    (void)!::write(pipe_fds[1], "r", 1);
-    for (;;) ::pause();
-  }
-  char c = 0;
-  if (pid > 0 && ::read(pipe_fds[0], &c, 1) != 1) return -1;
-  ::close(pipe_fds[0]);
-  ::close(pipe_fds[1]);
-  return pid;
+    ready();
+  });
 }
 
 // The temporary files in the current folder.

@@ -16,6 +16,7 @@
 #include "files/unfinished_files.h"
 #include "files/working_folder.h"
 #include "support/tmpdir_here.h"
+#include "support/waiting_child.h"
 
 namespace lobemap::testing {
 namespace {
@@ -40,20 +41,11 @@ class WorkingFolderTest : public InTempDir {
 // A child with a working folder holding a file, waiting to be stopped; returns once the folder
 // is there (-1 when no child could be started).
 pid_t StartedRun() {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  return WaitingChild([](const auto& ready) {
     const WorkingFolder work("run");
     WriteBytes(work.path() + "/ANT1.ANT", "figures");
-    (void)!::write(pipe_fds[1], "r", 1);
-    for (;;) ::pause();
-  }
-  char c = 0;
-  if (pid > 0 && ::read(pipe_fds[0], &c, 1) != 1) return -1;
-  ::close(pipe_fds[0]);
-  ::close(pipe_fds[1]);
-  return pid;
+    ready();
+  });
 }
 
 TEST_F(WorkingFolderTest, GoneOnReturnOnAnExceptionAndOnASignal) {
